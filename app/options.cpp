@@ -1,0 +1,103 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ToInt(const std::string& s, int64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToDouble(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: treadfire [options]\n"
+         "  --headless            run without a window or sound device on a simulated clock\n"
+         "  --frames N            stop after N frames (headless)\n"
+         "  --seconds S           stop after S simulated seconds (headless)\n"
+         "  --frame-step S        simulated seconds per frame (default 1/60)\n"
+         "  --seed K              seed the random generator\n"
+         "  --data-dir D          where saves and preferences live (default: the user's data folder,\n"
+         "                        or TREADFIRE_DATA_DIR)\n"
+         "  --content-dir D       the game's data files (default: found beside the executable)\n"
+         "  --screenshot FILE     write the last frame as PNG (headless)\n"
+         "  --size WxH            window or frame size (default 1280x720)\n"
+         "  --validate-content    check every data file, report each problem, exit 1 on any\n"
+         "  --help                this text\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--validate-content") o.validateContent = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frames") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!ToInt(v, n) || n < 0) { error = "--frames takes a whole number >= 0"; return false; }
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s;
+      if (!value(v)) return false;
+      if (!ToDouble(v, s) || s < 0) { error = "--seconds takes a number >= 0"; return false; }
+      o.seconds = s;
+    } else if (a == "--frame-step") {
+      double s;
+      if (!value(v)) return false;
+      if (!ToDouble(v, s) || s <= 0 || s > 1) { error = "--frame-step takes a number in (0, 1]"; return false; }
+      o.frameStep = s;
+    } else if (a == "--seed") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!ToInt(v, n)) { error = "--seed takes a whole number"; return false; }
+      o.seed = static_cast<uint64_t>(n);
+      o.seedGiven = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      int64_t w, h;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 8192 || h > 8192) {
+        error = "--size takes WxH, e.g. 1280x720";
+        return false;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// Command-line options of the treadfire executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool validateContent = false;
+  bool help = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  double frameStep = 1.0 / 60.0;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;
+  std::string contentDir;
+  std::string screenshot;
+  int width = 1280;
+  int height = 720;
+};
+
+// Parses argv; on a bad option returns false with a message in error.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,475 @@
+#include "engine/scene/templates.h"
+
+#include <set>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxNesting = 16;
+
+std::map<std::string, ComponentTypeInfo>& Types() {
+  static std::map<std::string, ComponentTypeInfo> types;
+  return types;
+}
+std::map<std::string, std::function<void(GameObject&)>>& CodeTemplates() {
+  static std::map<std::string, std::function<void(GameObject&)>> builders;
+  return builders;
+}
+std::map<std::string, nlohmann::json>& Cache() {
+  static std::map<std::string, nlohmann::json> cache;
+  return cache;
+}
+
+std::string TemplateFile(const std::string& name) { return "templates/" + name + ".json"; }
+
+bool LoadTemplateJson(const std::string& name, const nlohmann::json*& out, ContentProblem& problem) {
+  auto it = Cache().find(name);
+  if (it == Cache().end()) {
+    nlohmann::json j;
+    if (!Content::ReadJson(TemplateFile(name), j, problem)) return false;
+    it = Cache().emplace(name, std::move(j)).first;
+  }
+  out = &it->second;
+  return true;
+}
+
+struct Builder {
+  Builder(const std::string& f, std::vector<ContentProblem>& p) : file(f), problems(p) {}
+  const std::string& file;
+  std::vector<ContentProblem>& problems;
+  std::vector<std::function<void()>> links;
+  GameObject* root = nullptr;       // the outermost object: inactive until all is built
+  GameObject* localRoot = nullptr;  // the first object of this file: node paths start here
+  int depth = 0;
+
+  void Made(GameObject* g) {
+    if (!localRoot) localRoot = g;
+    if (!root) {
+      root = g;
+      g->SetActive(false);  // no lifecycle until the whole tree exists
+    }
+  }
+
+  void Error(const std::string& path, const std::string& msg) { problems.push_back({file, path, msg}); }
+
+  // Creates the object for node under parent. The first object made is the root.
+  GameObject* Node(const nlohmann::json& node, Transform* parent, const std::string& path) {
+    if (!node.is_object()) {
+      Error(path, "expected an object node, found " + JsonKind(node));
+      return nullptr;
+    }
+    static const std::set<std::string> keys = {"name", "active", "layer", "position", "rotation",
+                                               "scale", "components", "children", "template"};
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+
+    GameObject* g = nullptr;
+    if (auto t = node.find("template"); t != node.end()) {
+      if (!t->is_string()) {
+        Error(JsonPath(path, "template"), "expected a template name, found " + JsonKind(*t));
+        return nullptr;
+      }
+      g = Nested(t->get<std::string>(), parent, JsonPath(path, "template"));
+      if (!g) return nullptr;
+    } else {
+      std::string name = "GameObject";
+      if (auto n = node.find("name"); n != node.end()) {
+        if (n->is_string()) name = n->get<std::string>();
+        else Error(JsonPath(path, "name"), "expected a text, found " + JsonKind(*n));
+      }
+      g = GameObject::Create(name, parent);
+      Made(g);
+    }
+    if (auto n = node.find("name"); n != node.end() && n->is_string()) g->SetName(n->get<std::string>());
+    ApplyTransform(node, *g, path);
+    if (auto a = node.find("active"); a != node.end()) {
+      if (!a->is_boolean()) Error(JsonPath(path, "active"), "expected true or false, found " + JsonKind(*a));
+      else if (g != root) g->SetActive(a->get<bool>());
+    }
+    if (auto l = node.find("layer"); l != node.end()) {
+      int layer = l->is_string() ? Layers::NameToLayer(l->get<std::string>()) : -1;
+      if (layer < 0) Error(JsonPath(path, "layer"), "unknown layer " + l->dump());
+      else g->SetLayer(layer);
+    }
+    if (auto c = node.find("components"); c != node.end()) {
+      if (!c->is_array()) Error(JsonPath(path, "components"), "expected an array");
+      else
+        for (size_t i = 0; i < c->size(); ++i) Component(*g, (*c)[i], JsonPath(JsonPath(path, "components"), i));
+    }
+    if (auto ch = node.find("children"); ch != node.end()) {
+      if (!ch->is_array()) Error(JsonPath(path, "children"), "expected an array");
+      else
+        for (size_t i = 0; i < ch->size(); ++i) Node((*ch)[i], &g->transform(), JsonPath(JsonPath(path, "children"), i));
+    }
+    return g;
+  }
+
+  GameObject* Nested(const std::string& name, Transform* parent, const std::string& path) {
+    if (++depth > kMaxNesting) {
+      --depth;
+      Error(path, "templates nest deeper than " + std::to_string(kMaxNesting) + " (a cycle?)");
+      return nullptr;
+    }
+    GameObject* g = nullptr;
+    if (auto code = CodeTemplates().find(name); code != CodeTemplates().end()) {
+      g = GameObject::Create(name, parent);
+      Made(g);
+      code->second(*g);
+    } else {
+      const nlohmann::json* j = nullptr;
+      ContentProblem p;
+      if (!LoadTemplateJson(name, j, p)) {
+        Error(path, "no template '" + name + "': " + p.message);
+      } else {
+        // Problems inside the nested file are reported against that file.
+        std::string nestedFile = TemplateFile(name);
+        Builder inner{nestedFile, problems};
+        inner.root = root;
+        inner.depth = depth;
+        g = inner.Node(*j, parent, "");
+        if (!root) root = inner.root;
+        if (!localRoot) localRoot = g;
+        for (auto& l : inner.links) links.push_back(std::move(l));
+      }
+    }
+    --depth;
+    return g;
+  }
+
+  void ApplyTransform(const nlohmann::json& node, GameObject& g, const std::string& path) {
+    Transform& t = g.transform();
+    std::string err;
+    if (auto p = node.find("position"); p != node.end()) {
+      Vec3 v;
+      if (ReadValue(*p, v, err)) t.SetLocalPosition(v);
+      else Error(JsonPath(path, "position"), err);
+    }
+    if (auto r = node.find("rotation"); r != node.end()) {
+      if (r->is_number()) t.SetLocalEulerAngles({0, 0, r->get<float>()});
+      else {
+        Vec3 v;
+        if (ReadValue(*r, v, err)) t.SetLocalEulerAngles(v);
+        else Error(JsonPath(path, "rotation"), err);
+      }
+    }
+    if (auto s = node.find("scale"); s != node.end()) {
+      if (s->is_number()) {
+        float f = s->get<float>();
+        t.SetLocalScale({f, f, 1});
+      } else if (s->is_array() && s->size() == 2) {
+        Vec2 v;
+        if (ReadValue(*s, v, err)) t.SetLocalScale({v.x, v.y, 1});
+        else Error(JsonPath(path, "scale"), err);
+      } else {
+        Vec3 v;
+        if (ReadValue(*s, v, err)) t.SetLocalScale(v);
+        else Error(JsonPath(path, "scale"), err);
+      }
+    }
+  }
+
+  void Component(GameObject& g, const nlohmann::json& c, const std::string& path) {
+    if (!c.is_object()) {
+      Error(path, "expected a component object, found " + JsonKind(c));
+      return;
+    }
+    auto type = c.find("type");
+    if (type == c.end() || !type->is_string()) {
+      Error(JsonPath(path, "type"), "a component needs a \"type\" text");
+      return;
+    }
+    const ComponentTypeInfo* info = ComponentRegistry::Find(type->get<std::string>());
+    if (!info) {
+      Error(JsonPath(path, "type"), "unknown component type '" + type->get<std::string>() + "'");
+      return;
+    }
+    engine::Component* comp = g.AddComponent(info->create());
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      if (it.key() == "type") continue;
+      auto prop = info->properties.find(it.key());
+      std::string at = JsonPath(path, it.key());
+      if (prop == info->properties.end()) {
+        Error(at, "unknown property '" + it.key() + "' of " + info->name);
+        continue;
+      }
+      PropertyContext ctx{file, at, g, *localRoot, problems, links};
+      prop->second(*comp, it.value(), ctx);
+    }
+  }
+};
+
+}  // namespace
+
+std::string JsonKind(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::string: return "a text";
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+GameObject* PropertyContext::FindNode(const std::string& nodePath) const {
+  if (nodePath.empty()) return &root;
+  Transform* t = root.transform().Find(nodePath);
+  return t ? &t->gameObject() : nullptr;
+}
+
+bool ReadValue(const nlohmann::json& j, bool& out, std::string& err) {
+  if (!j.is_boolean()) {
+    err = "expected true or false, found " + JsonKind(j);
+    return false;
+  }
+  out = j.get<bool>();
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, int& out, std::string& err) {
+  if (!j.is_number_integer()) {
+    err = "expected a whole number, found " + JsonKind(j);
+    return false;
+  }
+  int64_t v = j.get<int64_t>();
+  if (v < INT32_MIN || v > INT32_MAX) {
+    err = "whole number out of range";
+    return false;
+  }
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, float& out, std::string& err) {
+  if (!j.is_number()) {
+    err = "expected a number, found " + JsonKind(j);
+    return false;
+  }
+  out = j.get<float>();
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, double& out, std::string& err) {
+  if (!j.is_number()) {
+    err = "expected a number, found " + JsonKind(j);
+    return false;
+  }
+  out = j.get<double>();
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, std::string& out, std::string& err) {
+  if (!j.is_string()) {
+    err = "expected a text, found " + JsonKind(j);
+    return false;
+  }
+  out = j.get<std::string>();
+  return true;
+}
+
+static bool ReadFloats(const nlohmann::json& j, float* out, size_t minN, size_t maxN, std::string& err) {
+  if (!j.is_array() || j.size() < minN || j.size() > maxN) {
+    err = "expected an array of " + std::to_string(minN) + (minN == maxN ? "" : " to " + std::to_string(maxN)) +
+          " numbers, found " + JsonKind(j);
+    return false;
+  }
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) {
+      err = "item " + std::to_string(i) + ": expected a number, found " + JsonKind(j[i]);
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, Vec2& out, std::string& err) {
+  float v[2] = {0, 0};
+  if (!ReadFloats(j, v, 2, 2, err)) return false;
+  out = {v[0], v[1]};
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, Vec3& out, std::string& err) {
+  float v[3] = {0, 0, 0};
+  if (!ReadFloats(j, v, 2, 3, err)) return false;
+  out = {v[0], v[1], v[2]};
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, Color& out, std::string& err) {
+  if (j.is_string()) {
+    if (Color::FromHex(j.get<std::string>().c_str(), out)) return true;
+    err = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + j.dump();
+    return false;
+  }
+  float v[4] = {1, 1, 1, 1};
+  if (!ReadFloats(j, v, 3, 4, err)) return false;
+  out = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+bool ReadValue(const nlohmann::json& j, AnimationCurve& out, std::string& err) {
+  return AnimationCurve::FromJson(j, out, err);
+}
+
+ComponentTypeInfo& ComponentRegistry::Slot(const std::string& name) { return Types()[name]; }
+
+const ComponentTypeInfo* ComponentRegistry::Find(const std::string& name) {
+  auto it = Types().find(name);
+  return it == Types().end() ? nullptr : &it->second;
+}
+
+void Templates::RegisterBuilder(const std::string& name, std::function<void(GameObject&)> builder) {
+  CodeTemplates()[name] = std::move(builder);
+}
+
+bool Templates::Exists(const std::string& name) {
+  return CodeTemplates().count(name) || Content::Exists(TemplateFile(name));
+}
+
+void Templates::ClearCache() { Cache().clear(); }
+
+static void DiscardTree(GameObject* g) {
+  if (g) Engine::Current()->DestroyGameObjectNow(g);
+}
+
+GameObject* Templates::BuildTree(const nlohmann::json& node, Transform* parent, const std::string& file,
+                                 const std::string& path, std::vector<ContentProblem>& problems) {
+  Builder b{file, problems};
+  GameObject* g = b.Node(node, parent, path);
+  for (auto& link : b.links) link();
+  return g;
+}
+
+static GameObject* InstantiateImpl(const std::string& name, Transform* parent, bool place, Vec3 pos, float rot) {
+  std::vector<ContentProblem> problems;
+  std::string file = TemplateFile(name);
+  Builder b{file, problems};
+  GameObject* g = b.Nested(name, parent, "");
+  for (auto& link : b.links) link();
+  if (!problems.empty()) {
+    for (auto& p : problems) Log::Error("Template '" + name + "': " + p.ToString());
+    DiscardTree(b.root ? b.root : g);
+    return nullptr;
+  }
+  if (!g) return nullptr;
+  if (place) {
+    g->transform().SetPosition(pos);
+    g->transform().SetRotation(rot);
+  }
+  // The root's own "active" decides whether the lifecycle starts now.
+  bool active = true;
+  if (!CodeTemplates().count(name)) {
+    const nlohmann::json* j = nullptr;
+    ContentProblem p;
+    if (LoadTemplateJson(name, j, p))
+      if (auto a = j->find("active"); a != j->end() && a->is_boolean()) active = a->get<bool>();
+  }
+  g->SetActive(active);
+  return g;
+}
+
+GameObject* Templates::Instantiate(const std::string& name, Transform* parent) {
+  return InstantiateImpl(name, parent, false, {}, 0);
+}
+
+GameObject* Templates::Instantiate(const std::string& name, Transform* parent, Vec3 worldPosition,
+                                   float worldRotation) {
+  return InstantiateImpl(name, parent, true, worldPosition, worldRotation);
+}
+
+void Templates::Validate(std::vector<ContentProblem>& problems) {
+  // Build under an inactive holder so no component's lifecycle runs, then throw away.
+  GameObject* holder = GameObject::Create("validate-templates");
+  holder->SetActive(false);
+  for (const auto& file : Content::ListFiles("templates", ".json")) {
+    std::string name = file.substr(10, file.size() - 10 - 5);  // "templates/" ... ".json"
+    Cache().erase(name);
+    Builder b{file, problems};
+    b.root = holder;
+    b.Nested(name, &holder->transform(), "");
+    for (auto& l : b.links) l();
+  }
+  DiscardTree(holder);
+}
+
+bool SceneFileExists(const std::string& name) { return Content::Exists("scenes/" + name + ".json"); }
+
+static void BuildSceneObjects(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems,
+                              std::vector<GameObject*>& made) {
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    problems.push_back({file, "", "a scene file is an object with an \"objects\" array"});
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "objects") problems.push_back({file, JsonPath("", it.key()), "unknown key '" + it.key() + "'"});
+  const auto& objects = j["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (GameObject* g = Templates::BuildTree(objects[i], nullptr, file, JsonPath("/objects", i), problems))
+      made.push_back(g);
+  }
+}
+
+static bool NodeActive(const nlohmann::json& node) {
+  if (!node.is_object()) return true;
+  auto a = node.find("active");
+  return a == node.end() || !a->is_boolean() || a->get<bool>();
+}
+
+bool BuildSceneFromData(Scene& scene, std::string& error) {
+  std::string file = "scenes/" + scene.name() + ".json";
+  nlohmann::json j;
+  ContentProblem p;
+  if (!Content::ReadJson(file, j, p)) {
+    error = p.ToString();
+    return false;
+  }
+  std::vector<ContentProblem> problems;
+  std::vector<GameObject*> made;
+  BuildSceneObjects(j, file, problems, made);
+  if (!problems.empty()) {
+    for (auto& pr : problems) Log::Error(pr.ToString());
+    error = problems.front().ToString();
+    return false;
+  }
+  const auto& objects = j["objects"];
+  for (size_t i = 0; i < made.size() && i < objects.size(); ++i) made[i]->SetActive(NodeActive(objects[i]));
+  return true;
+}
+
+void ValidateSceneFiles(std::vector<ContentProblem>& problems) {
+  GameObject* holder = GameObject::Create("validate-scenes");
+  holder->SetActive(false);
+  for (const auto& file : Content::ListFiles("scenes", ".json")) {
+    nlohmann::json j;
+    ContentProblem p;
+    if (!Content::ReadJson(file, j, p)) {
+      problems.push_back(p);
+      continue;
+    }
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+      problems.push_back({file, "", "a scene file is an object with an \"objects\" array"});
+      continue;
+    }
+    const auto& objects = j["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+      Templates::BuildTree(objects[i], &holder->transform(), file, JsonPath("/objects", i), problems);
+  }
+  DiscardTree(holder);
+}
+
+void RegisterEngineContent() {
+  Content::AddValidator("templates", [](std::vector<ContentProblem>& p) { Templates::Validate(p); });
+  Content::AddValidator("scenes", [](std::vector<ContentProblem>& p) { ValidateSceneFiles(p); });
+}
+
+}  // namespace engine

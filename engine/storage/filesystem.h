@@ -1,0 +1,123 @@
+// File access behind one interface, so tests can swap in a filesystem that fails on
+// purpose (a full disk, a torn write, an unreadable file).
+//
+// Paths given to Files are names inside the application data folder ("prefs.json",
+// "/krvsavedata"): a leading '/' is allowed, ".." and absolute escapes are refused.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct IoResult {
+  bool ok = true;
+  int error = 0;        // the OS error code (errno), 0 when ok
+  std::string message;  // what failed, with the path
+  static IoResult Ok() { return {}; }
+  static IoResult Fail(int code, std::string what);
+  bool diskFull() const;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual IoResult Read(const std::string& path, std::string& out) = 0;
+  virtual IoResult Write(const std::string& path, const std::string& data) = 0;
+  // Writes to a temporary file beside path, flushes it, then renames it over path:
+  // a reader sees the old file or the new one, never a mix.
+  virtual IoResult WriteAtomic(const std::string& path, const std::string& data) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual IoResult Remove(const std::string& path) = 0;
+  virtual IoResult CreateDirectories(const std::string& path) = 0;
+  // Last modification, in milliseconds since 1970 UTC; -1 when missing.
+  virtual int64_t LastWriteTimeMs(const std::string& path) = 0;
+  virtual std::vector<std::string> List(const std::string& dir) = 0;
+};
+
+// The real disk.
+class DiskFileSystem final : public FileSystem {
+ public:
+  IoResult Read(const std::string& path, std::string& out) override;
+  IoResult Write(const std::string& path, const std::string& data) override;
+  IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  bool Exists(const std::string& path) override;
+  IoResult Remove(const std::string& path) override;
+  IoResult CreateDirectories(const std::string& path) override;
+  int64_t LastWriteTimeMs(const std::string& path) override;
+  std::vector<std::string> List(const std::string& dir) override;
+};
+
+// Wraps another filesystem and fails on request. Every call is forwarded unless a fault
+// is armed; counts are kept for tests.
+class FaultyFileSystem final : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // Every write fails with ENOSPC after writing nothing (plain writes) or leaving the old
+  // file (atomic writes), until cleared.
+  void SetDiskFull(bool full) { diskFull_ = full; }
+  // The next n writes fail with this error code.
+  void FailNextWrites(int n, int error) { failWrites_ = n; failError_ = error; }
+  // The next plain write stores only the first half of its data, then fails with EIO
+  // (a torn write; power lost mid-write).
+  void TearNextWrite() { tear_ = true; }
+  // Reads of this path fail with EIO.
+  void FailReadsOf(const std::string& path) { failReadPath_ = path; }
+  // Modification times reported for every file (tests of file age); -1 forwards.
+  void SetLastWriteTimeMs(int64_t ms) { mtime_ = ms; }
+
+  int writes() const { return writes_; }
+  int failedWrites() const { return failed_; }
+
+  IoResult Read(const std::string& path, std::string& out) override;
+  IoResult Write(const std::string& path, const std::string& data) override;
+  IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  IoResult Remove(const std::string& path) override { return inner_.Remove(path); }
+  IoResult CreateDirectories(const std::string& path) override { return inner_.CreateDirectories(path); }
+  int64_t LastWriteTimeMs(const std::string& path) override {
+    return mtime_ >= 0 && inner_.Exists(path) ? mtime_ : inner_.LastWriteTimeMs(path);
+  }
+  std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
+
+ private:
+  bool ArmedFailure(const std::string& path, IoResult& out);
+  FileSystem& inner_;
+  bool diskFull_ = false;
+  int failWrites_ = 0;
+  int failError_ = 0;
+  bool tear_ = false;
+  std::string failReadPath_;
+  int64_t mtime_ = -1;
+  int writes_ = 0;
+  int failed_ = 0;
+};
+
+// The application data folder and the filesystem in use.
+class Files {
+ public:
+  // The default folder: $XDG_DATA_HOME/treadfire, else ~/.local/share/treadfire.
+  static std::string DefaultDataDir();
+  // Chooses the folder: the override if given, else TREADFIRE_DATA_DIR, else the default.
+  static std::string ResolveDataDir(const std::string& override);
+  static void SetDataDir(const std::string& dir);  // creates it if needed
+  static const std::string& DataDir();
+  // nullptr restores the real disk.
+  static void SetFileSystem(FileSystem* fs);
+  static FileSystem& fs();
+
+  // Full path of a name inside the data folder; empty when the name would escape it.
+  static std::string PathFor(const std::string& name);
+
+  static IoResult Read(const std::string& name, std::string& out);
+  static IoResult Write(const std::string& name, const std::string& data);
+  static IoResult WriteAtomic(const std::string& name, const std::string& data);
+  static bool Exists(const std::string& name);
+  static IoResult Delete(const std::string& name);
+  static int64_t LastWriteTimeMs(const std::string& name);
+};
+
+}  // namespace engine

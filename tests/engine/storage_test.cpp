@@ -1,0 +1,103 @@
+// Files in the data folder and device preferences under faults.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "engine/core/log.h"
+#include "engine/storage/filesystem.h"
+#include "engine/storage/preferences.h"
+#include "tests/support/harness.h"
+
+using namespace engine;
+using testing_support::TestGame;
+
+namespace {
+
+TEST(Files, NamesCannotLeaveTheDataFolder) {
+  TestGame game;
+  EXPECT_EQ(Files::PathFor("/krvsavedata"), game.dataDir() + "/krvsavedata");
+  EXPECT_EQ(Files::PathFor("sub/file"), game.dataDir() + "/sub/file");
+  for (const char* bad : {"../x", "a/../../x", "", "/", "a//b", "./a"}) EXPECT_EQ(Files::PathFor(bad), "") << bad;
+  LogCapture capture;
+  Log::SetStderr(false);
+  IoResult r = Files::Write("../escape", "x");
+  Log::SetStderr(true);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, EINVAL);
+}
+
+TEST(Files, WritesReportTheOsErrorCode) {
+  TestGame game;
+  game.faults().SetDiskFull(true);
+  IoResult r = Files::WriteAtomic("save", "data");
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.diskFull());
+  EXPECT_EQ(r.error, ENOSPC);
+  game.faults().SetDiskFull(false);
+  ASSERT_TRUE(Files::WriteAtomic("save", "data").ok);
+  game.faults().FailNextWrites(1, EACCES);
+  r = Files::WriteAtomic("save", "new");
+  EXPECT_EQ(r.error, EACCES);
+  std::string back;
+  ASSERT_TRUE(Files::Read("save", back).ok);
+  EXPECT_EQ(back, "data") << "a failed atomic replace keeps the old file";
+}
+
+TEST(Prefs, SurviveARestart) {
+  TestGame game;
+  Prefs::SetInt("audioOn", 0);
+  Prefs::SetString("sessionTokenKey", "abc");
+  game.RunFrames(1);  // written at the end of the frame
+  game.Restart();
+  EXPECT_EQ(Prefs::GetInt("audioOn", 1), 0);
+  EXPECT_EQ(Prefs::GetString("sessionTokenKey"), "abc");
+  EXPECT_EQ(Prefs::GetInt("sessionTokenKey", 7), 7) << "a text is not read as a number";
+  EXPECT_EQ(Prefs::GetString("audioOn", "d"), "d") << "a number is not read as a text";
+}
+
+TEST(Prefs, ATornWriteLeavesTheLastGoodFile) {
+  TestGame game;
+  Prefs::SetInt("a", 1);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::SetInt("a", 2);
+  game.faults().TearNextWrite();
+  LogCapture capture;
+  Log::SetStderr(false);
+  EXPECT_FALSE(Prefs::Save());
+  Log::SetStderr(true);
+  Prefs::Reload();  // what a crash right now would find on disk
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+TEST(Prefs, ACorruptFileReadsAsEmptyWithALoggedError) {
+  TestGame game;
+  ASSERT_TRUE(Files::Write(Prefs::kFileName, "{\"a\": 1, \"b\": ").ok);
+  Prefs::Reload();
+  LogCapture capture;
+  Log::SetStderr(false);
+  EXPECT_EQ(Prefs::GetInt("a", -1), -1);
+  Log::SetStderr(true);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "torn or corrupt"));
+  EXPECT_TRUE(Files::Exists("prefs.json.corrupt"));
+  Prefs::SetInt("a", 5);
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("a"), 5);
+}
+
+TEST(Prefs, AFullDiskRetriesLaterWithoutLosingTheValue) {
+  TestGame game;
+  game.faults().SetDiskFull(true);
+  Prefs::SetInt("k", 3);
+  LogCapture capture;
+  Log::SetStderr(false);
+  game.RunFrames(10);
+  Log::SetStderr(true);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "one failed write, then a pause before retrying";
+  game.faults().SetDiskFull(false);
+  game.RunFrames(130);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("k"), 3);
+}
+
+}  // namespace

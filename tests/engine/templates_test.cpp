@@ -1,0 +1,152 @@
+// Templates and scenes from data: building, references, and problems that name the place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/content.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/templates.h"
+#include "tests/support/harness.h"
+
+using namespace engine;
+using testing_support::TempDir;
+using testing_support::TestGame;
+
+namespace {
+
+struct Spinner : Component {
+  float speed = 0;
+  int turns = 0;
+  std::string label;
+  Color tint;
+  bool awokeWithSpeed = false;
+  Handle<GameObject> target;
+  void Awake() override { awokeWithSpeed = speed != 0; }
+};
+
+class TemplatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ComponentRegistry::Register<Spinner>("Spinner")
+        .Field("speed", &Spinner::speed)
+        .Field("turns", &Spinner::turns)
+        .Field("label", &Spinner::label)
+        .Field("tint", &Spinner::tint)
+        .Field("target", &Spinner::target);
+    previousRoot_ = Content::Root();
+    Content::SetRoot(content_.path());
+    std::filesystem::create_directories(content_.path() + "/templates");
+    std::filesystem::create_directories(content_.path() + "/scenes");
+    Templates::ClearCache();
+  }
+  void TearDown() override {
+    Content::SetRoot(previousRoot_);
+    Templates::ClearCache();
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(content_.path() + "/" + rel) << text;
+  }
+  TempDir content_;
+  std::string previousRoot_;
+};
+
+TEST_F(TemplatesTest, BuildsTreeSetsPropertiesBeforeAwakeAndLinksPaths) {
+  TestGame game;
+  Write("templates/turret.json", R"({
+    "name": "Turret", "position": [1, 2], "rotation": 15, "scale": 2,
+    "components": [{"type": "Spinner", "speed": 3.5, "turns": 2, "label": "top",
+                    "tint": "#FF000080", "target": "Barrel/Tip"}],
+    "children": [{"name": "Barrel", "children": [{"name": "Tip", "active": false}]}]
+  })");
+  Write("templates/base.json", R"({"name": "Base", "children": [{"template": "turret", "name": "Gun"}]})");
+  GameObject* g = Templates::Instantiate("base");
+  ASSERT_NE(g, nullptr);
+  Transform* gun = g->transform().Find("Gun");
+  ASSERT_NE(gun, nullptr);
+  Spinner* s = gun->gameObject().GetComponent<Spinner>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->awokeWithSpeed);
+  EXPECT_FLOAT_EQ(s->speed, 3.5f);
+  EXPECT_EQ(s->turns, 2);
+  EXPECT_EQ(s->label, "top");
+  EXPECT_NEAR(s->tint.a, 128 / 255.0f, 1e-6);
+  ASSERT_TRUE(s->target);
+  EXPECT_EQ(s->target->name(), "Tip");
+  EXPECT_FALSE(s->target->activeSelf());
+  EXPECT_FLOAT_EQ(gun->localScale().x, 2);
+  EXPECT_FLOAT_EQ(gun->localRotation(), 15);
+}
+
+TEST_F(TemplatesTest, EveryProblemNamesTheFileAndNode) {
+  TestGame game;
+  Write("templates/broken.json", R"({
+    "name": "Broken",
+    "colour": "red",
+    "components": [{"type": "Spinner", "speed": "fast", "wobble": 1}, {"type": "NoSuchThing"}],
+    "children": [{"name": "A", "components": [{"type": "Spinner", "target": "Missing"}]}]
+  })");
+  LogCapture capture;
+  Log::SetStderr(false);
+  EXPECT_EQ(Templates::Instantiate("broken"), nullptr);
+  Log::SetStderr(true);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/colour: unknown key"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/0/speed: expected a number"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/0/wobble: unknown property"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/1/type: unknown component type 'NoSuchThing'"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/children/0/components/0/target: no node at path 'Missing'"));
+  EXPECT_EQ(GameObject::Find("Broken"), nullptr) << "a failed template leaves nothing behind";
+
+  auto problems = std::vector<ContentProblem>{};
+  Templates::Validate(problems);
+  EXPECT_EQ(problems.size(), 5u);
+}
+
+TEST_F(TemplatesTest, MissingAndMalformedFilesFailLoudly) {
+  TestGame game;
+  Write("templates/bad.json", "{ not json");
+  LogCapture capture;
+  Log::SetStderr(false);
+  EXPECT_EQ(Templates::Instantiate("bad"), nullptr);
+  EXPECT_EQ(Templates::Instantiate("absent"), nullptr);
+  Log::SetStderr(true);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not valid JSON"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no template 'absent'"));
+}
+
+TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
+  TestGame game;
+  Write("templates/loop.json", R"({"name": "L", "children": [{"template": "loop"}]})");
+  LogCapture capture;
+  Log::SetStderr(false);
+  EXPECT_EQ(Templates::Instantiate("loop"), nullptr);
+  Log::SetStderr(true);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "nest deeper"));
+}
+
+TEST_F(TemplatesTest, SceneFromDataLoadsActiveObjects) {
+  TestGame game;
+  Write("templates/turret.json", R"({"name": "Turret", "components": [{"type": "Spinner", "speed": 1}]})");
+  Write("scenes/Arena.json", R"({"objects": [{"template": "turret"}, {"name": "Off", "active": false}]})");
+  AsyncOperation op = game.engine().scenes().LoadSceneAsync("Arena");
+  game.RunFrames(1);
+  ASSERT_TRUE(op.succeeded()) << op.error();
+  Scene* s = game.engine().scenes().GetSceneByName("Arena");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->rootCount(), 2);
+  EXPECT_TRUE(s->GetRootGameObjects()[0]->activeInHierarchy());
+  EXPECT_TRUE(s->GetRootGameObjects()[0]->GetComponent<Spinner>()->awokeWithSpeed);
+  EXPECT_FALSE(s->GetRootGameObjects()[1]->activeSelf());
+}
+
+TEST_F(TemplatesTest, ValidateAllReportsSceneProblems) {
+  TestGame game;
+  RegisterEngineContent();
+  Write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Spinner", "turns": 1.5}]}]})");
+  auto problems = Content::ValidateAll();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].ToString(), "scenes/Bad.json:/objects/0/components/0/turns: expected a whole number, found a number");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/game_setup.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/storage/preferences.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "treadfire-test-XXXXXX").string();
+  char* made = ::mkdtemp(tmpl.data());
+  path_ = made ? made : tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TestGame::TestGame(TestGameOptions options) : options_(options), clock_(options.startUtcMs) {
+  app::RegisterEverything();
+  Boot();
+}
+
+TestGame::~TestGame() {
+  if (engine_) engine_->NotifyQuit();
+  engine_.reset();
+  engine::Files::SetFileSystem(nullptr);
+  engine::Prefs::Reload();
+}
+
+void TestGame::Boot() {
+  engine::Files::SetFileSystem(faults_.get());
+  engine::Files::SetDataDir(dir_.path());
+  engine::Prefs::Reload();
+  engine::Random::Seed(options_.seed);
+  engine_ = std::make_unique<engine::Engine>(
+      engine::EngineConfig{.clock = &clock_, .fixedDeltaTime = options_.fixedDeltaTime});
+}
+
+void TestGame::Restart() {
+  engine_->NotifyQuit();
+  engine_.reset();
+  Boot();
+}
+
+engine::FaultyFileSystem& TestGame::faults() {
+  if (!faults_) {
+    static engine::DiskFileSystem disk;
+    faults_ = std::make_unique<engine::FaultyFileSystem>(disk);
+    engine::Files::SetFileSystem(faults_.get());
+  }
+  return *faults_;
+}
+
+void TestGame::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) {
+    clock_.Advance(options_.frameStep);
+    engine_->RunFrame();
+  }
+}
+
+void TestGame::RunSeconds(double seconds) {
+  int frames = static_cast<int>(std::ceil(seconds / options_.frameStep - 1e-9));
+  RunFrames(frames);
+}
+
+bool TestGame::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    RunFrames(1);
+  }
+  return condition();
+}
+
+}  // namespace testing_support
