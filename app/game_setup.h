@@ -1,11 +1,18 @@
 // What the executable, the headless runner and the tests share: registering every
-// component type and content validator of the engine and the game, and bringing the
-// game up on an engine.
+// component type and content validator of the engine and the game, and adding the
+// engine modules (physics, rendering, audio, input, UI) to a new engine.
 #pragma once
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
 // Component types and content validators; safe to call more than once.
 void RegisterEverything();
+
+// Adds every engine module to a freshly created engine, in frame order.
+void InstallModules(engine::Engine& engine);
 
 }  // namespace app

@@ -23,6 +23,7 @@ void OnSignal(int) { g_stop = 1; }
 int ValidateContent() {
   engine::ManualClock clock;
   engine::Engine engine({.clock = &clock});
+  app::InstallModules(engine);
   auto problems = engine::Content::ValidateAll();
   for (auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
   std::printf("validate-content: %zu problem(s) in %s\n", problems.size(), engine::Content::Root().c_str());
@@ -32,6 +33,7 @@ int ValidateContent() {
 int RunHeadless(const app::Options& o) {
   engine::ManualClock clock;
   engine::Engine engine({.clock = &clock});
+  app::InstallModules(engine);
   int64_t frames = o.frames.value_or(-1);
   if (o.seconds) {
     int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);

@@ -43,6 +43,7 @@ void TestGame::Boot() {
   engine::Random::Seed(options_.seed);
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineConfig{.clock = &clock_, .fixedDeltaTime = options_.fixedDeltaTime});
+  app::InstallModules(*engine_);
 }
 
 void TestGame::Restart() {
