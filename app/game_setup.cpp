@@ -1,16 +1,35 @@
 #include "app/game_setup.h"
 
+#include "core/save/tank_prefs.h"
+#include "core/startup/globals.h"
+#include "core/startup/main_manager.h"
+#include "engine/content/content.h"
 #include "engine/engine.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
+#include "menus/loading/loading_screen.h"
 
 namespace app {
 
 void RegisterEverything() {
   engine::RegisterEngineContent();
+  MainManager::RegisterComponents();
+  engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
 }
 
 void InstallModules(engine::Engine& engine) {
   (void)engine;
+}
+
+void StartGame(engine::Engine& engine) {
+  Globals::Load();
+  engine.scenes().LoadSceneAsync("Start");
+}
+
+void ResetGameState() {
+  TankPrefs::Reset();
+  LoadingScreen::MenuLoaded = false;
+  LoadingScreen::loadingReported = false;
 }
 
 }  // namespace app

@@ -15,4 +15,10 @@ void RegisterEverything();
 // Adds every engine module to a freshly created engine, in frame order.
 void InstallModules(engine::Engine& engine);
 
+// Reads the settings and loads the start scene, whose MainManager brings the game up.
+void StartGame(engine::Engine& engine);
+
+// Forgets the game's static state, as a new process would start (tests restart with it).
+void ResetGameState();
+
 }  // namespace app

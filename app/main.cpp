@@ -34,6 +34,7 @@ int RunHeadless(const app::Options& o) {
   engine::ManualClock clock;
   engine::Engine engine({.clock = &clock});
   app::InstallModules(engine);
+  app::StartGame(engine);
   int64_t frames = o.frames.value_or(-1);
   if (o.seconds) {
     int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);

@@ -27,6 +27,8 @@ void Component::RefreshState() {
       enabledState_ = false;
       engine->OnComponentDisabled(this);
       OnDisable();
+    } else if (!routines_.empty()) {
+      StopAllRoutines();  // started in Awake, before the object went inactive again
     }
     return;
   }
@@ -45,6 +47,8 @@ void Component::RefreshState() {
     enabledState_ = false;
     engine->OnComponentDisabled(this);
     OnDisable();
+  } else if (!want && !routines_.empty()) {
+    StopAllRoutines();
   }
 }
 
@@ -63,7 +67,9 @@ void Component::RunDestroy() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   Engine* engine = Engine::Current();
-  if (!engine || !enabledState_) {
+  // Like the object's own callbacks, a routine may start before OnEnable has run, as
+  // long as the component is enabled on an active object.
+  if (!engine || !enabled_ || destroyed_ || !gameObject_ || !gameObject_->activeInHierarchy()) {
     Log::Error(Str("StartRoutine on '", gameObject_ ? gameObject_->name() : std::string("?"),
                    "': the component is not active and enabled"));
     return {};

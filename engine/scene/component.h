@@ -40,7 +40,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return enabledState_; }
 
   // Starts a routine owned by this component; it runs at once until its first wait.
-  // A component that is not active and enabled cannot start routines: it logs an error.
+  // A disabled component, or one on an inactive object, cannot start routines: it logs
+  // an error and returns an empty handle.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();

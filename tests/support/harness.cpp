@@ -37,6 +37,7 @@ TestGame::~TestGame() {
 }
 
 void TestGame::Boot() {
+  app::ResetGameState();
   engine::Files::SetFileSystem(faults_.get());
   engine::Files::SetDataDir(dir_.path());
   engine::Prefs::Reload();

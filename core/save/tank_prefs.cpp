@@ -1,0 +1,338 @@
+#include "core/save/tank_prefs.h"
+
+#include <cstdio>
+
+#include "core/player/player_data_manager.h"
+#include "core/save/save_dates.h"
+#include "core/save/save_format.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/storage/filesystem.h"
+#include "engine/storage/preferences.h"
+#include "menus/popups/disk_full_popup.h"
+#include "services/backend/backend_manager.h"
+
+const std::string TankPrefs::SavePath = "/krvsavedata";
+const std::string TankPrefs::SavePathAlt = "/krvsavebackup";
+const std::string TankPrefs::SavePathBackup = "/krvsavebackupalt";
+const std::string TankPrefs::LegacySavePath = "/krvsavegame";
+
+bool TankPrefs::IsInitialized = false;
+bool TankPrefs::LocalLoadSucceeded = false;
+bool TankPrefs::SavingEOF = false;
+TankPrefs::SaveLocation TankPrefs::nextSaveLocation = TankPrefs::SaveLocation::Primary;
+bool TankPrefs::HasCloudBeenFetched = false;
+bool TankPrefs::CloudSyncComplete = false;
+bool TankPrefs::DeferCloudRestorePopup = false;
+int64_t TankPrefs::CloudFileTime = TankPrefs::kNoDate;
+std::shared_ptr<ProfileDictionary> TankPrefs::cloudData;
+bool TankPrefs::cloudSendPending = false;
+bool TankPrefs::cloudCompared = false;
+std::shared_ptr<ProfileDictionary> TankPrefs::data_;
+std::recursive_mutex TankPrefs::fileLock;
+
+namespace {
+std::function<TankPrefs::Catalogue()>& CatalogueSource() {
+  static std::function<TankPrefs::Catalogue()> source;
+  return source;
+}
+TankPrefs::Catalogue CurrentCatalogue() {
+  return CatalogueSource() ? CatalogueSource()() : TankPrefs::Catalogue{};
+}
+int Sign(int v) { return (v > 0) - (v < 0); }
+}  // namespace
+
+void TankPrefs::SetCatalogueSource(std::function<Catalogue()> source) { CatalogueSource() = std::move(source); }
+
+// ---- Summaries ----------------------------------------------------------------------
+TankPrefs::SaveData TankPrefs::SaveData::FromDictionary(const ProfileDictionary& dictionary) {
+  SaveData s;
+  s.dataDictionary = dictionary;
+  Catalogue cat = CurrentCatalogue();
+  for (size_t i = 0; i < cat.tankIds.size(); ++i) {
+    const std::string& id = cat.tankIds[i];
+    int cards = 0;
+    if (dictionary.Contains(id + "Cards")) cards = dictionary.GetInt(id + "Cards", 0);
+    else if (dictionary.Contains(id + "_unlocked")) cards = i < cat.tankMaxCards.size() ? cat.tankMaxCards[i] : 0;
+    s.TankCards.push_back(cards);
+  }
+  for (int i = 0; i < cat.levelCount; ++i)
+    s.Levels.push_back(dictionary.GetInt("level" + std::to_string(i) + "Unlocked", 0) == 1);
+  s.Scores.push_back(dictionary.GetInt("rating", 0));
+  s.Scores.push_back(dictionary.GetInt("rating2v2", 0));
+  for (const auto& key : cat.scoreKeys) s.Scores.push_back(dictionary.GetInt(key, 0));
+  return s;
+}
+
+TankPrefs::SaveData TankPrefs::SaveData::FromFile(const std::string& name) {
+  ProfileDictionary dict;
+  bool exists = engine::Files::Exists(name);
+  if (exists) {
+    std::string bytes;
+    engine::IoResult r = engine::Files::Read(name, bytes);
+    if (!r.ok) {
+      engine::Log::Warning("Save file " + name + " cannot be read: " + r.message);
+    } else if (!SaveFormat::ReadFileBytes(bytes, dict)) {
+      engine::Log::Warning("Save file " + name + " is not in a readable form; it counts as empty");
+      dict.Clear();
+    }
+  }
+  SaveData s = FromDictionary(dict);
+  s.FilePath = name;
+  s.fileExists = exists;
+  if (exists) s.FileTime = engine::Files::LastWriteTimeMs(name);
+  return s;
+}
+
+bool TankPrefs::SaveData::IsEmpty() const {
+  if (!FilePath.empty() && !fileExists) return true;
+  return dataDictionary.empty();
+}
+
+int TankPrefs::SaveData::CompareTo(const SaveData& other, bool ratingsVote) const {
+  int sum = 0;
+  for (size_t i = 0; i < TankCards.size() && i < other.TankCards.size(); ++i) sum += Sign(TankCards[i] - other.TankCards[i]);
+  if (sum != 0) return sum;
+  for (size_t i = 0; i < Levels.size() && i < other.Levels.size(); ++i) sum += int(Levels[i]) - int(other.Levels[i]);
+  if (sum != 0) return sum;
+  for (size_t i = ratingsVote ? 0 : 2; i < Scores.size() && i < other.Scores.size(); ++i)
+    sum += Sign(Scores[i] - other.Scores[i]);
+  if (sum != 0) return sum;
+  if (Coins != other.Coins) return Coins > other.Coins ? 1 : -1;
+  if (Gems != other.Gems) return Gems > other.Gems ? 1 : -1;
+  if (FileTime != other.FileTime) return FileTime > other.FileTime ? 1 : -1;
+  return 0;
+}
+
+// ---- Profile access -------------------------------------------------------------------
+ProfileDictionary& TankPrefs::data() {
+  if (!data_) data_ = std::make_shared<ProfileDictionary>();
+  return *data_;
+}
+
+void TankPrefs::SetInt(const std::string& key, int value) { data().Set(key, ProfileValue::Int(value)); }
+void TankPrefs::SetString(const std::string& key, const std::string& value) {
+  data().Set(key, ProfileValue::Text(value));
+}
+int TankPrefs::GetInt(const std::string& key, int defaultValue) { return data().GetInt(key, defaultValue); }
+std::string TankPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return data().GetString(key, defaultValue);
+}
+bool TankPrefs::HasKey(const std::string& key) { return data().Contains(key); }
+void TankPrefs::DeleteKey(const std::string& key) { data().Remove(key); }
+
+int64_t TankPrefs::LocalFileTime() {
+  int64_t t;
+  return SaveDates::TryParse(GetString("lastSaved", ""), t) ? t : kNoDate;
+}
+
+void TankPrefs::Reset() {
+  data_.reset();
+  cloudData.reset();
+  IsInitialized = LocalLoadSucceeded = SavingEOF = false;
+  HasCloudBeenFetched = CloudSyncComplete = DeferCloudRestorePopup = false;
+  cloudSendPending = cloudCompared = false;
+  CloudFileTime = kNoDate;
+  nextSaveLocation = SaveLocation::Primary;
+}
+
+// ---- Load -------------------------------------------------------------------------------
+void TankPrefs::Initialize() {
+  if (data_) return;
+  SaveData primary = SaveData::FromFile(SavePath);
+  SaveData secondary = SaveData::FromFile(SavePathAlt);
+  SaveData backup = SaveData::FromFile(SavePathBackup);
+  SaveData legacy = SaveData::FromFile(LegacySavePath);
+  nextSaveLocation = SaveLocation::Secondary;
+  SaveData* chosen;
+  if (!primary.IsEmpty() || !secondary.IsEmpty() || !backup.IsEmpty()) {
+    // The ratings fall after a lost match, so they do not vote here: a newer file with a
+    // lower rating must not lose to an older one.
+    chosen = &primary;
+    if (secondary.CompareTo(primary, false) > 0) {
+      chosen = &secondary;
+      nextSaveLocation = SaveLocation::Primary;
+    }
+    if (backup.CompareTo(*chosen, false) > 0) {
+      chosen = &backup;
+      nextSaveLocation = SaveLocation::Primary;
+    }
+  } else {
+    chosen = &legacy;
+  }
+  data_ = std::make_shared<ProfileDictionary>(chosen->dataDictionary);
+  engine::Log::Info("Profile loaded from " + chosen->FilePath + " (" + std::to_string(data_->size()) + " keys)");
+  ConvertOldSaveFile();
+  LocalLoadSucceeded = !chosen->IsEmpty();
+  IsInitialized = true;
+}
+
+bool TankPrefs::ConvertOldSaveFile() {
+  if (GetInt("saveFileConverted", 0) == 1) return false;
+  Catalogue cat = CurrentCatalogue();
+  for (size_t i = 0; i < cat.tankIds.size(); ++i) {
+    const std::string& id = cat.tankIds[i];
+    if (GetInt(id + "_unlocked", 0) != 1) continue;
+    SetInt(id + "Cards", i < cat.tankMaxCards.size() ? cat.tankMaxCards[i] : 0);
+    int level = std::clamp(GetInt(id + "Level", 0), 0, 14);
+    level = std::max({level, GetInt(id + "Armor", 0), GetInt(id + "Gun", 0), GetInt(id + "Tracks", 0)});
+    SetInt(id + "Level", level);
+  }
+  SetInt("saveFileConverted", 1);
+  Save();
+  return true;
+}
+
+// ---- Save --------------------------------------------------------------------------------
+void TankPrefs::Save() {
+  std::lock_guard<std::recursive_mutex> lock(fileLock);
+  SetString("lastSaved", SaveDates::LocalNowText());
+  const std::string& target = nextSaveLocation == SaveLocation::Primary ? SavePath : SavePathAlt;
+  // Replaced atomically: an interrupted write leaves the previous copy of this file.
+  engine::IoResult r = engine::Files::WriteAtomic(target, SaveFormat::FileBytes(data()));
+  if (r.ok) {
+    nextSaveLocation = nextSaveLocation == SaveLocation::Primary ? SaveLocation::Secondary : SaveLocation::Primary;
+    engine::Prefs::SetInt("failedWriteAttempts", 0);
+    return;
+  }
+  if (r.diskFull()) DiskFull();
+  // Any other write failure is dropped; the next save writes the same file again.
+}
+
+void TankPrefs::DiskFull() {
+  engine::Log::Error("Disk full!");
+  int n = engine::Prefs::GetInt("failedWriteAttempts", 0) + 1;
+  if (n > AllowFailedWritesCount) {
+    int64_t shown;
+    int64_t now = SaveDates::UtcNowMs();
+    bool due = !SaveDates::TryParse(engine::Prefs::GetString("diskFullShown", ""), shown) || now > shown + 3600 * 1000LL;
+    if (due) {
+      DiskFullPopup::Show();
+      engine::Prefs::SetString("diskFullShown", SaveDates::UtcNowText());
+    }
+    n = 0;
+  }
+  engine::Prefs::SetInt("failedWriteAttempts", n);
+}
+
+void TankPrefs::CheckAndCreateLongtermBackup() {
+  if (!LocalLoadSucceeded || !PlayerDataManager::BeenInAppBefore) return;
+  int64_t written = engine::Files::LastWriteTimeMs(SavePathBackup);
+  constexpr int64_t kFiveDays = 5LL * 24 * 3600 * 1000;
+  if (written >= 0 && written + kFiveDays >= SaveDates::UtcNowMs()) return;
+  // Every failure here is dropped; the main files still hold the profile.
+  engine::Files::WriteAtomic(SavePathBackup, SaveFormat::FileBytes(data()));
+}
+
+// ---- Cloud copy ----------------------------------------------------------------------------
+void TankPrefs::SaveAndSendToCloud(bool forced) {
+  ProcessPendingSend();
+  if (forced) {
+    if (!cloudCompared) {
+      // Before the login's first comparison a forced send could overwrite a richer cloud
+      // copy with this (perhaps fresh) profile: save now, send once the copies were compared.
+      cloudSendPending = true;
+      Save();
+      return;
+    }
+    HasCloudBeenFetched = true;
+    CloudSyncComplete = true;
+  }
+  Save();
+  SendCloud();
+}
+
+void TankPrefs::SendCloud() {
+  if (!IsSafeToSendCloud()) return;
+  BackendManager* backend = BackendManager::instance.Get();
+  if (!backend) return;
+  cloudData = data_;  // the profile itself, not a copy
+  SetInt("localEncrypted", 1);
+  std::string payload = SaveFormat::CloudPayload(data());
+  backend->SendSaveGame(payload, [](const PostSaveGameResponse& reply) {
+    CloudSyncComplete = reply.error == BackendError::Ok;
+  });
+}
+
+void TankPrefs::ProcessPendingSend() {
+  // It goes out once the comparison found the local profile at least as rich, or the
+  // player settled the difference (which marks the copies in sync).
+  if (!cloudSendPending || !cloudCompared || !(DeferCloudRestorePopup || CloudSyncComplete)) return;
+  cloudSendPending = false;
+  // The comparison has run: a pending forced send now goes out as it would have.
+  HasCloudBeenFetched = true;
+  CloudSyncComplete = true;
+  Save();
+  SendCloud();
+}
+
+void TankPrefs::GetCloudSave(std::function<void(bool)> after) {
+  BackendManager* backend = BackendManager::instance.Get();
+  if (!backend || !backend->isActiveAndEnabled()) {
+    engine::Log::Warning("GetCloudSave: the server client is not running");
+    if (after) after(false);
+    return;
+  }
+  backend->StartRoutine([](std::function<void(bool)> after) -> engine::Routine {
+    while (!BackendManager::IsAuthenticated()) co_await engine::NextFrame{};
+    BackendManager* b = BackendManager::instance.Get();
+    if (!b) co_return;
+    b->FetchSaveGame([after](const FetchSaveGameResponse& reply) {
+      bool usable = false;
+      if (reply.error == BackendError::Ok) {
+        auto fetched = std::make_shared<ProfileDictionary>();
+        if (!SaveFormat::ReadCloudPayload(reply.saveData, *fetched)) {
+          engine::Log::Warning("Cloud copy: the reply is not readable");
+          fetched->Clear();
+        }
+        int64_t t = kNoDate;
+        usable = !fetched->empty() && fetched->Contains("lastSaved");
+        if (usable) {
+          SaveDates::TryParse(fetched->GetString("lastSaved", ""), t);
+          // Keep the last usable copy: an empty or unusable reply never replaces it.
+          cloudData = fetched;
+          CloudFileTime = t;
+          HasCloudBeenFetched = true;
+          CheckCloudSyncStatus();
+        } else if (!cloudData) {
+          cloudData = fetched;
+        }
+      } else if (reply.error == BackendError::DataNotFound) {
+        CloudSyncComplete = true;
+        HasCloudBeenFetched = true;
+        cloudCompared = true;
+        ProcessPendingSend();
+      }
+      if (after) after(usable);
+    });
+  }(std::move(after)));
+}
+
+void TankPrefs::CheckCloudSyncStatus() {
+  if (!HasCloudBeenFetched) return;
+  if (!cloudData) {
+    CloudSyncComplete = false;
+    return;
+  }
+  SaveData local = SaveData::FromDictionary(data());
+  SaveData cloud = SaveData::FromDictionary(*cloudData);
+  int c = local.CompareTo(cloud);
+  CloudSyncComplete = c == 0;
+  DeferCloudRestorePopup = c >= 0;
+  cloudCompared = true;
+  ProcessPendingSend();
+}
+
+bool TankPrefs::OverrideLocalWithCloudData() {
+  // Only a usable copy may replace the profile.
+  if (!cloudData || cloudData->empty() || !cloudData->Contains("lastSaved")) {
+    engine::Log::Error("OverrideLocalWithCloudData: no usable cloud copy; the local profile stays");
+    return false;
+  }
+  CloudSyncComplete = true;
+  cloudData->Remove("localEncrypted");
+  data_ = cloudData;
+  ConvertOldSaveFile();
+  Save();
+  return true;
+}

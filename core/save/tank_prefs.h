@@ -1,0 +1,108 @@
+// The save store: the one player profile, its save files and its cloud copy.
+//
+// Every part of the game reads and writes the profile through these typed operations
+// (mostly by way of PlayerDataManager, which names the keys). The store loads the best
+// of its four files once at start-up, writes the whole profile on demand to one of two
+// main files that take turns, keeps a long-term backup refreshed every five days, and
+// mirrors the profile to the game server while the two copies are known to agree.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/save/profile_dictionary.h"
+
+class TankPrefs {
+ public:
+  enum class SaveLocation { Primary = 0, Secondary = 1 };
+
+  static constexpr int AllowFailedWritesCount = 5;
+  static constexpr int ERROR_DISK_FULL = 112;
+  static constexpr int ERROR_HANDLE_DISK_FULL = 39;
+  static constexpr int64_t kNoDate = INT64_MIN;  // the minimum date
+
+  // File names inside the data folder.
+  static const std::string SavePath;        // "/krvsavedata", the primary main file
+  static const std::string SavePathAlt;     // "/krvsavebackup", the secondary main file
+  static const std::string SavePathBackup;  // "/krvsavebackupalt", the long-term backup
+  static const std::string LegacySavePath;  // "/krvsavegame", older, read only
+
+  // What the summaries need of the tuning catalogue: tank ids with their maximum card
+  // counts, the number of levels, and the best-score keys in summary order.
+  struct Catalogue {
+    std::vector<std::string> tankIds;
+    std::vector<int> tankMaxCards;
+    int levelCount = 0;
+    std::vector<std::string> scoreKeys;  // after "rating" and "rating2v2"
+  };
+  static void SetCatalogueSource(std::function<Catalogue()> source);
+
+  // One save, summarised to choose between saves.
+  struct SaveData {
+    int64_t FileTime = kNoDate;  // UTC milliseconds of the file's last write
+    std::string FilePath;
+    std::vector<int> TankCards;
+    std::vector<bool> Levels;
+    std::vector<int> Scores;  // "rating", "rating2v2", then the best scores
+    int Coins = 0, Gems = 0;
+    ProfileDictionary dataDictionary;
+    bool fileExists = false;
+
+    static SaveData FromFile(const std::string& name);
+    static SaveData FromDictionary(const ProfileDictionary& dictionary);
+    bool IsEmpty() const;
+    // Positive when this save holds more progress than other. With ratingsVote false the
+    // two ratings do not vote (they fall after a lost match).
+    int CompareTo(const SaveData& other, bool ratingsVote = true) const;
+  };
+
+  // ---- Profile access ----
+  static void Initialize();
+  static bool IsInitialized;
+  static bool LocalLoadSucceeded;
+  static bool SavingEOF;
+  static void SetInt(const std::string& key, int value);
+  static void SetString(const std::string& key, const std::string& value);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static ProfileDictionary& data();
+
+  // ---- Saving ----
+  static void Save();
+  static void SaveAtEndOfFrame() { SavingEOF = true; }
+  static void SaveAndSendToCloud(bool forced = false);
+  static bool ConvertOldSaveFile();
+  static void CheckAndCreateLongtermBackup();
+  static int64_t LocalFileTime();  // "lastSaved" as local milliseconds, or kNoDate
+  static SaveLocation nextSaveLocation;
+
+  // ---- Cloud copy ----
+  static bool HasCloudBeenFetched;
+  static bool CloudSyncComplete;
+  static bool DeferCloudRestorePopup;
+  static int64_t CloudFileTime;
+  static std::shared_ptr<ProfileDictionary> cloudData;
+  static bool IsSafeToSendCloud() { return HasCloudBeenFetched && CloudSyncComplete; }
+  static void GetCloudSave(std::function<void(bool)> after);
+  static void CheckCloudSyncStatus();
+  static bool OverrideLocalWithCloudData();
+  // A forced send that waits for the first comparison of the two copies.
+  static bool cloudSendPending;
+  static bool cloudCompared;
+
+  // Forgets everything (a fresh process); for the start of each run and for tests.
+  static void Reset();
+
+ private:
+  static void DiskFull();
+  static void SendCloud();
+  static void ProcessPendingSend();
+  static std::shared_ptr<ProfileDictionary> data_;
+  static std::recursive_mutex fileLock;
+};

@@ -1,0 +1,75 @@
+#include "core/startup/main_manager.h"
+
+#include "core/player/player_data_manager.h"
+#include "core/save/tank_prefs.h"
+#include "engine/core/log.h"
+#include "engine/scene/templates.h"
+#include "menus/loading/loading_screen.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/backend/backend_manager.h"
+#include "services/notifications/notification_manager.h"
+#include "services/platform/platform_manager.h"
+#include "services/sdk/pelmar_ad_client.h"
+
+namespace {
+// The main menu being up: the menu stack and the main menu come with the menu framework;
+// until they exist the start routine keeps waiting, which nothing else depends on.
+bool MainMenuIsUp() { return false; }
+}  // namespace
+
+void MainManager::Awake() {
+  // The seven creation steps, in this order, within this one call.
+  instance = this;
+  if (!gameObject().transform().parent()) engine::DontDestroyOnLoad(&gameObject());
+  if (!analyticsManager || !backendManager || !platformManager || !playerDataManager) {
+    engine::Log::Error("MainManager: a manager reference is missing in the start scene");
+  }
+  if (analyticsManager) analyticsManager->Initialize();
+  StartRoutine(LoadingScreen::AddProgress(0.15f));
+  if (platformManager) platformManager->Initialize();
+  if (backendManager) backendManager->Initialize();
+  TankPrefs::Initialize();
+  if (playerDataManager) playerDataManager->Initialize();
+}
+
+void MainManager::Start() { StartRoutine(StartRoutine_()); }
+
+engine::Routine MainManager::StartRoutine_() {
+  if (notificationManager) notificationManager->Initialize();
+  StartRoutine(LoadingScreen::AddProgress(0.05f));
+  while (!(LoadingScreen::MenuLoaded && MainMenuIsUp())) co_await engine::NextFrame{};
+  PelmarAdClient::Instance()->eventLog("Basic", "MainMenu", "impression");
+  startRoutineDone = true;
+}
+
+void MainManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    PlayerDataManager::HandleDailyChestNotification();
+    return;
+  }
+  if (NotificationManager::IsInitialized && NotificationManager::instance)
+    NotificationManager::instance->RemoveNotificationsOfType("chestUnopened");
+  if (PlayerDataManager::AppJustStarted) return;
+  // The leaderboard, event and garage screens are hidden here once the menu stack exists.
+  if (BackendManager::instance) BackendManager::instance->FetchEventStatus(nullptr, false);
+}
+
+void MainManager::OnApplicationQuit() { PlayerDataManager::HandleDailyChestNotification(); }
+
+void MainManager::RegisterComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<MainManager>("MainManager")
+      .Field("analyticsManager", &MainManager::analyticsManager)
+      .Field("backendManager", &MainManager::backendManager)
+      .Field("platformManager", &MainManager::platformManager)
+      .Field("playerDataManager", &MainManager::playerDataManager)
+      .Field("notificationManager", &MainManager::notificationManager)
+      .Field("variables", &MainManager::variables)
+      .Field("audioMap", &MainManager::audioMap);
+  ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
+  ComponentRegistry::Register<BackendManager>("BackendManager");
+  ComponentRegistry::Register<PlatformManager>("PlatformManager");
+  ComponentRegistry::Register<PlayerDataManager>("PlayerDataManager");
+  ComponentRegistry::Register<NotificationManager>("NotificationManager");
+  ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+}

@@ -1,0 +1,44 @@
+#include "services/backend/backend_manager.h"
+
+#include "engine/core/log.h"
+
+int BackendManager::eventStatusRequests = 0;
+
+BackendManager::Transport& BackendManager::transport() {
+  static Transport t;
+  return t;
+}
+
+void BackendManager::SetTransport(Transport t) { transport() = std::move(t); }
+
+void BackendManager::Initialize() { instance = this; }
+
+bool BackendManager::IsAuthenticated() {
+  return transport().isAuthenticated && transport().isAuthenticated();
+}
+
+void BackendManager::FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback) {
+  if (transport().fetchSaveGame) {
+    transport().fetchSaveGame(std::move(callback));
+    return;
+  }
+  FetchSaveGameResponse r;
+  r.error = BackendError::UnknownError;
+  if (callback) callback(r);
+}
+
+void BackendManager::SendSaveGame(const std::string& saveData,
+                                  std::function<void(const PostSaveGameResponse&)> callback) {
+  if (transport().sendSaveGame) {
+    transport().sendSaveGame(saveData, std::move(callback));
+    return;
+  }
+  PostSaveGameResponse r;
+  r.error = BackendError::UnknownError;
+  if (callback) callback(r);
+}
+
+void BackendManager::FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool) {
+  ++eventStatusRequests;
+  if (callback) callback(BackendResponse{});
+}

@@ -1,0 +1,35 @@
+// The game-server client. This is its save-game side; the transport, the session and
+// the other routes come with the online services.
+//
+// Until a transport is attached, a request gets no usable reply: its callback gets
+// UnknownError at once.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/startup/manager.h"
+#include "services/backend/backend_types.h"
+
+class BackendManager : public Manager<BackendManager> {
+ public:
+  // Registers this component as the server client.
+  void Initialize();
+  static bool IsAuthenticated();
+
+  void FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback);
+  void SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback);
+  void FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool force);
+
+  // Stand-in transport for the save-game routes (tests and the local server stand-in).
+  struct Transport {
+    std::function<bool()> isAuthenticated;
+    std::function<void(std::function<void(const FetchSaveGameResponse&)>)> fetchSaveGame;
+    std::function<void(const std::string&, std::function<void(const PostSaveGameResponse&)>)> sendSaveGame;
+  };
+  static void SetTransport(Transport transport);
+  static int eventStatusRequests;
+
+ private:
+  static Transport& transport();
+};

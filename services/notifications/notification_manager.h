@@ -1,0 +1,15 @@
+// The local-notification facade. This is the start-up side; the rest comes with its own issue.
+#pragma once
+
+#include <string>
+
+#include "core/startup/manager.h"
+
+class NotificationManager : public Manager<NotificationManager> {
+ public:
+  void Initialize() { instance = this; IsInitialized = true; }
+  static inline bool IsInitialized = false;
+  // Nothing is scheduled on this platform, so there is nothing to remove.
+  void RemoveNotificationsOfType(const std::string& /*type*/) { ++removeRequests; }
+  int removeRequests = 0;
+};

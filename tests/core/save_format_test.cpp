@@ -1,0 +1,144 @@
+// The save-file bytes: writer, the three accepted forms, and bad input.
+#include <gtest/gtest.h>
+
+#include "core/save/base64.h"
+#include "core/save/save_format.h"
+#include "engine/core/random.h"
+
+namespace {
+
+class SaveFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveFormat::SetScrambleStrings("kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb", "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos");
+  }
+  void TearDown() override { SaveFormat::SetScrambleStrings("", ""); }
+};
+
+ProfileDictionary Sample() {
+  ProfileDictionary d;
+  d.Set("coins", ProfileValue::Int(250));
+  d.Set("name", ProfileValue::Text("Zo\xC3\xAB \xF0\x9F\x9A\x80"));  // "Zoë 🚀": the rocket is two UTF-16 units
+  d.Set("level0Unlocked", ProfileValue::Int(1));
+  return d;
+}
+
+TEST_F(SaveFormatTest, MatchesAFileWrittenByHandFromTheFormat) {
+  // Made outside the game: the JSON's UTF-16 units XOR key XOR salt, as UTF-8, in Base64.
+  const std::string golden = "eCV8f2FjSSI6LSwgAjNqZnB4NDUtTHPDvhzwn5qGPj4naXVrb2o9TWNjaGRiVHM0MjF1";
+  EXPECT_EQ(SaveFormat::FileBytes(Sample()), golden);
+  ProfileDictionary back;
+  ASSERT_TRUE(SaveFormat::ReadFileBytes(golden, back));
+  EXPECT_EQ(back, Sample());
+}
+
+TEST_F(SaveFormatTest, EmptyTextsAreLeftOutAndAnEmptyProfileIsBraces) {
+  ProfileDictionary d;
+  EXPECT_EQ(SaveFormat::SerializeDictionary(d), "{}");
+  EXPECT_EQ(SaveFormat::Decrypt(SaveFormat::GetDataString(SaveFormat::FileBytes(d))), "{}");
+  d.Set("empty", ProfileValue::Text(""));
+  d.Set("quote", ProfileValue::Text("a\"b\\c\n"));
+  d.Set("n", ProfileValue::Int(-7));
+  EXPECT_EQ(SaveFormat::SerializeDictionary(d), R"({"quote":"a\"b\\c\n","n":-7})");
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  bool readable;
+  std::string json;  // expected profile when readable
+};
+
+class ReadForms : public SaveFormatTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadForms, ReadsAsTheFormSays) {
+  const ReadCase& c = GetParam();
+  ProfileDictionary d;
+  bool ok = SaveFormat::ReadFileBytes(c.bytes, d);
+  EXPECT_EQ(ok, c.readable);
+  if (ok) {
+    EXPECT_EQ(SaveFormat::SerializeDictionary(d), c.json);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadForms,
+    ::testing::Values(
+        ReadCase{"PlainJson", R"({"coins":5,"name":"x"})", true, R"({"coins":5,"name":"x"})"},
+        ReadCase{"PlainJsonInBase64", Base64::Encode(R"({"coins":5})"), true, R"({"coins":5})"},
+        ReadCase{"EmptyFile", "", true, "{}"},
+        ReadCase{"FloatsBoolsAndNullsAreSkipped", R"({"a":1.5,"b":true,"c":null,"d":2})", true, R"({"d":2})"},
+        ReadCase{"NestedValuesLandOnTheLastKey", R"({"a":{"b":[1,2]}})", true, R"({"b":2})"},
+        ReadCase{"LaterValueWins", R"({"a":1,"a":"two"})", true, R"({"a":"two"})"},
+        ReadCase{"TruncatedJson", R"({"coins":5,"na)", false, ""},
+        ReadCase{"IntegerBeyond32Bits", R"({"coins":2147483648})", false, ""},
+        ReadCase{"NegativeBeyond32Bits", R"({"coins":-2147483649})", false, ""},
+        ReadCase{"ThreePadsPassTheTestButDoNotDecode", "AAAAA===", false, ""},
+        ReadCase{"NotJsonAtAll", "hello there", false, ""}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFormatTest, Base64TestFollowsTheRule) {
+  EXPECT_TRUE(SaveFormat::IsBase64String("  QUJD  "));
+  EXPECT_TRUE(SaveFormat::IsBase64String("QQ=="));
+  EXPECT_TRUE(SaveFormat::IsBase64String("A==="));
+  EXPECT_FALSE(SaveFormat::IsBase64String("QUJ"));
+  EXPECT_FALSE(SaveFormat::IsBase64String("Q=QQ"));
+  EXPECT_FALSE(SaveFormat::IsBase64String("QU-D"));
+  std::string out;
+  EXPECT_FALSE(Base64::Decode("A===", out));
+  ASSERT_TRUE(Base64::Decode(Base64::Encode(std::string("\0\xFF\x10", 3)), out));
+  EXPECT_EQ(out, std::string("\0\xFF\x10", 3));
+}
+
+TEST_F(SaveFormatTest, RandomBytesNeverCrashTheReader) {
+  // A bounded fuzz run over random and mutated inputs: every outcome is a value.
+  engine::Random::Seed(2024);
+  std::string valid = SaveFormat::FileBytes(Sample());
+  for (int i = 0; i < 3000; ++i) {
+    std::string bytes;
+    if (i % 2 == 0) {
+      int n = engine::Random::Range(0, 200);
+      for (int k = 0; k < n; ++k) bytes.push_back(static_cast<char>(engine::Random::Range(0, 256)));
+    } else {
+      bytes = valid;
+      int flips = engine::Random::Range(1, 6);
+      for (int k = 0; k < flips; ++k)
+        bytes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bytes.size())))] =
+            static_cast<char>(engine::Random::Range(0, 256));
+    }
+    ProfileDictionary d;
+    SaveFormat::ReadFileBytes(bytes, d);
+  }
+  SUCCEED();
+}
+
+TEST_F(SaveFormatTest, CloudPayloadIsUnscrambledJsonInBase64) {
+  std::string payload = SaveFormat::CloudPayload(Sample());
+  std::string json;
+  ASSERT_TRUE(Base64::Decode(payload, json));
+  EXPECT_EQ(json, SaveFormat::SerializeDictionary(Sample()));
+  ProfileDictionary back;
+  ASSERT_TRUE(SaveFormat::ReadCloudPayload(payload, back));
+  EXPECT_EQ(back, Sample());
+  EXPECT_FALSE(SaveFormat::ReadCloudPayload("not base64!", back));
+}
+
+TEST(ProfileDictionary, TypedReadsFollowTheRules) {
+  ProfileDictionary d;
+  d.Set("digits", ProfileValue::Text("42"));
+  d.Set("word", ProfileValue::Text("abc"));
+  d.Set("empty", ProfileValue::Text(""));
+  d.Set("int", ProfileValue::Int(3));
+  EXPECT_EQ(d.GetInt("digits", -1), 42);
+  EXPECT_EQ(d.GetInt("word", -1), -1);
+  EXPECT_EQ(d.GetInt("missing", -1), -1);
+  EXPECT_EQ(d.GetString("empty", "def"), "def");
+  EXPECT_EQ(d.GetString("int", "def"), "def");
+  d.Set("int", ProfileValue::Text("now text"));
+  EXPECT_EQ(d.GetString("int", "def"), "now text");
+  EXPECT_TRUE(d.Remove("digits"));
+  EXPECT_EQ(d.entries().front().key, "word");
+  EXPECT_EQ(d.GetString("word", ""), "abc");
+}
+
+}  // namespace
