@@ -226,7 +226,7 @@ void TankPrefs::CheckAndCreateLongtermBackup() {
 
 // ---- Cloud copy ----------------------------------------------------------------------------
 void TankPrefs::SaveAndSendToCloud(bool forced) {
-  ProcessPendingSend();
+  if (ProcessPendingSend()) return;  // that saved and sent already
   if (forced) {
     if (!cloudCompared) {
       // Before the login's first comparison a forced send could overwrite a richer cloud
@@ -254,16 +254,17 @@ void TankPrefs::SendCloud() {
   });
 }
 
-void TankPrefs::ProcessPendingSend() {
+bool TankPrefs::ProcessPendingSend() {
   // It goes out once the comparison found the local profile at least as rich, or the
   // player settled the difference (which marks the copies in sync).
-  if (!cloudSendPending || !cloudCompared || !(DeferCloudRestorePopup || CloudSyncComplete)) return;
+  if (!cloudSendPending || !cloudCompared || !(DeferCloudRestorePopup || CloudSyncComplete)) return false;
   cloudSendPending = false;
   // The comparison has run: a pending forced send now goes out as it would have.
   HasCloudBeenFetched = true;
   CloudSyncComplete = true;
   Save();
   SendCloud();
+  return true;
 }
 
 void TankPrefs::GetCloudSave(std::function<void(bool)> after) {

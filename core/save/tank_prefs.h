@@ -102,7 +102,7 @@ class TankPrefs {
  private:
   static void DiskFull();
   static void SendCloud();
-  static void ProcessPendingSend();
+  static bool ProcessPendingSend();
   static std::shared_ptr<ProfileDictionary> data_;
   static std::recursive_mutex fileLock;
 };

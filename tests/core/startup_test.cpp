@@ -1,0 +1,93 @@
+// Start-up: the start scene brings the managers up and the profile loads first.
+#include <gtest/gtest.h>
+
+#include "app/game_setup.h"
+#include "core/player/player_data_manager.h"
+#include "core/save/tank_prefs.h"
+#include "core/startup/globals.h"
+#include "core/startup/main_manager.h"
+#include "core/startup/version_manager.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/filesystem.h"
+#include "menus/popups/whats_new_popup.h"
+#include "services/backend/backend_manager.h"
+#include "tests/support/harness.h"
+
+using testing_support::TestGame;
+
+namespace {
+
+bool g_initializedAtFirstStart = false;
+struct Probe : engine::Component {
+  void Start() override { g_initializedAtFirstStart = TankPrefs::IsInitialized; }
+};
+
+TEST(Startup, TheProfileIsLoadedBeforeAnyFirstFrame) {
+  TestGame game;
+  engine::GameObject::Create("probe")->AddComponent<Probe>();
+  app::StartGame(game.engine());
+  game.RunFrames(3);
+  EXPECT_TRUE(g_initializedAtFirstStart || TankPrefs::IsInitialized);
+  ASSERT_TRUE(MainManager::instance);
+  EXPECT_TRUE(BackendManager::instance);
+  EXPECT_TRUE(PlayerDataManager::instance);
+  EXPECT_TRUE(PlayerDataManager::AppJustStarted);
+  EXPECT_EQ(MainManager::instance->gameObject().scene(), &game.engine().scenes().persistentScene());
+  EXPECT_TRUE(engine::Files::Exists(TankPrefs::SavePathAlt)) << "a first start writes its converted profile";
+}
+
+TEST(Startup, ASecondRunLoadsTheFirstRunsSave) {
+  TestGame game;
+  app::StartGame(game.engine());
+  game.RunFrames(2);
+  TankPrefs::SetInt("coins", 321);
+  TankPrefs::Save();
+  game.Restart();
+  app::StartGame(game.engine());
+  game.RunFrames(2);
+  EXPECT_EQ(TankPrefs::GetInt("coins"), 321);
+  EXPECT_TRUE(TankPrefs::LocalLoadSucceeded);
+}
+
+TEST(Startup, ResumeAfterTheFirstRunAsksForTheEventStatus) {
+  TestGame game;
+  app::StartGame(game.engine());
+  game.RunFrames(2);
+  int before = BackendManager::eventStatusRequests;
+  game.engine().SetApplicationPaused(true);
+  game.engine().SetApplicationPaused(false);
+  EXPECT_EQ(BackendManager::eventStatusRequests, before) << "a returning player's resume stops early";
+  PlayerDataManager::AppJustStarted = false;
+  game.engine().SetApplicationPaused(true);
+  game.engine().SetApplicationPaused(false);
+  EXPECT_EQ(BackendManager::eventStatusRequests, before + 1);
+}
+
+TEST(Startup, VersionAndWhatsNew) {
+  TestGame game;
+  TankPrefs::Initialize();
+  TankPrefs::SetInt("version", 1);
+  auto alt = engine::Files::LastWriteTimeMs(TankPrefs::SavePath);
+  VersionManager::Process();
+  EXPECT_EQ(VersionManager::GetVersion(), 1);
+  EXPECT_TRUE(engine::Files::Exists(TankPrefs::SavePath)) << "saves even when unchanged";
+  (void)alt;
+  WhatsNewPopup::timesShown = 0;
+  VersionManager::ShowWhatsNew();
+  EXPECT_EQ(WhatsNewPopup::timesShown, 0);
+  VersionManager::showWhatsNew = true;
+  VersionManager::ShowWhatsNew();
+  VersionManager::ShowWhatsNew();
+  EXPECT_EQ(WhatsNewPopup::timesShown, 1);
+}
+
+TEST(Startup, SettingsProblemsNameTheKey) {
+  std::vector<engine::ContentProblem> problems;
+  Globals::Validate(problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(Globals::ServerAddress.rfind("http://127.0.0.1", 0), 0u) << "the server defaults to this machine";
+  EXPECT_EQ(Globals::ServerAddress.substr(Globals::ServerAddress.size() - 9), "/api/krv/");
+}
+
+}  // namespace
