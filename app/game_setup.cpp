@@ -1,5 +1,7 @@
 #include "app/game_setup.h"
 
+#include "battle/projectiles/bullet_container.h"
+#include "core/catalogue/variables.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
 #include "core/startup/main_manager.h"
@@ -13,6 +15,8 @@ namespace app {
 
 void RegisterEverything() {
   engine::RegisterEngineContent();
+  Variables::RegisterContent();
+  BulletContainer::Register();
   MainManager::RegisterComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
 }
