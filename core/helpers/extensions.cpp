@@ -1,0 +1,250 @@
+#include "core/helpers/extensions.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include <utf8proc.h>
+
+#include "core/helpers/helper_hooks.h"
+#include "core/helpers/utc.h"
+
+// ---- Dates -------------------------------------------------------------------------
+
+namespace {
+
+// Reads exactly `count` ASCII digits at text[pos].
+bool ReadDigits(std::string_view text, size_t pos, size_t count, int& out) {
+  out = 0;
+  for (size_t i = pos; i < pos + count; ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+DateTime Extensions::DateTimeParse(std::string_view s, DateTime defaultValue) {
+  // "MM/dd/yyyy HH:mm:ss": 19 characters, nothing before or after.
+  if (s.size() != 19 || s[2] != '/' || s[5] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+    return defaultValue;
+  int month, day, year, hour, minute, second;
+  if (!ReadDigits(s, 0, 2, month) || !ReadDigits(s, 3, 2, day) || !ReadDigits(s, 6, 4, year) ||
+      !ReadDigits(s, 11, 2, hour) || !ReadDigits(s, 14, 2, minute) || !ReadDigits(s, 17, 2, second))
+    return defaultValue;
+  DateTime dt;
+  if (!DateTime::TryCreate(year, month, day, hour, minute, second, 0, DateTimeKind::Unspecified, dt))
+    return defaultValue;
+  return dt;
+}
+
+bool Extensions::DateTimeTryParse(std::string_view serialized, DateTime& dt) {
+  dt = DateTimeParse(serialized, DateTime::MaxValue());
+  return dt != DateTime::MaxValue();
+}
+
+std::string Extensions::DateTimeToString(DateTime dt) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", dt.Month(), dt.Day(), dt.Year(), dt.Hour(),
+                dt.Minute(), dt.Second());
+  return buf;
+}
+
+namespace {
+
+std::string UnitWord(const char* term, const char* fallback) {
+  const auto& localize = HelperHooks::Get().localize;
+  std::string word = localize ? localize(term) : std::string();
+  return word.empty() ? fallback : word;
+}
+
+}  // namespace
+
+std::string Extensions::ToShortString(TimeSpan ts) {
+  const int days = ts.Days(), hours = ts.Hours(), minutes = ts.Minutes(), seconds = ts.Seconds();
+  auto minutesText = [&] { return std::to_string(minutes) + UnitWord("ShortTimeMinutes", "m"); };
+  auto secondsText = [&] { return " " + std::to_string(seconds) + UnitWord("ShortTimeSeconds", "s"); };
+  std::string text;
+  if (days >= 1) text += std::to_string(days) + UnitWord("ShortTimeDays", "d") + " ";
+  if (hours >= 1) {
+    text += std::to_string(hours) + UnitWord("ShortTimeHours", "h");
+    if (hours > 11 || days > 0) return text;
+    return text + " " + minutesText();
+  }
+  if (minutes >= 1) {
+    text += minutesText();
+    if (minutes == 1) text += secondsText();
+    return text;
+  }
+  if (seconds >= 1) text += secondsText();
+  return text;
+}
+
+double Extensions::DiffSeconds(DateTime dt, DateTime other) { return std::fabs((dt - other).TotalSeconds()); }
+
+int Extensions::GetWeekInvariant(DateTime dt, DayOfWeek firstDayOfWeek) {
+  return Utc::GetWeekInvariant(dt, firstDayOfWeek);
+}
+
+// ---- Base64 ------------------------------------------------------------------------
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int SextetOf(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
+std::string ValidUtf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(bytes.size());
+  while (left > 0) {
+    utf8proc_int32_t cp;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0) {
+      out += "\xEF\xBF\xBD";
+      n = 1;
+    } else {
+      out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+    }
+    p += n;
+    left -= n;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Extensions::ToBase64(std::string_view input) {
+  std::string out;
+  out.reserve((input.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= input.size(); i += 3) {
+    uint32_t v = static_cast<uint8_t>(input[i]) << 16 | static_cast<uint8_t>(input[i + 1]) << 8 |
+                 static_cast<uint8_t>(input[i + 2]);
+    out += kAlphabet[v >> 18 & 63];
+    out += kAlphabet[v >> 12 & 63];
+    out += kAlphabet[v >> 6 & 63];
+    out += kAlphabet[v & 63];
+  }
+  size_t rest = input.size() - i;
+  if (rest > 0) {
+    uint32_t v = static_cast<uint8_t>(input[i]) << 16;
+    if (rest == 2) v |= static_cast<uint8_t>(input[i + 1]) << 8;
+    out += kAlphabet[v >> 18 & 63];
+    out += kAlphabet[v >> 12 & 63];
+    out += rest == 2 ? kAlphabet[v >> 6 & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::optional<std::string> Extensions::FromBase64(std::string_view input) {
+  std::string bytes;
+  bytes.reserve(input.size() / 4 * 3);
+  uint32_t group = 0;
+  int filled = 0;   // sextets in the current group
+  int padding = 0;  // '=' seen; only white space may follow the last group
+  for (char c : input) {
+    if (IsBase64Space(c)) continue;
+    if (c == '=') {
+      // Padding completes a group that already has two or three sextets.
+      if (filled + padding < 2 || ++padding > 2) return std::nullopt;
+      continue;
+    }
+    int sextet = SextetOf(static_cast<unsigned char>(c));
+    if (sextet < 0 || padding > 0) return std::nullopt;
+    group = group << 6 | static_cast<uint32_t>(sextet);
+    if (++filled == 4) {
+      bytes += static_cast<char>(group >> 16 & 0xFF);
+      bytes += static_cast<char>(group >> 8 & 0xFF);
+      bytes += static_cast<char>(group & 0xFF);
+      group = 0;
+      filled = 0;
+    }
+  }
+  if (padding > 0) {
+    if (filled + padding != 4) return std::nullopt;
+    group <<= 6 * padding;
+    bytes += static_cast<char>(group >> 16 & 0xFF);
+    if (filled == 3) bytes += static_cast<char>(group >> 8 & 0xFF);
+  } else if (filled != 0) {
+    return std::nullopt;
+  }
+  return ValidUtf8(bytes);
+}
+
+void Extensions::CopyToClipboard(const std::string& str) {
+  const auto& copy = HelperHooks::Get().copyToClipboard;
+  if (!copy) {
+    engine::Log::Warning("CopyToClipboard: this device has no clipboard");
+    return;
+  }
+  copy(str);
+}
+
+// ---- Vectors -----------------------------------------------------------------------
+
+std::vector<engine::Vec2> Extensions::ToVector2List(const std::vector<engine::Vec3>& list) {
+  std::vector<engine::Vec2> out;
+  out.reserve(list.size());
+  for (const auto& v : list) out.push_back(ToVector2(v));
+  return out;
+}
+
+bool Extensions::IsPositiveInfinity(engine::Vec2 v) {
+  return v.x == engine::Mathf::Infinity || v.y == engine::Mathf::Infinity;
+}
+
+bool Extensions::IsNegativeInfinity(engine::Vec2 v) {
+  return v.x == -engine::Mathf::Infinity || v.y == -engine::Mathf::Infinity;
+}
+
+engine::Vec2 Extensions::Clamp(engine::Vec2 input, engine::Vec2 min, engine::Vec2 max, bool x, bool y) {
+  // Written out rather than std::clamp, which is undefined for a range given upside down.
+  auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+  if (x) input.x = clamp(input.x, min.x, max.x);
+  if (y) input.y = clamp(input.y, min.y, max.y);
+  return input;
+}
+
+engine::Vec2 Extensions::Rotate(engine::Vec2 input, float deg) {
+  float rad = deg * 0.017453292f;
+  float c = std::cos(rad), s = std::sin(rad);
+  return {input.x * c - input.y * s, input.x * s + input.y * c};
+}
+
+engine::Vec2 Extensions::Replace(engine::Vec2 input, std::optional<float> x, std::optional<float> y) {
+  return {x.value_or(input.x), y.value_or(input.y)};
+}
+
+engine::Vec3 Extensions::Replace(engine::Vec3 input, std::optional<float> x, std::optional<float> y,
+                                 std::optional<float> z) {
+  return {x.value_or(input.x), y.value_or(input.y), z.value_or(input.z)};
+}
+
+// ---- Collections -------------------------------------------------------------------
+
+std::mt19937_64 Extensions::NewShuffleGenerator() {
+  // Seeded from the system clock, mixed with a call counter: two shuffles within one
+  // clock tick must not come out in the same order.
+  static std::atomic<uint64_t> calls{0};
+  uint64_t now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  uint64_t n = calls.fetch_add(1, std::memory_order_relaxed);
+  std::seed_seq seq{static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), static_cast<uint32_t>(n),
+                    static_cast<uint32_t>(n >> 32)};
+  return std::mt19937_64(seq);
+}
