@@ -68,16 +68,21 @@ void SetScrambleStrings(const std::string& key, const std::string& salt) {
 }
 
 std::u16string ToUtf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
+  // Never more units than bytes.
+  std::u16string out(s.size(), u'\0');
+  size_t n = 0;
   size_t i = 0;
   auto cont = [&](size_t at) { return at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80; };
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
     size_t len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0 && cont(i + 1)) { cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu); len = 2; if (cp < 0x80) cp = 0xFFFD; }
+    if (c < 0x80) {
+      out[n++] = c;
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0 && cont(i + 1)) { cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu); len = 2; if (cp < 0x80) cp = 0xFFFD; }
     else if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
       cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
       len = 3;
@@ -91,41 +96,47 @@ std::u16string ToUtf16(std::string_view s) {
     i += len;
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      out[n++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[n++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      out[n++] = static_cast<char16_t>(cp);
     }
   }
+  out.resize(n);
   return out;
 }
 
 std::string ToUtf8(std::u16string_view s) {
-  std::string out;
-  out.reserve(s.size());
+  // At most three bytes per unit (a surrogate pair, two units, takes four).
+  std::string out(s.size() * 3, '\0');
+  char* o = out.data();
   for (size_t i = 0; i < s.size(); ++i) {
     char32_t cp = s[i];
+    if (cp < 0x80) {
+      *o++ = static_cast<char>(cp);
+      continue;
+    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
     }
-    if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -168,14 +179,24 @@ std::string XOR(const std::string& text, const std::string& chars) {
   return ToUtf8(units);
 }
 
-static std::string Scramble(const std::string& text) {
-  std::u16string units = ToUtf16(text);
+static void ScrambleUnits(std::u16string& units) {
   const std::u16string& key = S().key;
   const std::u16string& salt = S().salt;
-  if (key.empty() || salt.empty()) return text;
+  if (key.empty() || salt.empty()) return;
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(units[i] ^ key[i % key.size()] ^ salt[i % salt.size()]);
+}
+
+static std::string Scramble(const std::string& text) {
+  std::u16string units = ToUtf16(text);
+  ScrambleUnits(units);
   return ToUtf8(units);
+}
+
+static bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
 }
 
 std::string Encrypt(const std::string& text) { return Scramble(text); }
@@ -226,14 +247,20 @@ std::string FileBytes(const ProfileDictionary& dictionary) {
 }
 
 bool ReadFileBytes(const std::string& bytes, ProfileDictionary& out) {
-  std::string text = ToUtf8(ToUtf16(bytes));
+  std::string text = IsAscii(bytes) ? bytes : ToUtf8(ToUtf16(bytes));
   if (IsBase64String(text)) {
     std::string decoded;
     if (!Base64::Decode(text, decoded)) return false;
-    text = ToUtf8(ToUtf16(decoded));
+    text = std::move(decoded);
   }
-  if (IsEncrypted(text)) text = Decrypt(text);
-  return DeserializeDictionary(text, out);
+  // The current form first: unscramble and read; else the text is plain JSON.
+  std::u16string units = ToUtf16(text);
+  std::u16string plain = units;
+  ScrambleUnits(plain);
+  std::string json = ToUtf8(plain);
+  size_t p = json.find_first_not_of(" \t\r\n");
+  if (p != std::string::npos && json[p] == '{' && DeserializeDictionary(json, out)) return true;
+  return DeserializeDictionary(ToUtf8(units), out);
 }
 
 std::string CloudPayload(const ProfileDictionary& dictionary) {

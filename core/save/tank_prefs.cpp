@@ -45,9 +45,10 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 void TankPrefs::SetCatalogueSource(std::function<Catalogue()> source) { CatalogueSource() = std::move(source); }
 
 // ---- Summaries ----------------------------------------------------------------------
-TankPrefs::SaveData TankPrefs::SaveData::FromDictionary(const ProfileDictionary& dictionary) {
+TankPrefs::SaveData TankPrefs::SaveData::FromDictionary(ProfileDictionary source) {
   SaveData s;
-  s.dataDictionary = dictionary;
+  s.dataDictionary = std::move(source);
+  const ProfileDictionary& dictionary = s.dataDictionary;
   Catalogue cat = CurrentCatalogue();
   for (size_t i = 0; i < cat.tankIds.size(); ++i) {
     const std::string& id = cat.tankIds[i];
@@ -77,7 +78,7 @@ TankPrefs::SaveData TankPrefs::SaveData::FromFile(const std::string& name) {
       dict.Clear();
     }
   }
-  SaveData s = FromDictionary(dict);
+  SaveData s = FromDictionary(std::move(dict));
   s.FilePath = name;
   s.fileExists = exists;
   if (exists) s.FileTime = engine::Files::LastWriteTimeMs(name);
@@ -160,10 +161,10 @@ void TankPrefs::Initialize() {
   } else {
     chosen = &legacy;
   }
-  data_ = std::make_shared<ProfileDictionary>(chosen->dataDictionary);
+  data_ = std::make_shared<ProfileDictionary>(std::move(chosen->dataDictionary));
+  LocalLoadSucceeded = chosen->fileExists && !data_->empty();
   engine::Log::Info("Profile loaded from " + chosen->FilePath + " (" + std::to_string(data_->size()) + " keys)");
   ConvertOldSaveFile();
-  LocalLoadSucceeded = !chosen->IsEmpty();
   IsInitialized = true;
 }
 

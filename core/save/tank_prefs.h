@@ -53,7 +53,7 @@ class TankPrefs {
     bool fileExists = false;
 
     static SaveData FromFile(const std::string& name);
-    static SaveData FromDictionary(const ProfileDictionary& dictionary);
+    static SaveData FromDictionary(ProfileDictionary dictionary);
     bool IsEmpty() const;
     // Positive when this save holds more progress than other. With ratingsVote false the
     // two ratings do not vote (they fall after a lost match).
