@@ -144,9 +144,12 @@ TEST_F(TemplatesTest, ValidateAllReportsSceneProblems) {
   TestGame game;
   RegisterEngineContent();
   Write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Spinner", "turns": 1.5}]}]})");
-  auto problems = Content::ValidateAll();
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].ToString(), "scenes/Bad.json:/objects/0/components/0/turns: expected a whole number, found a number");
+  // Other validators report the files this small content folder lacks; pick the scene's.
+  std::vector<std::string> sceneProblems;
+  for (auto& p : Content::ValidateAll())
+    if (p.file.rfind("scenes/", 0) == 0) sceneProblems.push_back(p.ToString());
+  ASSERT_EQ(sceneProblems.size(), 1u);
+  EXPECT_EQ(sceneProblems[0], "scenes/Bad.json:/objects/0/components/0/turns: expected a whole number, found a number");
 }
 
 }  // namespace
