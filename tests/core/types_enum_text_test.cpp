@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/types/country_code.h"
+#include "core/types/shared_types.h"
+
+TEST(SharedTypes, StoredValuesAndNamesAgree) {
+  EXPECT_EQ(static_cast<int>(GameMode::Count), 6);
+  EXPECT_EQ(static_cast<int>(MatchResult::Loss), -1);
+  EXPECT_EQ(static_cast<int>(MailboxType::Silent), -1);
+  EXPECT_EQ(static_cast<int>(MailboxType::ModifySaveData), 4);
+  EXPECT_EQ(static_cast<int>(EventTimeType::Previous), -1);
+  EXPECT_EQ(static_cast<int>(BulletType::Battery), 7);
+  EXPECT_EQ(static_cast<int>(LeaderboardID::Adventure), 6);
+  EXPECT_EQ(static_cast<int>(PlayerTankType::Atlas), 9);
+  // Profile keys are composed from member names.
+  EXPECT_EQ("chestProgress" + std::string(EnumName(ChestProgressionType::Pvp)), "chestProgressPvp");
+  EXPECT_EQ("chestsOpened" + std::string(EnumName(Rarity::Rare)), "chestsOpenedRare");
+  EXPECT_EQ(EnumName(BoosterGameplayType::CircleSaw), "CircleSaw");
+}
+
+TEST(SharedTypes, NamesReadBackExactlyAndUnknownsAreRejected) {
+  GameMode mode = GameMode::Adventure;
+  EXPECT_TRUE(EnumFromName("Arena2v2", mode));
+  EXPECT_EQ(mode, GameMode::Arena2v2);
+  EXPECT_FALSE(EnumFromName("arena2v2", mode));  // case matters, as in stored keys
+  EXPECT_FALSE(EnumFromName("", mode));
+  EXPECT_EQ(mode, GameMode::Arena2v2);            // unchanged on failure
+  EXPECT_EQ(EnumName(static_cast<Rarity>(9)), "");
+  EXPECT_EQ(EnumNameList<Rarity>(), "Lite, Common, Rare, Epic");
+}
+
+TEST(SharedTypes, AchievementsAreNoneAndThirtyThreeInOrder) {
+  int expected = 0;
+  std::set<std::string_view> names;
+  for (const auto& [value, name] : EnumText<AchievementID>::entries) {
+    EXPECT_EQ(static_cast<int>(value), expected++) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(expected, 34);
+  EXPECT_EQ(names.size(), 34u);
+  EXPECT_EQ(EnumName(AchievementID::None), "None");
+  EXPECT_EQ(static_cast<int>(AchievementID::EliteTrooper), 33);
+}
+
+TEST(SharedTypes, CountryCodesAreTwoHundredFiftySortedTwoLetterCodes) {
+  int expected = 0;
+  std::string previous;
+  for (const auto& [value, name] : EnumText<CountryCode>::entries) {
+    ASSERT_EQ(static_cast<int>(value), expected++) << name;
+    ASSERT_EQ(name.size(), 2u);
+    ASSERT_TRUE(std::isupper(static_cast<unsigned char>(name[0])) && std::isupper(static_cast<unsigned char>(name[1])));
+    ASSERT_LT(previous, std::string(name));
+    previous = name;
+  }
+  EXPECT_EQ(expected, kCountryCodeCount);
+  CountryCode code{};
+  EXPECT_TRUE(EnumFromName("US", code));
+  EXPECT_EQ(EnumName(code), "US");
+  EXPECT_TRUE(EnumFromName("XK", code));
+  EXPECT_FALSE(EnumFromName("us", code));
+  EXPECT_FALSE(EnumFromName("ZZ", code));
+  EXPECT_EQ(static_cast<int>(CountryCode::AD), 0);
+  EXPECT_EQ(static_cast<int>(CountryCode::ZW), 249);
+}
