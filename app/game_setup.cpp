@@ -2,6 +2,7 @@
 
 #include "battle/projectiles/bullet_container.h"
 #include "core/catalogue/variables.h"
+#include "core/helpers/register_helpers.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
 #include "core/startup/main_manager.h"
@@ -18,6 +19,7 @@ void RegisterEverything() {
   Variables::RegisterContent();
   BulletContainer::Register();
   MainManager::RegisterComponents();
+  RegisterHelperComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
 }
 

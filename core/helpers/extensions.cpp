@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include <utf8proc.h>
-
 #include "core/helpers/helper_hooks.h"
 #include "core/helpers/utc.h"
+#include "core/helpers/utf8_text.h"
+#include "core/save/base64.h"
 
 // ---- Dates -------------------------------------------------------------------------
 
@@ -92,98 +92,27 @@ int Extensions::GetWeekInvariant(DateTime dt, DayOfWeek firstDayOfWeek) {
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int SextetOf(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
 std::string ValidUtf8(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
-  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (left > 0) {
-    utf8proc_int32_t cp;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {
+  ForEachCodePoint(bytes, [&](int32_t cp, std::string_view encoded) {
+    if (cp < 0)
       out += "\xEF\xBF\xBD";
-      n = 1;
-    } else {
-      out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
-    }
-    p += n;
-    left -= n;
-  }
+    else
+      out += encoded;
+  });
   return out;
 }
 
 }  // namespace
 
-std::string Extensions::ToBase64(std::string_view input) {
-  std::string out;
-  out.reserve((input.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= input.size(); i += 3) {
-    uint32_t v = static_cast<uint8_t>(input[i]) << 16 | static_cast<uint8_t>(input[i + 1]) << 8 |
-                 static_cast<uint8_t>(input[i + 2]);
-    out += kAlphabet[v >> 18 & 63];
-    out += kAlphabet[v >> 12 & 63];
-    out += kAlphabet[v >> 6 & 63];
-    out += kAlphabet[v & 63];
-  }
-  size_t rest = input.size() - i;
-  if (rest > 0) {
-    uint32_t v = static_cast<uint8_t>(input[i]) << 16;
-    if (rest == 2) v |= static_cast<uint8_t>(input[i + 1]) << 8;
-    out += kAlphabet[v >> 18 & 63];
-    out += kAlphabet[v >> 12 & 63];
-    out += rest == 2 ? kAlphabet[v >> 6 & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+// One Base64 codec serves the game: the save files' own.
+std::string Extensions::ToBase64(std::string_view input) { return Base64::Encode(input); }
 
 std::optional<std::string> Extensions::FromBase64(std::string_view input) {
   std::string bytes;
-  bytes.reserve(input.size() / 4 * 3);
-  uint32_t group = 0;
-  int filled = 0;   // sextets in the current group
-  int padding = 0;  // '=' seen; only white space may follow the last group
-  for (char c : input) {
-    if (IsBase64Space(c)) continue;
-    if (c == '=') {
-      // Padding completes a group that already has two or three sextets.
-      if (filled + padding < 2 || ++padding > 2) return std::nullopt;
-      continue;
-    }
-    int sextet = SextetOf(static_cast<unsigned char>(c));
-    if (sextet < 0 || padding > 0) return std::nullopt;
-    group = group << 6 | static_cast<uint32_t>(sextet);
-    if (++filled == 4) {
-      bytes += static_cast<char>(group >> 16 & 0xFF);
-      bytes += static_cast<char>(group >> 8 & 0xFF);
-      bytes += static_cast<char>(group & 0xFF);
-      group = 0;
-      filled = 0;
-    }
-  }
-  if (padding > 0) {
-    if (filled + padding != 4) return std::nullopt;
-    group <<= 6 * padding;
-    bytes += static_cast<char>(group >> 16 & 0xFF);
-    if (filled == 3) bytes += static_cast<char>(group >> 8 & 0xFF);
-  } else if (filled != 0) {
-    return std::nullopt;
-  }
+  if (!Base64::Decode(input, bytes)) return std::nullopt;
   return ValidUtf8(bytes);
 }
 

@@ -55,8 +55,8 @@ class Extensions {
   // Standard Base64 ("+", "/", "=" padding) of the text's bytes.
   static std::string ToBase64(std::string_view input);
   // The UTF-8 text of the decoded bytes, invalid sequences replaced by U+FFFD. White
-  // space between the characters is skipped. Empty when the input is not Base64 (a
-  // character outside the alphabet, a bad length or misplaced padding).
+  // space around the text is skipped. Empty when the input is not Base64 (a character
+  // outside the alphabet, a bad length or misplaced padding).
   static std::optional<std::string> FromBase64(std::string_view input);
 
   static void CopyToClipboard(const std::string& str);

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include <utf8proc.h>
-
 #include "core/helpers/helper_hooks.h"
+#include "core/helpers/utf8_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -47,6 +46,10 @@ engine::Vec2 Utilities::GetClosestToVectorFromList(engine::Vec2 needle, const st
 
 // ---- Input sanitizing ----------------------------------------------------------------
 
+static_assert(static_cast<int>(UnicodeCategory::UppercaseLetter) == UTF8PROC_CATEGORY_LU);
+static_assert(static_cast<int>(UnicodeCategory::DecimalDigitNumber) == UTF8PROC_CATEGORY_ND);
+static_assert(static_cast<int>(UnicodeCategory::PrivateUse) == UTF8PROC_CATEGORY_CO);
+
 const std::vector<char32_t>& Utilities::DefaultAllowedSpecial() {
   static const std::vector<char32_t> specials = {U'.', U'_', U'-', U'*'};
   return specials;
@@ -71,23 +74,13 @@ std::string Utilities::SanitizeInput(std::string_view input, const std::vector<c
                                      const std::vector<UnicodeCategory>& allowedTypes) {
   std::string out;
   out.reserve(input.size());
-  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(input.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(input.size());
-  while (left > 0) {
-    utf8proc_int32_t cp;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {  // not UTF-8: skip one byte
-      ++p;
-      --left;
-      continue;
-    }
+  ForEachCodePoint(input, [&](int32_t cp, std::string_view encoded) {
+    if (cp < 0) return;  // not UTF-8
     auto category = static_cast<UnicodeCategory>(utf8proc_category(cp));
-    bool keep = std::find(allowedSpecial.begin(), allowedSpecial.end(), static_cast<char32_t>(cp)) != allowedSpecial.end() ||
-                std::find(allowedTypes.begin(), allowedTypes.end(), category) != allowedTypes.end();
-    if (keep) out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
-    p += n;
-    left -= n;
-  }
+    if (std::find(allowedSpecial.begin(), allowedSpecial.end(), static_cast<char32_t>(cp)) != allowedSpecial.end() ||
+        std::find(allowedTypes.begin(), allowedTypes.end(), category) != allowedTypes.end())
+      out += encoded;
+  });
   return out;
 }
 

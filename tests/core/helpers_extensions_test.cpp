@@ -68,13 +68,13 @@ TEST(Base64, RoundTripsTexts) {
     ASSERT_TRUE(decoded.has_value()) << encoded;
     EXPECT_EQ(*decoded, c.text);
   }
-  // White space between characters is skipped, as in files with line breaks.
-  EXPECT_EQ(Extensions::FromBase64(" Zm9v\r\nYmFy\n").value_or("?"), "foobar");
+  // White space around the text is skipped, as in a file ending in a line break.
+  EXPECT_EQ(Extensions::FromBase64(" Zm9vYmFy\r\n").value_or("?"), "foobar");
 }
 
 TEST(Base64, RejectsMalformedInput) {
   for (const char* bad : {"Zg=", "Zg", "Z", "Z===", "====", "=Zm8", "Zm9v!", "Zm9v-_", "Zg==Zg==", "Zm8=a",
-                          "Zm9vY", "Zm\xC3\xA9v"}) {
+                          "Zm9vY", "Zm9v\nYmFy", "Zm\xC3\xA9v"}) {
     EXPECT_FALSE(Extensions::FromBase64(bad).has_value()) << bad;
   }
 }

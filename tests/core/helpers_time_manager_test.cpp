@@ -12,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/helpers/components.h"
 #include "core/helpers/time_manager.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/templates.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -208,6 +210,28 @@ TEST(TimeManager, HostSettingIsReadFromSettings) {
   engine::Log::SetStderr(true);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
   engine::Content::SetRoot(previous);
+}
+
+TEST(TimeManager, SceneDataSetsItsFields) {
+  testing_support::TestGame game;  // registers the game's component types
+  nlohmann::json node = {
+      {"name", "TimeManager"},
+      {"components",
+       {{{"type", "TimeManager"}, {"port", 5}, {"receiveTimeoutMs", 100}, {"maxRequests", 2}, {"retryPauseSeconds", 0.5}},
+        {{"type", "DisableOnPlatform"}, {"platform", 3}},
+        {{"type", "SafeAreaDebug"}}}},
+  };
+  std::vector<engine::ContentProblem> problems;
+  engine::GameObject* go = engine::Templates::BuildTree(node, nullptr, "test", "", problems);
+  ASSERT_NE(go, nullptr);
+  EXPECT_TRUE(problems.empty());
+  auto* tm = go->GetComponent<TimeManager>();
+  ASSERT_NE(tm, nullptr);
+  EXPECT_EQ(tm->port, 5);
+  EXPECT_EQ(tm->receiveTimeoutMs, 100);
+  EXPECT_EQ(tm->maxRequests, 2);
+  EXPECT_FLOAT_EQ(tm->retryPauseSeconds, 0.5f);
+  EXPECT_EQ(go->GetComponent<DisableOnPlatform>()->platform, RuntimePlatform::Android);
 }
 
 }  // namespace
