@@ -8,6 +8,7 @@
 #include "core/helpers/utc.h"
 #include "core/helpers/utf8_text.h"
 #include "core/save/base64.h"
+#include "engine/core/calendar.h"
 
 // ---- Dates -------------------------------------------------------------------------
 
@@ -46,9 +47,10 @@ bool Extensions::DateTimeTryParse(std::string_view serialized, DateTime& dt) {
 }
 
 std::string Extensions::DateTimeToString(DateTime dt) {
+  engine::CivilTime c = engine::Calendar::FromMs(dt.UnixMs());  // all fields from one conversion
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", dt.Month(), dt.Day(), dt.Year(), dt.Hour(),
-                dt.Minute(), dt.Second());
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day, c.year, c.hour, c.minute,
+                c.second);
   return buf;
 }
 
