@@ -7,7 +7,11 @@
 #include "core/startup/globals.h"
 #include "core/startup/main_manager.h"
 #include "engine/content/content.h"
+#include "engine/animation/registration.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/registration.h"
+#include "engine/render/render_module.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
@@ -16,6 +20,8 @@ namespace app {
 
 void RegisterEverything() {
   engine::RegisterEngineContent();
+  engine::RegisterRenderContent();
+  engine::RegisterAnimationContent();
   Variables::RegisterContent();
   BulletContainer::Register();
   MainManager::RegisterComponents();
@@ -24,7 +30,8 @@ void RegisterEverything() {
 }
 
 void InstallModules(engine::Engine& engine) {
-  (void)engine;
+  engine.AddModule<engine::InputModule>();
+  engine.AddModule<engine::RenderModule>();
 }
 
 void StartGame(engine::Engine& engine) {

@@ -1,6 +1,10 @@
-// treadfire: the game's executable. With --headless it runs the main loop on a simulated
-// clock with no window and no sound device; with --validate-content it checks the data.
+// treadfire: the game's executable. Without options it opens a window and runs the main
+// loop on the system clock; with --headless it runs on a simulated clock with no window
+// and no sound device; with --validate-content it checks the data.
+#include <SDL2/SDL.h>
+
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +16,10 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/engine.h"
+#include "engine/input/sdl_events.h"
+#include "engine/render/backend.h"
+#include "engine/render/render_module.h"
+#include "engine/render/sdl_backend.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 
@@ -34,6 +42,16 @@ int RunHeadless(const app::Options& o) {
   engine::ManualClock clock;
   engine::Engine engine({.clock = &clock});
   app::InstallModules(engine);
+  // Headless runs never open a window: frames go nowhere, or to an image for --screenshot.
+  auto* render = engine.GetModule<engine::RenderModule>();
+  engine::OffscreenBackend* offscreen = nullptr;
+  if (render && !o.screenshot.empty()) {
+    auto backend = std::make_unique<engine::OffscreenBackend>(o.width, o.height);
+    offscreen = backend.get();
+    render->SetBackend(std::move(backend));
+  } else if (render) {
+    render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
+  }
   app::StartGame(engine);
   int64_t frames = o.frames.value_or(-1);
   if (o.seconds) {
@@ -48,7 +66,51 @@ int RunHeadless(const app::Options& o) {
   engine.NotifyQuit();
   engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
                                 engine.time().unscaledTime, " s simulated"));
+  if (!o.screenshot.empty()) {
+    if (!offscreen || !offscreen->SavePng(o.screenshot)) {
+      std::fprintf(stderr, "treadfire: could not write the screenshot %s\n", o.screenshot.c_str());
+      return 1;
+    }
+    engine::Log::Info("screenshot: " + o.screenshot);
+  }
   return 0;
+}
+
+// The desktop game: a window, the system clock, SDL events pumped before every frame.
+int RunWindow(const app::Options& o) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
+    return 1;
+  }
+  int code = 0;
+  {
+    std::string error;
+    auto window = engine::SdlWindowBackend::Open("Treadfire", o.width, o.height, error);
+    if (!window) {
+      std::fprintf(stderr, "treadfire: %s (try --headless)\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    bool vsync = window->vsync();
+    engine::Engine engine;
+    app::InstallModules(engine);
+    if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
+    engine::SdlEventPump pump(engine);
+    app::StartGame(engine);
+    while (!g_stop && !engine.quitRequested()) {
+      Uint64 start = SDL_GetPerformanceCounter();
+      pump.Poll();
+      engine.RunFrame();
+      if (!vsync) {
+        // Without vsync, keep to about 60 frames a second instead of spinning.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+      }
+    }
+    engine.NotifyQuit();
+  }
+  SDL_Quit();
+  return code;
 }
 
 }  // namespace
@@ -79,6 +141,5 @@ int main(int argc, char** argv) {
   engine::Random::Seed(o.seedGiven ? o.seed : static_cast<uint64_t>(engine::SystemClock().UtcNowMs()));
 
   if (o.headless) return RunHeadless(o);
-  std::fprintf(stderr, "treadfire: this build has no window backend yet; run with --headless\n");
-  return 2;
+  return RunWindow(o);
 }

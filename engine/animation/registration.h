@@ -1,0 +1,6 @@
+// Registers the Animator component type and the animation validator.
+#pragma once
+
+namespace engine {
+void RegisterAnimationContent();
+}
