@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/animation/registration.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/input/input.h"
 #include "engine/render/registration.h"
 #include "engine/render/render_module.h"
@@ -20,6 +21,7 @@ namespace app {
 
 void RegisterEverything() {
   engine::RegisterEngineContent();
+  engine::RegisterPhysics();
   engine::RegisterRenderContent();
   engine::RegisterAnimationContent();
   Variables::RegisterContent();
@@ -31,6 +33,7 @@ void RegisterEverything() {
 
 void InstallModules(engine::Engine& engine) {
   engine.AddModule<engine::InputModule>();
+  engine.AddModule<engine::PhysicsWorld>();
   engine.AddModule<engine::RenderModule>();
 }
 
