@@ -1,16 +1,204 @@
-// The player profile's named operations. This is the start-up side the save store
-// needs; the profile operations come with the profile issue.
+// The player profile's named operations over the save store (TankPrefs): the session
+// state of this run, progress (levels, stages, ratings, streaks, experience, best scores,
+// counters, country), the wallet, and the tank collection (cards, levels, skins,
+// boosters). Every screen and the battle go through these static members; none of them
+// knows a profile key.
+//
+// Saving: most setters change the profile in memory only and the caller decides when to
+// save. These save by themselves: a tank's level (so every tank upgrade), a booster
+// purchase, a skin purchase with UnlockSkin(..., true), storing the daily offers and the
+// rating-prompt flag save at once; AddCoins and AddGems save when asked; AddXP and a
+// country-code reply ask for the save three frames later.
+//
+// Amounts saturate at the ends of 32 bits instead of wrapping, and values from the
+// server, mails or an old save are checked before they index anything.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/catalogue_records.h"
+#include "core/helpers/date_time.h"
+#include "core/save/tank_prefs.h"
 #include "core/startup/manager.h"
+#include "core/types/shared_types.h"
+#include "rewards/shop/shop_menu.h"
+#include "services/backend/arena_match_data.h"
 
 class PlayerDataManager : public Manager<PlayerDataManager> {
  public:
   // Registers the profile.
   void Initialize();
-  // The profile existed before this start (profile key "BeenInAppBefore" was 1).
-  static bool BeenInAppBefore;
-  // Set when the profile is initialised; cleared only by the first run's first battle.
-  static bool AppJustStarted;
   static void HandleDailyChestNotification();
+
+  // What the save store's summaries need of the catalogue, and the tanks' view of their
+  // upgrade level: installed at start-up, before the profile loads.
+  static void InstallCatalogueHooks();
+  static TankPrefs::Catalogue SaveSummaryCatalogue();
+
+  // ---- Session state: this run only, never saved ----
+  static inline GameMode SelectedGameMode = GameMode::Adventure;
+  // Arena, Arena2v2 and Event.
+  static bool IsSelectedGameModePvP();
+  // The last opponents fetched; none until the first fetch.
+  static inline std::shared_ptr<::ArenaMatchData> ArenaMatchData;
+  static inline std::shared_ptr<::ArenaMultiMatchData> ArenaMultiMatchData;
+  static inline int ArenaMultiplayerAICount = 0;
+  static inline int SelectedArenaLevel = 0;
+  static inline bool IsInitialized = false;
+  // Set when the profile is initialised; cleared only by the first run's first battle.
+  static inline bool AppJustStarted = false;
+  static inline bool IsFirstTimeUser = false;
+  // The profile existed before this start (profile key "BeenInAppBefore" was 1).
+  static inline bool BeenInAppBefore = false;
+  static inline int GamesThisSession = 0;
+  static inline bool RatingAskedThisSession = false;
+  static inline DateTime FirstOnline = DateTime::MinValue();
+  static inline DateTime ApplicationPausedAt = DateTime::MinValue();
+  static inline float MenuSaveTimer = 0;
+  static inline bool SaveToCloudOnNextInterval = false;
+  // Back to the zero values of a fresh start.
+  static void ResetSession();
+
+  // ---- Levels and stages (no save) ----
+  static int GetSelectedLevel(GameMode mode);
+  static void SetSelectedLevel(int level, GameMode mode);
+  static int GetCurrentAdventureLevel();
+  static void SetCurrentAdventureLevel(int level);
+  static int GetCurrentStage();
+  static void SetCurrentStage(int stage);
+  static bool LevelLocked(int level);
+  static void UnlockLevel(int level);
+
+  // ---- Ratings and win streaks (no save) ----
+  static int GetRating(GameMode mode);
+  static void AddWinRating(GameMode mode);
+  static void AddLoseRating(GameMode mode);
+  static void AddWinStreakRating(GameMode mode);
+  static int GetWinStreak(GameMode mode);
+  static void SetWinStreak(GameMode mode, int streak);
+  static void ResetWinStreak(GameMode mode);
+  static void AdvanceWinStreak(GameMode mode);
+  static int GetBestWinStreak(GameMode mode);
+  static void SetBestWinStreak(GameMode mode, int streak);
+
+  // ---- Experience and best scores ----
+  static int GetXP();
+  // Adds, asks for the deferred save and reports every XP rank reached (again).
+  static void AddXP(int add);
+  static int GetLeaderboardScore(LeaderboardID lid);
+  // Keeps the higher score and reports the best to the platform (no save).
+  static void SetLeaderboardScore(LeaderboardID lid, int highscore);
+
+  // ---- Counters, country and prompts ----
+  static int GetSessionCount();
+  static void SetSessionCount();  // one more start
+  static int GetPvpGamesPlayedCount();
+  static void PvpGamePlayed();  // every 20th refreshes the country code
+  // The stored code, or "" when none is stored or it is not one of the 250 codes.
+  static std::string GetCountryCode();
+  static void SetCountryCode(const std::string& code);
+  // Asks the server unless a code is stored and the fetch is not forced.
+  static void FetchCountryCode(bool forced);
+  static int GetPowerLevel();
+  static void SetCurrentEventSeen();
+  static bool AskRating();
+  static bool GetRatingAsked();
+  static void SetRatingAsked();  // saves at once
+  static bool HasFacebookBeenAsked() { return true; }
+  static bool IsTimeForFacebookPrompt() { return false; }
+  static int GetChestProgress(ChestProgressionType type);
+  static float GetChestProgressPercentage(ChestProgressionType type);
+
+  // ---- Wallet ----
+  static int GetCoins();
+  static int GetGems();
+  // Returns the new balance. cloudSync saves with the cloud copy, else sync saves.
+  static int AddCoins(int coins, bool sync = false, bool cloudSync = false);
+  static void AddGems(int amount, bool cloudSync = false);
+  // False, with nothing changed, when the balance is short or the amount is negative.
+  static bool TakeCoins(int coins);
+  static bool TakeGems(int amount);
+  static bool HasCurrency(CurrencyType currency, int amount);
+  static int GetCurrency(CurrencyType type);
+  static void TakeCurrency(CurrencyType type, int amount);
+  static void AddCurrency(CurrencyType type, int amount);  // no save
+  static void RefundTransaction(const TransactionCost& transaction);
+  // Pays and runs onSuccess; when short runs onFailure, or without one shows the
+  // out-of-currency popup. Never saves.
+  static void OnTransaction(CurrencyType currency, int amount, std::function<void()> onSuccess,
+                            std::function<void()> onFailure);
+  static void OnTransaction(const TransactionCost& cost, std::function<void()> onSuccess,
+                            std::function<void()> onFailure);
+
+  // ---- Tanks and cards ----
+  static int GetSelectedTank();  // garage position; Variables::GetTank(int) turns it into a tank
+  static void SetSelectedTank(int index);
+  static int GetTankCardCount(const Tank& tank);
+  static bool IsTankLocked(const Tank& tank);
+  static void SetTankCardCount(const Tank& tank, int count);
+  // Cards from chests, rewards and mails; an id outside the catalogue is logged and ignored.
+  static void AddTankCards(const std::string& id, int count);
+  static void AddTankCards(const Tank& tank, int count, bool updateDailies);
+  static bool HasAllTankCards(const Tank& tank);
+  static bool AllTanksUnlocked();
+  static int GetTankPossibleLevel(const Tank& tank);
+
+  // ---- Upgrade levels ----
+  static int GetTankUpgradeLevel(const Tank& tank);
+  static void SetTankUpgradeLevel(const Tank& tank, int level);  // saves at once
+  static bool IsTankFullyUpgraded(const Tank& tank);
+  static int GetCoinsNeededForLevelUp(const Tank& tank);
+  static int GetCardsNeededForLevelUp(const Tank& tank);
+  static int GetCardsNeededForLevelUp(const Tank& tank, int level);
+  static int GetCardsNeededForLevelUpCumulative(const Tank& tank);
+  // Enough coins and cards for the next level; false for a fully upgraded tank.
+  static bool CanLevelUpTank(const Tank& tank);
+  static bool BuyTankUpgrade(const Tank& tank);   // saves
+  static bool FreeTankUpgrade(const Tank& tank);  // saves
+
+  // ---- Skins ----
+  static int GetSelectedSkin(const Tank& tank);
+  static void SetSelectedSkin(const Tank& tank, int skin);
+  static bool SkinLocked(const Tank& tank, int skin);
+  static void UnlockSkin(const Tank& tank, int skin, bool save);
+  // Pays and unlocks (and saves); does not select it. False for a skin the tank lacks.
+  static bool BuySkin(const Tank& tank, int skinIndex);
+
+  // ---- Boosters ----
+  // Lower-case tank name and the type's name: "cobraAirstrike".
+  static std::string GetBoosterId(const Tank& tank, BoosterGameplayType type);
+  // A fresh copy of the catalogue booster filled with the player's values for that tank.
+  static Booster GetBooster(const Tank& tank, BoosterGameplayType type);
+  static Booster GetBoosterFromId(const std::string& id);
+  static Booster GetBooster(const std::string& id) { return GetBoosterFromId(id); }
+  static std::vector<Booster> GetTankBoosters(const Tank& tank);
+  static std::vector<Booster> GetBoostersForOwnedTanks();
+  static int GetBoosterLevel(const std::string& id);
+  static int GetBoosterLevel(const Tank& tank, BoosterGameplayType type);
+  static int GetBoosterCardCount(const std::string& id);
+  static void AddBoosterLevel(const std::string& id);  // no save
+  static bool CanLevelUpBooster(const std::string& id);
+  static bool CanLevelUpBooster(const Booster& b);
+  static bool BuyBooster(const std::string& id);  // saves
+  // No save; an id that names no catalogue tank's booster is logged and ignored.
+  static void AddBoosterCards(const std::string& id, int count);
+  static bool GetBoosterSeen(const std::string& id);
+  static void SetBoosterSeen(const std::string& id, bool val);
+  static std::string GetSelectedBoosterId(const Tank& tank);
+  static Booster GetSelectedBooster(const Tank& tank);
+  static bool SetSelectedBooster(const Tank& tank, const std::string& id);
+  // An opponent's booster from its record: the catalogue booster of the id's type.
+  static Booster SetUpBooster(const std::string& id, int level, int count);
+
+  // ---- Daily offers: the stored list ----
+  static bool HasActiveDailyOffer();
+  static std::vector<ShopMenu::ShopItem> GetActiveDailyOffers();
+  static void SetDailyOffers(const std::vector<ShopMenu::ShopItem>& items);  // saves at once
+
+ private:
+  static void FillPlayerValues(Booster& b, int level, int count);
+  static void CountLevelUp();
 };

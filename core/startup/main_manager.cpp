@@ -28,6 +28,7 @@ void MainManager::Awake() {
   StartRoutine(LoadingScreen::AddProgress(0.15f));
   if (platformManager) platformManager->Initialize();
   if (backendManager) backendManager->Initialize();
+  PlayerDataManager::InstallCatalogueHooks();  // the save summaries read the catalogue
   TankPrefs::Initialize();
   if (playerDataManager) playerDataManager->Initialize();
 }

@@ -11,6 +11,13 @@ BackendManager::Transport& BackendManager::transport() {
 
 void BackendManager::SetTransport(Transport t) { transport() = std::move(t); }
 
+BackendManager::CountryCodeTransport& BackendManager::countryCodeTransport() {
+  static CountryCodeTransport t;
+  return t;
+}
+
+void BackendManager::SetCountryCodeTransport(CountryCodeTransport t) { countryCodeTransport() = std::move(t); }
+
 void BackendManager::Initialize() { instance = this; }
 
 bool BackendManager::IsAuthenticated() {
@@ -41,4 +48,15 @@ void BackendManager::SendSaveGame(const std::string& saveData,
 void BackendManager::FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool) {
   ++eventStatusRequests;
   if (callback) callback(BackendResponse{});
+}
+
+void BackendManager::FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback) {
+  ++countryCodeRequests;
+  if (countryCodeTransport()) {
+    countryCodeTransport()(std::move(callback));
+    return;
+  }
+  FetchCountryCodeResponse r;
+  r.error = BackendError::UnknownError;
+  if (callback) callback(r);
 }

@@ -1,5 +1,5 @@
-// The game-server client. This is its save-game side; the transport, the session and
-// the other routes come with the online services.
+// The game-server client. This is its save-game side and the routes the profile sends;
+// the transport, the session and the other routes come with the online services.
 //
 // Until a transport is attached, a request gets no usable reply: its callback gets
 // UnknownError at once.
@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/helpers/date_time.h"
 #include "core/startup/manager.h"
 #include "services/backend/backend_types.h"
 
@@ -20,16 +21,26 @@ class BackendManager : public Manager<BackendManager> {
   void FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback);
   void SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback);
   void FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool force);
+  // Route "fetchCountryCode": the session token only.
+  void FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback);
 
-  // Stand-in transport for the save-game routes (tests and the local server stand-in).
+  // Start of the current event (UTC); the minimum date while no event is known.
+  static inline DateTime eventStartTime = DateTime::MinValue();
+
+  // Stand-in transport for the routes above (tests and the local server stand-in).
   struct Transport {
     std::function<bool()> isAuthenticated;
     std::function<void(std::function<void(const FetchSaveGameResponse&)>)> fetchSaveGame;
     std::function<void(const std::string&, std::function<void(const PostSaveGameResponse&)>)> sendSaveGame;
   };
   static void SetTransport(Transport transport);
+  // The country-code route's stand-in; none answers UnknownError.
+  using CountryCodeTransport = std::function<void(std::function<void(const FetchCountryCodeResponse&)>)>;
+  static void SetCountryCodeTransport(CountryCodeTransport transport);
   static int eventStatusRequests;
+  static inline int countryCodeRequests = 0;
 
  private:
   static Transport& transport();
+  static CountryCodeTransport& countryCodeTransport();
 };

@@ -1,4 +1,4 @@
-// Outcome codes and the two save-game replies of the game server.
+// Outcome codes and the replies of the game server that the profile reads.
 #pragma once
 
 #include <string>
@@ -25,3 +25,7 @@ struct FetchSaveGameResponse : BackendResponse {
 };
 
 struct PostSaveGameResponse : BackendResponse {};
+
+struct FetchCountryCodeResponse : BackendResponse {
+  std::string countryCode;  // the player's two-letter country code
+};

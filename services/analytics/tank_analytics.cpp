@@ -1,0 +1,62 @@
+#include "services/analytics/tank_analytics.h"
+
+#include "core/catalogue/catalogue_records.h"
+#include "core/player/player_data_manager.h"
+
+namespace {
+constexpr size_t kKeptEvents = 256;  // the record is for inspection, not a queue
+}
+
+std::string TankAnalytics::Event::Get(const std::string& parameter) const {
+  for (const auto& [key, value] : parameters)
+    if (key == parameter) return value;
+  return {};
+}
+
+void TankAnalytics::Record(std::string name, std::vector<std::pair<std::string, std::string>> parameters) {
+  if (recorded.size() >= kKeptEvents) recorded.erase(recorded.begin());
+  recorded.push_back({std::move(name), std::move(parameters)});
+}
+
+void TankAnalytics::BoosterCardsRewarded(const std::string& booster, int count) {
+  Record("BoosterCardsRewarded", {{"Booster", booster}, {"Count", std::to_string(count)}});
+}
+
+void TankAnalytics::BoosterUpgraded(const std::string& /*booster*/, int /*cardsUsed*/) {}
+
+void TankAnalytics::BoughtWithSoftCurrency(const std::string& productType, const std::string& product, int price) {
+  Record("BoughtWithSoftCurrency", {{"ProductType", productType},
+                                    {"Product", product},
+                                    {"Price", std::to_string(price)},
+                                    {"RemainingCoins", std::to_string(PlayerDataManager::GetCoins())}});
+}
+
+void TankAnalytics::BoughtWithPremiumCurrency(const std::string& productType, const std::string& product, int price) {
+  Record("BoughtWithPremiumCurrency", {{"ProductType", productType},
+                                       {"Product", product},
+                                       {"Price", std::to_string(price)},
+                                       {"RemainingGems", std::to_string(PlayerDataManager::GetGems())}});
+}
+
+void TankAnalytics::LeveledUpTank(const Tank& tank, int level) {
+  Record("LeveledUpTank", {{"Tank", tank.name}, {"Level", std::to_string(level)}});
+}
+
+std::string TankAnalytics::EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg) {
+  std::string n = intArg ? std::to_string(*intArg) : std::string();
+  switch (e) {
+    case AttributionEvent::FirstOpen: return "FirstOpen";
+    case AttributionEvent::CoinsSpent: return n + "CoinsSpent";
+    case AttributionEvent::GemsSpent: return n + "GemsSpent";
+    case AttributionEvent::TankUpgraded: return "TankUpgraded" + n + "Times";
+    case AttributionEvent::ShopOpened: return "ShopOpened";
+    case AttributionEvent::RatingReached: return n + "RatingReached" + strArg;
+    case AttributionEvent::AdsWatched: return n + strArg + "AdsWatched";
+    case AttributionEvent::PlatformConnected: return strArg + "Connected";
+  }
+  return {};
+}
+
+void TankAnalytics::NewAttributionEvent(AttributionEvent e, std::optional<int> intArg, const std::string& strArg) {
+  Record(EventToString(e, intArg, strArg));
+}

@@ -1,0 +1,50 @@
+// The game's analytics events. The analytics services come with the online services;
+// until then each event is only recorded (name and parameters as texts), so tests and
+// the headless runner can see what would have been sent.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Tank;
+
+class TankAnalytics {
+ public:
+  enum class AttributionEvent : int {
+    FirstOpen = 0,
+    CoinsSpent = 1,
+    GemsSpent = 2,
+    TankUpgraded = 3,
+    ShopOpened = 4,
+    RatingReached = 5,
+    AdsWatched = 6,
+    PlatformConnected = 7,
+  };
+
+  struct Event {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> parameters;
+    // The parameter's value, or "" when the event has none of that name.
+    std::string Get(const std::string& parameter) const;
+  };
+
+  static void BoosterCardsRewarded(const std::string& booster, int count);
+  static void BoosterUpgraded(const std::string& booster, int cardsUsed);  // sends nothing
+  static void BoughtWithSoftCurrency(const std::string& productType, const std::string& product, int price);
+  static void BoughtWithPremiumCurrency(const std::string& productType, const std::string& product, int price);
+  static void LeveledUpTank(const Tank& tank, int level);
+
+  // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
+  // outside the enumeration.
+  static std::string EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg);
+  // Forms the attribution name; nothing is sent. Recorded as an event of that name.
+  static void NewAttributionEvent(AttributionEvent e, std::optional<int> intArg = std::nullopt,
+                                  const std::string& strArg = "");
+
+  static inline std::vector<Event> recorded;
+
+ private:
+  static void Record(std::string name, std::vector<std::pair<std::string, std::string>> parameters = {});
+};
