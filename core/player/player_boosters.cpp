@@ -73,8 +73,11 @@ void PlayerDataManager::FillPlayerValues(Booster& b, int level, int count) {
   const Variables& v = Variables::instance();
   b.Level = level;
   b.Count = count;
-  b.NextLevelCount = v.GetBoosterCardCountNextLevel(level);
-  b.ThisLevelCount = v.GetBoosterCardCountNextLevel(level - 1);
+  // Levels from a server record may be anything: every level outside the table looks up
+  // as "none", so the lookups get one that cannot overflow on the way.
+  int l = std::clamp(level, -2, static_cast<int>(v.boosterCardsPerLevelUp.size()));
+  b.NextLevelCount = v.GetBoosterCardCountNextLevel(l);
+  b.ThisLevelCount = v.GetBoosterCardCountNextLevel(l - 1);
   b.MaxLevel = b.NextLevelCount == -1;
   b.MaxCount = v.GetBoosterCardCountMax();
 }
