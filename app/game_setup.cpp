@@ -3,6 +3,7 @@
 #include "battle/projectiles/bullet_container.h"
 #include "core/catalogue/variables.h"
 #include "core/helpers/register_helpers.h"
+#include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
 #include "core/startup/main_manager.h"
@@ -44,6 +45,7 @@ void StartGame(engine::Engine& engine) {
 
 void ResetGameState() {
   TankPrefs::Reset();
+  PlayerDataManager::ResetSession();
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
 }
