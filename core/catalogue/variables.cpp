@@ -1,6 +1,7 @@
 #include "core/catalogue/variables.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -226,6 +227,7 @@ TankProgression Variables::GetMaxProgression() const {
 // ---- Booster tables ----
 
 int Variables::GetBoosterCardCountNextLevel(int currentLevel) const {
+  if (currentLevel == INT_MAX) return -1;  // a stored level from outside must not overflow
   int i = currentLevel + 1;
   return InRange(boosterCardsPerLevelUp, i) ? boosterCardsPerLevelUp[i] : -1;
 }
@@ -239,6 +241,7 @@ int Variables::GetBoosterCardCountMax() const {
 }
 
 int Variables::GetBoosterLevelUpPriceForNextLevel(int currentLevel) const {
+  if (currentLevel == INT_MAX) return -1;
   int i = currentLevel + 1;
   return InRange(boosterLevelUpCosts, i) ? boosterLevelUpCosts[i] : -1;
 }

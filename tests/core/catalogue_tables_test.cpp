@@ -3,6 +3,8 @@
 // 1 2 5 10, ranks at 0 100 300 xp, trophy bands up to 100 200 300.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "catalogue_test_support.h"
 
 class CatalogueTables : public ::testing::Test {
@@ -74,6 +76,8 @@ TEST_F(CatalogueTables, BoosterThresholds) {
   EXPECT_EQ(v.GetBoosterCardCountNextLevel(0), 2);
   EXPECT_EQ(v.GetBoosterCardCountNextLevel(2), 10);
   EXPECT_EQ(v.GetBoosterCardCountNextLevel(3), -1);
+  EXPECT_EQ(v.GetBoosterCardCountNextLevel(INT_MAX), -1) << "a level from outside never overflows";
+  EXPECT_EQ(v.GetBoosterLevelUpPriceForNextLevel(INT_MAX), -1);
   EXPECT_EQ(v.GetBoosterLevelUpPriceForNextLevel(0), 100);
   EXPECT_EQ(v.GetBoosterLevelUpPriceForNextLevel(3), -1);
   EXPECT_EQ(v.GetBoosterCardCountMax(), 10);
