@@ -1,0 +1,59 @@
+// Procedural sprites: recipes draw shapes into textures and report problems by path.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/sprites.h"
+#include "tests/support/harness.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(RenderArtTest, RecipeDrawsItsShapesWithSoftEdges) {
+  auto recipe = nlohmann::json::parse(R"({ "name": "dot", "size": [20, 10], "pixelsPerUnit": 10,
+      "shapes": [ { "shape": "circle", "center": [5, 5], "radius": 4, "fill": "#ff0000" },
+                  { "shape": "rect", "rect": [12, 0, 8, 10],
+                    "gradient": { "type": "linear", "from": [12, 0], "to": [20, 0], "colors": ["#000000", "#ffffff"] } } ] })");
+  std::vector<ContentProblem> problems;
+  auto s = Sprites::Draw(recipe, "art/test.json", "/sprites/0", problems);
+  ASSERT_TRUE(s) << (problems.empty() ? "" : problems[0].ToString());
+  EXPECT_EQ(s->size(), Vec2(2, 1));
+  EXPECT_EQ(s->texture->ColorAt(5, 5), Color::Red());
+  EXPECT_EQ(s->texture->ColorAt(0, 0).a, 0) << "outside the circle stays clear";
+  float edge = s->texture->ColorAt(8, 7).a;  // its centre is 4.3 pixels out
+  EXPECT_GT(edge, 0.0f);
+  EXPECT_LT(edge, 1.0f) << "the rim is anti-aliased";
+  EXPECT_LT(s->texture->ColorAt(12, 5).r, s->texture->ColorAt(19, 5).r) << "the gradient brightens to the right";
+}
+
+TEST(RenderArtTest, BadRecipesReportEveryProblemWithItsPath) {
+  auto recipe = nlohmann::json::parse(R"({ "name": "bad", "size": [0, 10], "colour": 1,
+      "shapes": [ { "shape": "star", "fill": "#ff0000" },
+                  { "shape": "circle", "center": [1, 1], "radius": 1, "fill": "red" } ] })");
+  std::vector<ContentProblem> problems;
+  EXPECT_FALSE(Sprites::Draw(recipe, "art/test.json", "/sprites/3", problems));
+  std::vector<std::string> paths;
+  for (auto& p : problems) paths.push_back(p.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/sprites/3/colour", "/sprites/3/size"}))
+      << "the recipe's own problems stop it before any shape is drawn";
+  problems.clear();
+  recipe.erase("colour");
+  recipe["size"] = {10, 10};
+  EXPECT_FALSE(Sprites::Draw(recipe, "art/test.json", "/sprites/3", problems));
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].path, "/sprites/3/shapes/0/shape");
+  EXPECT_EQ(problems[1].path, "/sprites/3/shapes/1/fill");
+}
+
+TEST(RenderArtTest, ShippedRecipesAreValidAndCachedByName) {
+  testing_support::TestGame game;
+  std::vector<ContentProblem> problems;
+  Sprites::Validate(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].ToString();
+  EXPECT_EQ(Sprites::Get("white"), Sprites::Get("white"));
+  EXPECT_TRUE(Sprites::Exists("particle"));
+  EXPECT_EQ(Sprites::Get("no_such_sprite"), nullptr);
+}
+
+}  // namespace
