@@ -449,11 +449,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c, b2Body* body, const Affine2& body
     BuildFixture(c, body, toBody);
     c.in_.layer = layer;  // the check below refilters if it changed
   }
-  int layer = c.gameObject().layer();
-  if (layer != c.in_.layer) {
-    c.in_.layer = layer;
-    if (c.fixture_) c.fixture_->Refilter();
-  }
+  SyncLayer(c);
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -494,29 +490,108 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   Deliver();
 }
 
+namespace {
+// Rotation or mirror times a uniform scale: turning such a frame turns its children rigidly.
+bool IsSimilarity(const Affine2& m) {
+  float a = m.m00 * m.m00 + m.m10 * m.m10, b = m.m01 * m.m01 + m.m11 * m.m11;
+  float tol = 1e-5f * std::max(1.0f, std::max(a, b));
+  return std::fabs(m.m00 * m.m01 + m.m10 * m.m11) <= tol && std::fabs(a - b) <= tol;
+}
+bool HalfTurns(float degrees) {
+  float r = std::fmod(std::fabs(degrees), 180.0f);
+  return r < 1e-4f || r > 180.0f - 1e-4f;
+}
+bool SameExact(const Affine2& a, const Affine2& b) {
+  return a.m00 == b.m00 && a.m01 == b.m01 && a.m10 == b.m10 && a.m11 == b.m11 && a.tx == b.tx && a.ty == b.ty;
+}
+// Fills the world matrix, angle and rotation-free part from a freshly computed matrix.
+template <typename Seen>
+void See(Seen& s, const Affine2& w) {
+  s.world = w;
+  s.angle = AngleOf(w);
+  float r = -s.angle * Mathf::Deg2Rad, c = std::cos(r), n = std::sin(r);
+  s.shape[0] = c * w.m00 - n * w.m10;
+  s.shape[1] = c * w.m01 - n * w.m11;
+  s.shape[2] = n * w.m00 + c * w.m10;
+  s.shape[3] = n * w.m01 + c * w.m11;
+  s.valid = true;
+}
+}  // namespace
+
+void PhysicsWorld::SyncLayer(Collider2D& c) {
+  int layer = c.gameObject().layer();
+  if (layer != c.in_.layer) {
+    c.in_.layer = layer;
+    if (c.fixture_) c.fixture_->Refilter();
+  }
+}
+
 void PhysicsWorld::SyncBeforeStep(float dt) {
+  const uint64_t step = stepCount_ + 1;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     Transform& t = rb->transform();
+    auto& s = rb->seen_;
     int depth = DepthOf(t);
     if (depth != rb->depth_) {
       rb->depth_ = depth;
       bodiesUnsorted_ = true;
     }
-    Affine2 w = t.WorldMatrix();
-    Vec2 p{w.tx, w.ty};
-    float angle = AngleOf(w);
-    if (Moved(p, rb->syncedPosition_, angle, rb->syncedRotation_)) {
-      body->SetTransform(ToB2(p), angle * Mathf::Deg2Rad);
-      body->SetAwake(true);
-      rb->syncedPosition_ = p;
-      rb->syncedRotation_ = angle;
+    Transform* parent = t.parent();
+    if (parent != s.parent) {
+      s.parent = parent;
+      s.parentBody = parent ? parent->gameObject().GetComponent<Rigidbody2D>() : nullptr;
+      s.valid = false;
     }
-    Affine2 pose = Pose(*body);
-    for (Collider2D* c : rb->colliders_)
-      SyncCollider(*c, body, pose, &c->gameObject() == &rb->gameObject() ? &w : nullptr);
+    // The parent's world matrix, from its body's record when that was seen this step.
+    Affine2 parentW;
+    bool parentSame = true;
+    if (parent) {
+      Rigidbody2D* prb = s.parentBody.Get();
+      if (prb && prb->body_ && prb->seen_.valid && prb->seen_.seenStep == step) {
+        parentW = prb->seen_.world;
+        parentSame = prb->seen_.unchanged;
+      } else {
+        parentW = parent->WorldMatrix();
+        parentSame = SameExact(parentW, s.parentWorld);
+      }
+      s.parentWorld = parentW;
+    }
+    bool same = s.valid && parentSame && t.localPosition() == s.localPosition &&
+                t.localEulerAngles() == s.localEuler && t.localScale() == s.localScale;
+    if (!same) {
+      See(s, parentW * t.LocalMatrix());
+      Vec3 e = t.localEulerAngles();
+      s.exact = IsSimilarity(parentW) && HalfTurns(e.x) && HalfTurns(e.y);
+      s.localPosition = t.localPosition();
+      s.localEuler = e;
+      s.localScale = t.localScale();
+      Vec2 p{s.world.tx, s.world.ty};
+      if (Moved(p, rb->syncedPosition_, s.angle, rb->syncedRotation_)) {
+        body->SetTransform(ToB2(p), s.angle * Mathf::Deg2Rad);
+        body->SetAwake(true);
+        rb->syncedPosition_ = p;
+        rb->syncedRotation_ = s.angle;
+      }
+    }
+    s.unchanged = same;
+    s.seenStep = step;
+
+    if (!rb->colliders_.empty()) {
+      bool needPose = !same;
+      if (!needPose)
+        for (Collider2D* c : rb->colliders_) needPose = needPose || &c->gameObject() != &rb->gameObject();
+      Affine2 pose = needPose ? Pose(*body) : Affine2{};
+      for (Collider2D* c : rb->colliders_) {
+        bool own = &c->gameObject() == &rb->gameObject();
+        if (same && own) SyncLayer(*c);  // shape and pose as before
+        else SyncCollider(*c, body, pose, own ? &s.world : nullptr);
+      }
+    }
 
     if (rb->movePosition_ || rb->moveRotation_) {
+      Vec2 p = FromB2(body->GetPosition());
+      float angle = body->GetAngle() * Mathf::Rad2Deg;
       rb->velocityBeforeMove_ = FromB2(body->GetLinearVelocity());
       rb->angularBeforeMove_ = body->GetAngularVelocity();
       if (rb->movePosition_) body->SetLinearVelocity(ToB2((*rb->movePosition_ - p) / dt));
@@ -560,18 +635,56 @@ void PhysicsWorld::SyncAfterStep() {
     } else if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) {
       continue;
     }
+    auto& s = rb->seen_;
+    Transform& t = rb->transform();
     Vec2 p = FromB2(body->GetPosition());
     float angle = body->GetAngle() * Mathf::Rad2Deg;
-    Transform& t = rb->transform();
-    Affine2 parent = t.parent() ? t.parent()->WorldMatrix() : Affine2{};
-    Vec2 local = parent.Inverse().Apply(p);
+
+    Affine2 parentW;
+    float parentTurn = 0;
+    if (t.parent()) {
+      Rigidbody2D* prb = s.parent == t.parent() ? s.parentBody.Get() : nullptr;
+      if (prb && prb->seen_.valid && prb->seen_.seenStep == stepCount_) {
+        parentW = prb->seen_.world;
+        if (prb->seen_.writtenStep == stepCount_) parentTurn = prb->seen_.writtenTurn;
+      } else {
+        parentW = t.parent()->WorldMatrix();
+      }
+    }
     Vec3 euler = t.localEulerAngles();
-    float current = AngleOf(parent * t.LocalMatrix());
-    float sense = parent.Determinant() * std::cos(euler.x * Mathf::Deg2Rad) *
-                              std::cos(euler.y * Mathf::Deg2Rad) < 0 ? -1.0f : 1.0f;
-    euler.z += sense * Mathf::DeltaAngle(current, angle);
+    float before = s.angle + parentTurn;  // the object's world angle now
+    if (!s.valid || !s.exact || s.seenStep != stepCount_) before = AngleOf(parentW * t.LocalMatrix());
+    if (euler.x != s.senseX || euler.y != s.senseY) {
+      s.senseX = euler.x;
+      s.senseY = euler.y;
+      s.sense = std::cos(euler.x * Mathf::Deg2Rad) * std::cos(euler.y * Mathf::Deg2Rad) < 0 ? -1.0f : 1.0f;
+    }
+    float sense = parentW.Determinant() < 0 ? -s.sense : s.sense;
+    euler.z += sense * Mathf::DeltaAngle(before, angle);
+    Vec2 local = t.parent() ? parentW.Inverse().Apply(p) : p;
     t.SetLocalPosition({local.x, local.y, t.localPosition().z});
     t.SetLocalEulerAngles(euler);
+
+    float previous = s.angle;
+    if (s.valid && s.exact && s.seenStep == stepCount_) {
+      float r = angle * Mathf::Deg2Rad, c = std::cos(r), n = std::sin(r);
+      s.world.m00 = c * s.shape[0] - n * s.shape[2];
+      s.world.m01 = c * s.shape[1] - n * s.shape[3];
+      s.world.m10 = n * s.shape[0] + c * s.shape[2];
+      s.world.m11 = n * s.shape[1] + c * s.shape[3];
+      s.world.tx = p.x;
+      s.world.ty = p.y;
+      s.angle = angle;
+    } else {
+      See(s, parentW * t.LocalMatrix());
+      s.exact = IsSimilarity(parentW) && HalfTurns(euler.x) && HalfTurns(euler.y);
+    }
+    s.writtenTurn = Mathf::DeltaAngle(previous, s.angle);
+    s.writtenStep = stepCount_;
+    s.seenStep = stepCount_;
+    s.localPosition = t.localPosition();
+    s.localEuler = t.localEulerAngles();
+    s.localScale = t.localScale();
     rb->syncedPosition_ = p;
     rb->syncedRotation_ = angle;
   }

@@ -100,6 +100,7 @@ class PhysicsWorld final : public EngineModule {
   void SyncAfterStep();
   void CollectPairs();
   void Deliver();
+  void SyncLayer(Collider2D& c);
   void SyncCollider(Collider2D& c, b2Body* body, const Affine2& bodyWorld, const Affine2* own);
   void BuildFixture(Collider2D& c, b2Body* body, const Affine2& toBody);
   void DestroyFixture(Collider2D& c);

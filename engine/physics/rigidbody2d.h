@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/physics2d.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 
 class b2Body;
 
@@ -114,6 +115,23 @@ class Rigidbody2D final : public Component {
   // The pose last written to (or read from) the transform, to see when the game moved it.
   Vec2 syncedPosition_;
   float syncedRotation_ = 0;
+  // What the world last saw of the transform, so an untouched one costs no matrix work.
+  struct Seen {
+    Affine2 world;          // world matrix of the object
+    float shape[4] = {1, 0, 0, 1};  // world linear part with the rotation taken out
+    float angle = 0;        // world angle, degrees
+    Vec3 localPosition, localEuler, localScale;
+    Affine2 parentWorld;    // of a parent without a body
+    Transform* parent = nullptr;
+    Handle<Rigidbody2D> parentBody;
+    bool valid = false;
+    bool unchanged = false;  // this step, before the Box2D step
+    bool exact = false;      // rotation and mirror only: the fast write is exact
+    float senseX = 1e9f, senseY = 1e9f, sense = 1;
+    uint64_t seenStep = 0;   // the step whose pre-step pass filled this
+    uint64_t writtenStep = 0;
+    float writtenTurn = 0;   // degrees the object turned in that write
+  } seen_;
   std::optional<Vec2> movePosition_;
   std::optional<float> moveRotation_;
   bool moving_ = false;
