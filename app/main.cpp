@@ -82,7 +82,6 @@ int RunWindow(const app::Options& o) {
     std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
   }
-  int code = 0;
   {
     std::string error;
     auto window = engine::SdlWindowBackend::Open("Treadfire", o.width, o.height, error);
@@ -110,7 +109,7 @@ int RunWindow(const app::Options& o) {
     engine.NotifyQuit();
   }
   SDL_Quit();
-  return code;
+  return 0;
 }
 
 }  // namespace
