@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
@@ -312,33 +313,24 @@ void CommonFields(ComponentType<T>& type) {
   });
 }
 
-template <typename T, typename V, typename Set>
-void Setter(ComponentType<T>& type, const char* name, Set set) {
-  type.Property(name, [set](T& c, const nlohmann::json& j, PropertyContext& ctx) {
-    V v{};
-    std::string err;
-    if (ReadValue(j, v, err)) set(c, v);
-    else ctx.Error(err);
-  });
-}
 }  // namespace
 
 void CircleCollider2D::Register() {
   auto t = ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
   CommonFields(t);
-  Setter<CircleCollider2D, float>(t, "radius", [](CircleCollider2D& c, float v) { c.SetRadius(v); });
+  PropertySetter<CircleCollider2D, float>(t, "radius", [](CircleCollider2D& c, float v) { c.SetRadius(v); });
 }
 
 void BoxCollider2D::Register() {
   auto t = ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
   CommonFields(t);
-  Setter<BoxCollider2D, Vec2>(t, "size", [](BoxCollider2D& c, Vec2 v) { c.SetSize(v); });
+  PropertySetter<BoxCollider2D, Vec2>(t, "size", [](BoxCollider2D& c, Vec2 v) { c.SetSize(v); });
 }
 
 void PolygonCollider2D::Register() {
   auto t = ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
   CommonFields(t);
-  Setter<PolygonCollider2D, std::vector<Vec2>>(t, "points", [](PolygonCollider2D& c, std::vector<Vec2> v) {
+  PropertySetter<PolygonCollider2D, std::vector<Vec2>>(t, "points", [](PolygonCollider2D& c, std::vector<Vec2> v) {
     c.SetPoints(std::move(v));
   });
 }
@@ -346,10 +338,10 @@ void PolygonCollider2D::Register() {
 void ChainCollider2D::Register() {
   auto t = ComponentRegistry::Register<ChainCollider2D>("ChainCollider2D");
   CommonFields(t);
-  Setter<ChainCollider2D, std::vector<Vec2>>(t, "points", [](ChainCollider2D& c, std::vector<Vec2> v) {
+  PropertySetter<ChainCollider2D, std::vector<Vec2>>(t, "points", [](ChainCollider2D& c, std::vector<Vec2> v) {
     c.SetPoints(std::move(v), c.loop());
   });
-  Setter<ChainCollider2D, bool>(t, "loop", [](ChainCollider2D& c, bool v) { c.SetPoints(c.points(), v); });
+  PropertySetter<ChainCollider2D, bool>(t, "loop", [](ChainCollider2D& c, bool v) { c.SetPoints(c.points(), v); });
 }
 
 }  // namespace engine

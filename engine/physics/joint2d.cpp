@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_templates.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
@@ -69,6 +70,12 @@ void Joint2D::SetAutoConfigureConnectedAnchor(bool on) {
 }
 void Joint2D::SetEnableCollision(bool on) {
   enableCollision_ = on;
+  Rebuild();
+}
+
+void Joint2D::SetAndRebuild(float& field, float value) {
+  if (!Finite(*this, {value})) return;
+  field = std::max(0.0f, value);
   Rebuild();
 }
 
@@ -227,45 +234,34 @@ b2Joint* HingeJoint2D::Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA,
 
 // ---- Spring, distance, fixed ----------------------------------------------------------
 
-namespace {
-float MeasuredDistance(b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) {
-  return b2Distance(a->GetWorldPoint(ToB2(localA)), b->GetWorldPoint(ToB2(localB)));
-}
-}  // namespace
-
-void SpringJoint2D::SetDistance(float d) {
+void LengthJoint2D::SetDistance(float d) {
   if (!Finite(*this, {d})) return;
   distance_ = std::max(0.0f, d);
   autoDistance_ = false;
   Rebuild();
 }
-void SpringJoint2D::SetAutoConfigureDistance(bool on) {
+
+void LengthJoint2D::SetAutoConfigureDistance(bool on) {
   autoDistance_ = on;
   distanceMeasured_ = false;
   Rebuild();
 }
-void SpringJoint2D::SetFrequency(float hz) {
-  if (!Finite(*this, {hz})) return;
-  frequency_ = std::max(0.0f, hz);
-  Rebuild();
-}
-void SpringJoint2D::SetDampingRatio(float r) {
-  if (!Finite(*this, {r})) return;
-  dampingRatio_ = std::max(0.0f, r);
-  Rebuild();
-}
 
-b2Joint* SpringJoint2D::Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) {
-  if (autoDistance_ && !distanceMeasured_) {  // measured once for each pair of bodies
-    distance_ = MeasuredDistance(a, b, localA, localB);
+float LengthJoint2D::RestLength(b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) {
+  if (autoDistance_ && !distanceMeasured_) {
+    distance_ = b2Distance(a->GetWorldPoint(ToB2(localA)), b->GetWorldPoint(ToB2(localB)));
     distanceMeasured_ = true;
   }
+  return std::max(distance_, b2_linearSlop);
+}
+
+void SpringJoint2D::SetFrequency(float hz) { SetAndRebuild(frequency_, hz); }
+void SpringJoint2D::SetDampingRatio(float r) { SetAndRebuild(dampingRatio_, r); }
+
+b2Joint* SpringJoint2D::Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) {
   b2DistanceJointDef d;
-  d.bodyA = a;
-  d.bodyB = b;
-  d.localAnchorA = ToB2(localA);
-  d.localAnchorB = ToB2(localB);
-  d.length = std::max(distance_, b2_linearSlop);
+  d.Initialize(a, b, a->GetWorldPoint(ToB2(localA)), b->GetWorldPoint(ToB2(localB)));
+  d.length = RestLength(a, b, localA, localB);
   d.collideConnected = enableCollision_;
   if (frequency_ > 0) {
     d.minLength = 0;
@@ -277,49 +273,22 @@ b2Joint* SpringJoint2D::Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA
   return world.CreateJoint(&d);
 }
 
-void DistanceJoint2D::SetDistance(float d) {
-  if (!Finite(*this, {d})) return;
-  distance_ = std::max(0.0f, d);
-  autoDistance_ = false;
-  Rebuild();
-}
-void DistanceJoint2D::SetAutoConfigureDistance(bool on) {
-  autoDistance_ = on;
-  distanceMeasured_ = false;
-  Rebuild();
-}
 void DistanceJoint2D::SetMaxDistanceOnly(bool on) {
   maxOnly_ = on;
   Rebuild();
 }
 
 b2Joint* DistanceJoint2D::Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) {
-  if (autoDistance_ && !distanceMeasured_) {
-    distance_ = MeasuredDistance(a, b, localA, localB);
-    distanceMeasured_ = true;
-  }
   b2DistanceJointDef d;
-  d.bodyA = a;
-  d.bodyB = b;
-  d.localAnchorA = ToB2(localA);
-  d.localAnchorB = ToB2(localB);
-  d.length = std::max(distance_, b2_linearSlop);
-  d.maxLength = d.length;
+  d.Initialize(a, b, a->GetWorldPoint(ToB2(localA)), b->GetWorldPoint(ToB2(localB)));
+  d.length = d.maxLength = RestLength(a, b, localA, localB);
   d.minLength = maxOnly_ ? 0 : d.length;
   d.collideConnected = enableCollision_;
   return world.CreateJoint(&d);
 }
 
-void FixedJoint2D::SetFrequency(float hz) {
-  if (!Finite(*this, {hz})) return;
-  frequency_ = std::max(0.0f, hz);
-  Rebuild();
-}
-void FixedJoint2D::SetDampingRatio(float r) {
-  if (!Finite(*this, {r})) return;
-  dampingRatio_ = std::max(0.0f, r);
-  Rebuild();
-}
+void FixedJoint2D::SetFrequency(float hz) { SetAndRebuild(frequency_, hz); }
+void FixedJoint2D::SetDampingRatio(float r) { SetAndRebuild(dampingRatio_, r); }
 
 b2Joint* FixedJoint2D::Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) {
   b2WeldJointDef d;
@@ -358,63 +327,53 @@ struct JointFields {
   }
 };
 
-namespace {
-template <typename T, typename V, typename Set>
-void Setter(ComponentType<T>& type, const char* name, Set set) {
-  type.Property(name, [set](T& c, const nlohmann::json& j, PropertyContext& ctx) {
-    V v{};
-    std::string err;
-    if (ReadValue(j, v, err)) set(c, v);
-    else ctx.Error(err);
-  });
-}
-}  // namespace
 
 void WheelJoint2D::Register() {
   auto t = JointFields::Common<WheelJoint2D>("WheelJoint2D");
-  Setter<WheelJoint2D, float>(t, "frequency", [](WheelJoint2D& j, float v) { j.suspension_.frequency = v; });
-  Setter<WheelJoint2D, float>(t, "dampingRatio", [](WheelJoint2D& j, float v) { j.suspension_.dampingRatio = v; });
-  Setter<WheelJoint2D, float>(t, "suspensionAngle", [](WheelJoint2D& j, float v) { j.suspension_.angle = v; });
-  Setter<WheelJoint2D, float>(t, "motorSpeed", [](WheelJoint2D& j, float v) { j.motor_.motorSpeed = v; });
-  Setter<WheelJoint2D, float>(t, "maxMotorTorque", [](WheelJoint2D& j, float v) { j.motor_.maxMotorTorque = v; });
-  Setter<WheelJoint2D, bool>(t, "useMotor", [](WheelJoint2D& j, bool v) { j.useMotor_ = v; });
+  PropertySetter<WheelJoint2D, float>(t, "frequency", [](WheelJoint2D& j, float v) { j.suspension_.frequency = v; });
+  PropertySetter<WheelJoint2D, float>(t, "dampingRatio", [](WheelJoint2D& j, float v) { j.suspension_.dampingRatio = v; });
+  PropertySetter<WheelJoint2D, float>(t, "suspensionAngle", [](WheelJoint2D& j, float v) { j.suspension_.angle = v; });
+  PropertySetter<WheelJoint2D, float>(t, "motorSpeed", [](WheelJoint2D& j, float v) { j.motor_.motorSpeed = v; });
+  PropertySetter<WheelJoint2D, float>(t, "maxMotorTorque", [](WheelJoint2D& j, float v) { j.motor_.maxMotorTorque = v; });
+  PropertySetter<WheelJoint2D, bool>(t, "useMotor", [](WheelJoint2D& j, bool v) { j.useMotor_ = v; });
 }
 
 void HingeJoint2D::Register() {
   auto t = JointFields::Common<HingeJoint2D>("HingeJoint2D");
-  Setter<HingeJoint2D, bool>(t, "useLimits", [](HingeJoint2D& j, bool v) { j.useLimits_ = v; });
-  Setter<HingeJoint2D, float>(t, "lowerAngle", [](HingeJoint2D& j, float v) { j.limits_.min = v; });
-  Setter<HingeJoint2D, float>(t, "upperAngle", [](HingeJoint2D& j, float v) { j.limits_.max = v; });
-  Setter<HingeJoint2D, bool>(t, "useMotor", [](HingeJoint2D& j, bool v) { j.useMotor_ = v; });
-  Setter<HingeJoint2D, float>(t, "motorSpeed", [](HingeJoint2D& j, float v) { j.motor_.motorSpeed = v; });
-  Setter<HingeJoint2D, float>(t, "maxMotorTorque", [](HingeJoint2D& j, float v) { j.motor_.maxMotorTorque = v; });
+  PropertySetter<HingeJoint2D, bool>(t, "useLimits", [](HingeJoint2D& j, bool v) { j.useLimits_ = v; });
+  PropertySetter<HingeJoint2D, float>(t, "lowerAngle", [](HingeJoint2D& j, float v) { j.limits_.min = v; });
+  PropertySetter<HingeJoint2D, float>(t, "upperAngle", [](HingeJoint2D& j, float v) { j.limits_.max = v; });
+  PropertySetter<HingeJoint2D, bool>(t, "useMotor", [](HingeJoint2D& j, bool v) { j.useMotor_ = v; });
+  PropertySetter<HingeJoint2D, float>(t, "motorSpeed", [](HingeJoint2D& j, float v) { j.motor_.motorSpeed = v; });
+  PropertySetter<HingeJoint2D, float>(t, "maxMotorTorque", [](HingeJoint2D& j, float v) { j.motor_.maxMotorTorque = v; });
+}
+
+template <typename T>
+ComponentType<T> LengthJoint2D::RegisterLength(const char* name) {
+  auto t = JointFields::Common<T>(name);
+  PropertySetter<T, float>(t, "distance", [](T& j, float v) {
+    j.distance_ = std::max(0.0f, v);
+    j.autoDistance_ = false;
+  });
+  PropertySetter<T, bool>(t, "autoConfigureDistance", [](T& j, bool v) { j.autoDistance_ = v; });
+  return t;
 }
 
 void SpringJoint2D::Register() {
-  auto t = JointFields::Common<SpringJoint2D>("SpringJoint2D");
-  Setter<SpringJoint2D, float>(t, "distance", [](SpringJoint2D& j, float v) {
-    j.distance_ = std::max(0.0f, v);
-    j.autoDistance_ = false;
-  });
-  Setter<SpringJoint2D, bool>(t, "autoConfigureDistance", [](SpringJoint2D& j, bool v) { j.autoDistance_ = v; });
-  Setter<SpringJoint2D, float>(t, "frequency", [](SpringJoint2D& j, float v) { j.frequency_ = std::max(0.0f, v); });
-  Setter<SpringJoint2D, float>(t, "dampingRatio", [](SpringJoint2D& j, float v) { j.dampingRatio_ = std::max(0.0f, v); });
+  auto t = RegisterLength<SpringJoint2D>("SpringJoint2D");
+  PropertySetter<SpringJoint2D, float>(t, "frequency", [](SpringJoint2D& j, float v) { j.frequency_ = std::max(0.0f, v); });
+  PropertySetter<SpringJoint2D, float>(t, "dampingRatio", [](SpringJoint2D& j, float v) { j.dampingRatio_ = std::max(0.0f, v); });
 }
 
 void DistanceJoint2D::Register() {
-  auto t = JointFields::Common<DistanceJoint2D>("DistanceJoint2D");
-  Setter<DistanceJoint2D, float>(t, "distance", [](DistanceJoint2D& j, float v) {
-    j.distance_ = std::max(0.0f, v);
-    j.autoDistance_ = false;
-  });
-  Setter<DistanceJoint2D, bool>(t, "autoConfigureDistance", [](DistanceJoint2D& j, bool v) { j.autoDistance_ = v; });
-  Setter<DistanceJoint2D, bool>(t, "maxDistanceOnly", [](DistanceJoint2D& j, bool v) { j.maxOnly_ = v; });
+  auto t = RegisterLength<DistanceJoint2D>("DistanceJoint2D");
+  PropertySetter<DistanceJoint2D, bool>(t, "maxDistanceOnly", [](DistanceJoint2D& j, bool v) { j.maxOnly_ = v; });
 }
 
 void FixedJoint2D::Register() {
   auto t = JointFields::Common<FixedJoint2D>("FixedJoint2D");
-  Setter<FixedJoint2D, float>(t, "frequency", [](FixedJoint2D& j, float v) { j.frequency_ = std::max(0.0f, v); });
-  Setter<FixedJoint2D, float>(t, "dampingRatio", [](FixedJoint2D& j, float v) { j.dampingRatio_ = std::max(0.0f, v); });
+  PropertySetter<FixedJoint2D, float>(t, "frequency", [](FixedJoint2D& j, float v) { j.frequency_ = std::max(0.0f, v); });
+  PropertySetter<FixedJoint2D, float>(t, "dampingRatio", [](FixedJoint2D& j, float v) { j.dampingRatio_ = std::max(0.0f, v); });
 }
 
 }  // namespace engine

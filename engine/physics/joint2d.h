@@ -14,6 +14,7 @@ class b2Body;
 
 namespace engine {
 
+template <typename T> class ComponentType;
 class Rigidbody2D;
 class PhysicsWorld;
 
@@ -68,6 +69,8 @@ class Joint2D : public Component {
   virtual b2Joint* Create(b2World& world, b2Body* a, b2Body* b,
                           Vec2 localA, Vec2 localB) = 0;
   void Rebuild();
+  // Stores a finite value, at least 0, and remakes the joint.
+  void SetAndRebuild(float& field, float value);
 
   Handle<Rigidbody2D> connected_;
   Vec2 anchor_{};
@@ -137,16 +140,29 @@ class HingeJoint2D final : public Joint2D {
   JointMotor2D motor_;
 };
 
-// A spring between the anchors: rest length `distance` (measured when the joint is made
-// while autoConfigureDistance is on), frequency in hertz and damping ratio; frequency 0
-// makes it rigid.
-class SpringJoint2D final : public Joint2D {
+// A joint that keeps a length between the anchors: `distance`, measured when the joint
+// is first made while autoConfigureDistance is on.
+class LengthJoint2D : public Joint2D {
  public:
-  SpringJoint2D() { autoConnected_ = false; }  // a spring joins the two anchors as given
+  LengthJoint2D() { autoConnected_ = false; }  // joins the two anchors as given
   float distance() const { return distance_; }
   void SetDistance(float d);
   bool autoConfigureDistance() const { return autoDistance_; }
   void SetAutoConfigureDistance(bool on);
+
+ protected:
+  // The length to keep, measured once for each pair of bodies when automatic.
+  float RestLength(b2Body* a, b2Body* b, Vec2 localA, Vec2 localB);
+  template <typename T> static ComponentType<T> RegisterLength(const char* name);
+
+  float distance_ = 1;
+  bool autoDistance_ = true;
+};
+
+// A spring with rest length `distance`, frequency in hertz and damping ratio; frequency 0
+// makes it rigid.
+class SpringJoint2D final : public LengthJoint2D {
+ public:
   float frequency() const { return frequency_; }
   void SetFrequency(float hz);
   float dampingRatio() const { return dampingRatio_; }
@@ -157,20 +173,13 @@ class SpringJoint2D final : public Joint2D {
   b2Joint* Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) override;
 
  private:
-  float distance_ = 1;
-  bool autoDistance_ = true;
   float frequency_ = 1;
   float dampingRatio_ = 0;
 };
 
 // A rod (fixed distance) or, with maxDistanceOnly, a rope.
-class DistanceJoint2D final : public Joint2D {
+class DistanceJoint2D final : public LengthJoint2D {
  public:
-  DistanceJoint2D() { autoConnected_ = false; }
-  float distance() const { return distance_; }
-  void SetDistance(float d);
-  bool autoConfigureDistance() const { return autoDistance_; }
-  void SetAutoConfigureDistance(bool on);
   bool maxDistanceOnly() const { return maxOnly_; }
   void SetMaxDistanceOnly(bool on);
   static void Register();
@@ -179,8 +188,6 @@ class DistanceJoint2D final : public Joint2D {
   b2Joint* Create(b2World& world, b2Body* a, b2Body* b, Vec2 localA, Vec2 localB) override;
 
  private:
-  float distance_ = 1;
-  bool autoDistance_ = true;
   bool maxOnly_ = false;
 };
 
