@@ -14,6 +14,9 @@
 #include "engine/input/input.h"
 #include "engine/render/registration.h"
 #include "engine/render/render_module.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/registration.h"
+#include "engine/ui/ui_module.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
@@ -25,6 +28,7 @@ void RegisterEverything() {
   engine::RegisterPhysics();
   engine::RegisterRenderContent();
   engine::RegisterAnimationContent();
+  engine::RegisterUiContent();
   Variables::RegisterContent();
   BulletContainer::Register();
   MainManager::RegisterComponents();
@@ -35,6 +39,8 @@ void RegisterEverything() {
 void InstallModules(engine::Engine& engine) {
   engine.AddModule<engine::InputModule>();
   engine.AddModule<engine::PhysicsWorld>();
+  engine.AddModule<engine::TweenModule>();
+  engine.AddModule<engine::UiModule>();
   engine.AddModule<engine::RenderModule>();
 }
 

@@ -1,0 +1,322 @@
+#include "engine/i18n/localization.h"
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/storage/preferences.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kPrefKey = "language";
+
+struct State {
+  bool loaded = false;
+  std::vector<LanguageTable> tables;
+  int current = -1;
+  std::vector<std::pair<int, Localization::ParameterSource>> sources;
+  int nextToken = 1;
+  std::set<std::string, std::less<>> warned;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+const std::string& Empty() {
+  static const std::string empty;
+  return empty;
+}
+
+int IndexOf(std::string_view nameOrCode) {
+  auto& t = S().tables;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].code == nameOrCode || t[i].name == nameOrCode) return static_cast<int>(i);
+  return -1;
+}
+
+// Reads one table; problems name the file and the JSON path.
+bool ParseTable(const nlohmann::json& j, const std::string& file, LanguageTable& out,
+                std::vector<ContentProblem>& problems) {
+  size_t before = problems.size();
+  auto err = [&](const std::string& path, const std::string& msg) { problems.push_back({file, path, msg}); };
+  if (!j.is_object()) {
+    err("", "expected an object with \"code\", \"name\" and \"terms\"");
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "code" && it.key() != "name" && it.key() != "culture" && it.key() != "terms")
+      err(JsonPath("", it.key()), "unknown key '" + it.key() + "'");
+  auto text = [&](const nlohmann::json& o, const char* key, std::string& into, const std::string& at) {
+    auto f = o.find(key);
+    if (f == o.end() || !f->is_string() || f->get<std::string>().empty()) {
+      err(JsonPath(at, key), "expected a non-empty text");
+      return;
+    }
+    into = f->get<std::string>();
+  };
+  text(j, "code", out.code, "");
+  text(j, "name", out.name, "");
+  if (auto c = j.find("culture"); c != j.end()) {
+    if (!c->is_object()) {
+      err("/culture", "expected an object");
+    } else {
+      out.hasCulture = true;
+      out.culture.code = out.code;
+      auto days = [&](const char* key, std::array<std::string, 7>& into) {
+        auto d = c->find(key);
+        if (d == c->end()) return;
+        if (!d->is_array() || d->size() != 7) {
+          err(JsonPath("/culture", key), "expected 7 day names, Sunday first");
+          return;
+        }
+        for (size_t i = 0; i < 7; ++i) {
+          if (!(*d)[i].is_string()) {
+            err(JsonPath(JsonPath("/culture", key), i), "expected a text");
+            continue;
+          }
+          into[i] = (*d)[i].get<std::string>();
+        }
+      };
+      days("abbreviatedDayNames", out.culture.abbreviatedDayNames);
+      days("dayNames", out.culture.dayNames);
+      for (auto it = c->begin(); it != c->end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "abbreviatedDayNames" || k == "dayNames") continue;
+        std::string* field = k == "shortTime" ? &out.culture.shortTimePattern
+                             : k == "am"      ? &out.culture.amDesignator
+                             : k == "pm"      ? &out.culture.pmDesignator
+                                              : nullptr;
+        if (!field) err(JsonPath("/culture", k), "unknown key '" + k + "'");
+        else if (!it->is_string()) err(JsonPath("/culture", k), "expected a text");
+        else *field = it->get<std::string>();
+      }
+    }
+  }
+  auto terms = j.find("terms");
+  if (terms == j.end() || !terms->is_object()) {
+    err("/terms", "expected an object of term texts");
+  } else {
+    for (auto it = terms->begin(); it != terms->end(); ++it) {
+      if (!it->is_string()) err(JsonPath("/terms", it.key()), "expected a text");
+      else out.terms[it.key()] = it->get<std::string>();
+    }
+  }
+  return problems.size() == before;
+}
+
+std::vector<std::pair<std::string, LanguageTable>> ReadAllTables(std::vector<ContentProblem>& problems) {
+  std::vector<std::pair<std::string, LanguageTable>> out;
+  for (const std::string& file : Content::ListFiles("i18n", ".json")) {
+    nlohmann::json j;
+    ContentProblem p;
+    if (!Content::ReadJson(file, j, p)) {
+      problems.push_back(p);
+      continue;
+    }
+    LanguageTable t;
+    if (ParseTable(j, file, t, problems)) out.emplace_back(file, std::move(t));
+  }
+  return out;
+}
+
+void Select(int index) {
+  S().current = index;
+  Prefs::SetString(kPrefKey, S().tables[index].code);
+}
+
+}  // namespace
+
+void Localization::LoadAll() {
+  State& s = S();
+  if (s.loaded) return;
+  s.loaded = true;
+  std::vector<ContentProblem> problems;
+  for (auto& [file, table] : ReadAllTables(problems)) AddLanguage(std::move(table));
+  for (auto& p : problems) Log::Error("Localization: " + p.ToString());
+  if (s.tables.empty()) {
+    Log::Warning("Localization: no language tables in i18n/");
+    return;
+  }
+  int stored = IndexOf(Prefs::GetString(kPrefKey));
+  int english = IndexOf("en");
+  s.current = stored >= 0 ? stored : (english >= 0 ? english : 0);
+}
+
+void Localization::Reset() {
+  State& s = S();
+  s.loaded = false;
+  s.tables.clear();
+  s.current = -1;
+  s.sources.clear();
+  s.warned.clear();
+}
+
+void Localization::AddLanguage(LanguageTable table) {
+  State& s = S();
+  if (int i = IndexOf(table.code); i >= 0) {
+    s.tables[i] = std::move(table);
+    return;
+  }
+  s.tables.push_back(std::move(table));
+  if (s.current < 0) s.current = 0;
+}
+
+std::vector<std::string> Localization::LanguageNames() {
+  std::vector<std::string> out;
+  for (auto& t : S().tables) out.push_back(t.name);
+  return out;
+}
+
+std::vector<std::string> Localization::LanguageCodes() {
+  std::vector<std::string> out;
+  for (auto& t : S().tables) out.push_back(t.code);
+  return out;
+}
+
+const std::string& Localization::CurrentLanguage() {
+  return S().current >= 0 ? S().tables[S().current].name : Empty();
+}
+
+const std::string& Localization::CurrentLanguageCode() {
+  return S().current >= 0 ? S().tables[S().current].code : Empty();
+}
+
+bool Localization::HasLanguage(std::string_view nameOrCode) { return IndexOf(nameOrCode) >= 0; }
+
+bool Localization::SetLanguage(std::string_view nameOrCode) {
+  int i = IndexOf(nameOrCode);
+  if (i < 0) {
+    Log::Warning(Str("Localization: no language '", nameOrCode, "'"));
+    return false;
+  }
+  Select(i);
+  LocalizeAll();
+  return true;
+}
+
+std::optional<std::string> Localization::TryGetTranslation(std::string_view term) {
+  State& s = S();
+  if (s.current < 0) return std::nullopt;
+  auto& terms = s.tables[s.current].terms;
+  auto it = terms.find(term);
+  if (it == terms.end() || it->second.empty()) return std::nullopt;
+  return it->second;
+}
+
+bool Localization::HasTranslation(std::string_view term, std::string_view languageCode) {
+  int i = IndexOf(languageCode);
+  if (i < 0) return false;
+  auto& terms = S().tables[i].terms;
+  auto it = terms.find(term);
+  return it != terms.end() && !it->second.empty();
+}
+
+std::string Localization::Get(std::string_view term, const ParameterLookup& parameters) {
+  if (auto t = TryGetTranslation(term)) return ApplyParameters(*t, parameters);
+  std::string key = CurrentLanguageCode() + ":" + std::string(term);
+  if (S().warned.insert(key).second)
+    Log::Warning(Str("Localization: no text for term '", term, "' in language '", CurrentLanguageCode(), "'"));
+  return std::string(term);
+}
+
+std::string Localization::Get(std::string_view term, const std::map<std::string, std::string>& parameters) {
+  return Get(term, [&parameters](const std::string& name) -> std::optional<std::string> {
+    auto it = parameters.find(name);
+    if (it == parameters.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+std::string Localization::ApplyParameters(std::string_view text, const ParameterLookup& parameters) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t open = text.find("{[", i);
+    if (open == std::string_view::npos) break;
+    size_t close = text.find("]}", open + 2);
+    if (close == std::string_view::npos) break;
+    out.append(text.substr(i, open - i));
+    std::string name(text.substr(open + 2, close - open - 2));
+    std::optional<std::string> value;
+    if (parameters) value = parameters(name);
+    if (!value) {
+      auto sources = S().sources;  // a source may add or remove sources
+      for (auto& [token, source] : sources)
+        if ((value = source(name))) break;
+    }
+    if (value) out += *value;
+    else out.append(text.substr(open, close + 2 - open));
+    i = close + 2;
+  }
+  out.append(text.substr(std::min(i, text.size())));
+  return out;
+}
+
+std::string Localization::Format(std::string_view text, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{') {
+      size_t close = text.find('}', i + 1);
+      if (close != std::string_view::npos && close > i + 1 && close - i <= 4) {
+        bool digits = true;
+        size_t n = 0;
+        for (size_t k = i + 1; k < close; ++k) {
+          if (text[k] < '0' || text[k] > '9') digits = false;
+          else n = n * 10 + static_cast<size_t>(text[k] - '0');
+        }
+        if (digits && n < args.size()) {
+          out += args[n];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+int Localization::AddParameterSource(ParameterSource source) {
+  int token = S().nextToken++;
+  S().sources.emplace_back(token, std::move(source));
+  LocalizeAll();
+  return token;
+}
+
+void Localization::RemoveParameterSource(int token) {
+  auto& v = S().sources;
+  size_t before = v.size();
+  std::erase_if(v, [token](auto& e) { return e.first == token; });
+  if (v.size() != before) LocalizeAll();
+}
+
+Event<void()>& Localization::onLocalize() {
+  static Event<void()> event;
+  return event;
+}
+
+const Culture* Localization::CultureOf(std::string_view code) {
+  int i = IndexOf(code);
+  if (i < 0 || !S().tables[i].hasCulture) return nullptr;
+  return &S().tables[i].culture;
+}
+
+void Localization::Validate(std::vector<ContentProblem>& problems) {
+  auto tables = ReadAllTables(problems);
+  bool english = false;
+  std::set<std::string> codes;
+  for (auto& [file, t] : tables) {
+    if (!codes.insert(t.code).second) problems.push_back({file, "/code", "a second table for language '" + t.code + "'"});
+    if (t.code == "en") english = true;
+  }
+  if (tables.empty()) problems.push_back({"i18n", "", "no language tables"});
+  else if (!english) problems.push_back({"i18n", "", "no English table (code \"en\")"});
+}
+
+}  // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/ui/screen.h"
+
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxNesting = 16;
+
+std::string FileOf(const std::string& name) { return "ui/" + name + ".json"; }
+
+std::map<std::string, nlohmann::json>& Cache() {
+  static std::map<std::string, nlohmann::json> cache;
+  return cache;
+}
+
+const nlohmann::json* LoadFile(const std::string& name, ContentProblem& problem) {
+  auto it = Cache().find(name);
+  if (it == Cache().end()) {
+    nlohmann::json j;
+    if (!Content::ReadJson(FileOf(name), j, problem)) return nullptr;
+    it = Cache().emplace(name, std::move(j)).first;
+  }
+  return &it->second;
+}
+
+struct ScreenBuilder {
+  const std::string& file;
+  const nlohmann::json& doc;
+  std::vector<ContentProblem>& problems;
+  std::vector<std::function<void()>> links;
+  GameObject* root = nullptr;
+  int depth = 0;
+
+  void Error(const std::string& path, const std::string& msg) { problems.push_back({file, path, msg}); }
+
+  template <typename V>
+  void ReadInto(const nlohmann::json& rect, const char* key, V& out, const std::string& path) {
+    auto it = rect.find(key);
+    if (it == rect.end()) return;
+    std::string err;
+    if (!ReadValue(*it, out, err)) Error(JsonPath(path, key), err);
+  }
+
+  void Rect(const nlohmann::json& r, GameObject& g, const std::string& path) {
+    if (!r.is_object()) {
+      Error(path, "expected an object");
+      return;
+    }
+    static const std::set<std::string> keys = {"anchorMin", "anchorMax", "anchor", "pivot", "size",
+                                               "position", "scale", "rotation", "stretch"};
+    for (auto it = r.begin(); it != r.end(); ++it)
+      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    auto* rt = g.GetComponent<RectTransform>();
+    Vec2 anchor;
+    if (r.contains("anchor")) {
+      ReadInto(r, "anchor", anchor, path);
+      rt->anchorMin = rt->anchorMax = anchor;
+    }
+    if (auto s = r.find("stretch"); s != r.end()) {
+      if (!s->is_boolean()) Error(JsonPath(path, "stretch"), "expected true or false, found " + JsonKind(*s));
+      else if (s->get<bool>()) rt->Stretch();
+    }
+    ReadInto(r, "anchorMin", rt->anchorMin, path);
+    ReadInto(r, "anchorMax", rt->anchorMax, path);
+    ReadInto(r, "pivot", rt->pivot, path);
+    ReadInto(r, "size", rt->sizeDelta, path);
+    ReadInto(r, "position", rt->anchoredPosition, path);
+    if (auto s = r.find("scale"); s != r.end()) {
+      if (s->is_number()) {
+        float f = s->get<float>();
+        g.transform().SetLocalScale({f, f, 1});
+      } else {
+        Vec2 v;
+        std::string err;
+        if (ReadValue(*s, v, err)) g.transform().SetLocalScale({v.x, v.y, 1});
+        else Error(JsonPath(path, "scale"), err);
+      }
+    }
+    if (auto a = r.find("rotation"); a != r.end()) {
+      if (!a->is_number()) Error(JsonPath(path, "rotation"), "expected degrees, found " + JsonKind(*a));
+      else g.transform().SetLocalRotation(a->get<float>());
+    }
+  }
+
+  void AddComponent(GameObject& g, const nlohmann::json& c, const std::string& path) {
+    if (!c.is_object()) {
+      Error(path, "expected a component object, found " + JsonKind(c));
+      return;
+    }
+    auto type = c.find("type");
+    if (type == c.end() || !type->is_string()) {
+      Error(JsonPath(path, "type"), "a component needs a \"type\" text");
+      return;
+    }
+    const ComponentTypeInfo* info = ComponentRegistry::Find(type->get<std::string>());
+    if (!info) {
+      Error(JsonPath(path, "type"), "unknown component type '" + type->get<std::string>() + "'");
+      return;
+    }
+    Component* comp = type->get<std::string>() == "RectTransform" ? g.GetComponent<RectTransform>()
+                                                                  : g.AddComponent(info->create());
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      if (it.key() == "type") continue;
+      auto prop = info->properties.find(it.key());
+      std::string at = JsonPath(path, it.key());
+      if (prop == info->properties.end()) {
+        Error(at, "unknown property '" + it.key() + "' of " + info->name);
+        continue;
+      }
+      PropertyContext ctx{file, at, g, *root, problems, links};
+      prop->second(*comp, *it, ctx);
+    }
+  }
+
+  // Builds node (merged over a template when it names one) under parent.
+  GameObject* Node(const nlohmann::json& node, Transform* parent, const std::string& path) {
+    if (!node.is_object()) {
+      Error(path, "expected an object node, found " + JsonKind(node));
+      return nullptr;
+    }
+    static const std::set<std::string> keys = {"name", "active", "rect", "components", "children", "template"};
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    GameObject* g = nullptr;
+    if (auto t = node.find("template"); t != node.end()) {
+      const nlohmann::json* tpl = Template(*t, JsonPath(path, "template"));
+      if (!tpl) return nullptr;
+      if (++depth > kMaxNesting) {
+        Error(JsonPath(path, "template"), "templates nest deeper than 16 (a cycle?)");
+        --depth;
+        return nullptr;
+      }
+      g = Node(*tpl, parent, "/templates/" + t->get<std::string>());
+      --depth;
+      if (!g) return nullptr;
+    } else {
+      std::string name = "Node";
+      if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();
+      g = GameObject::Create(name, parent);
+      if (!root) {
+        root = g;
+        g->SetActive(false);  // no lifecycle until the whole tree exists
+      }
+      g->AddComponent<RectTransform>();
+    }
+    if (auto n = node.find("name"); n != node.end()) {
+      if (n->is_string()) g->SetName(n->get<std::string>());
+      else Error(JsonPath(path, "name"), "expected a text, found " + JsonKind(*n));
+    }
+    if (auto r = node.find("rect"); r != node.end()) Rect(*r, *g, JsonPath(path, "rect"));
+    if (auto a = node.find("active"); a != node.end()) {
+      if (!a->is_boolean()) Error(JsonPath(path, "active"), "expected true or false, found " + JsonKind(*a));
+      else if (g != root) g->SetActive(a->get<bool>());
+    }
+    if (auto c = node.find("components"); c != node.end()) {
+      if (!c->is_array()) Error(JsonPath(path, "components"), "expected an array");
+      else
+        for (size_t i = 0; i < c->size(); ++i) AddComponent(*g, (*c)[i], JsonPath(JsonPath(path, "components"), i));
+    }
+    if (auto ch = node.find("children"); ch != node.end()) {
+      if (!ch->is_array()) Error(JsonPath(path, "children"), "expected an array");
+      else
+        for (size_t i = 0; i < ch->size(); ++i) Node((*ch)[i], &g->transform(), JsonPath(JsonPath(path, "children"), i));
+    }
+    return g;
+  }
+
+  const nlohmann::json* Template(const nlohmann::json& name, const std::string& path) {
+    if (!name.is_string()) {
+      Error(path, "expected a template name, found " + JsonKind(name));
+      return nullptr;
+    }
+    auto t = doc.find("templates");
+    if (t == doc.end() || !t->is_object() || !t->contains(name.get<std::string>())) {
+      Error(path, "no template '" + name.get<std::string>() + "' in this file");
+      return nullptr;
+    }
+    return &(*t)[name.get<std::string>()];
+  }
+
+  // Runs the links, then either activates the tree (per its "active") or destroys it.
+  GameObject* Finish(const nlohmann::json& node, size_t problemsBefore) {
+    for (auto& l : links) l();
+    if (!root) return nullptr;
+    if (problems.size() != problemsBefore) {
+      DestroyNow(root);
+      return nullptr;
+    }
+    bool active = true;
+    if (auto a = node.find("active"); a != node.end() && a->is_boolean()) active = a->get<bool>();
+    root->SetActive(active);
+    return root;
+  }
+
+  static void DestroyNow(GameObject* g) {
+    if (Engine* e = Engine::Current()) e->DestroyGameObjectNow(g);
+    else Destroy(g);
+  }
+};
+
+GameObject* Build(const std::string& name, const std::string* templateName, Transform* parent,
+                  std::vector<ContentProblem>& problems) {
+  std::string file = FileOf(name);
+  ContentProblem p;
+  const nlohmann::json* doc = LoadFile(name, p);
+  if (!doc) {
+    problems.push_back(p);
+    return nullptr;
+  }
+  if (!doc->is_object()) {
+    problems.push_back({file, "", "expected an object with \"root\" and \"templates\""});
+    return nullptr;
+  }
+  for (auto it = doc->begin(); it != doc->end(); ++it)
+    if (it.key() != "root" && it.key() != "templates")
+      problems.push_back({file, JsonPath("", it.key()), "unknown key '" + it.key() + "'"});
+  if (auto t = doc->find("templates"); t != doc->end() && !t->is_object())
+    problems.push_back({file, "/templates", "expected an object of named nodes"});
+  size_t before = problems.size();
+  ScreenBuilder b{file, *doc, problems, {}, nullptr, 0};
+  const nlohmann::json* node = nullptr;
+  std::string path;
+  if (templateName) {
+    node = b.Template(nlohmann::json(*templateName), "/templates");
+    path = "/templates/" + *templateName;
+  } else {
+    auto r = doc->find("root");
+    if (r == doc->end()) problems.push_back({file, "/root", "a screen needs a \"root\" node"});
+    else node = &*r;
+    path = "/root";
+  }
+  if (!node) return nullptr;
+  b.Node(*node, parent, path);
+  return b.Finish(*node, before);
+}
+
+GameObject* Report(GameObject* g, std::vector<ContentProblem>& local, std::vector<ContentProblem>* out) {
+  for (auto& p : local) Log::Error("UI: " + p.ToString());
+  if (out) out->insert(out->end(), local.begin(), local.end());
+  return g;
+}
+
+}  // namespace
+
+GameObject* UiScreens::Load(const std::string& name, Transform* parent, std::vector<ContentProblem>* problems) {
+  std::vector<ContentProblem> local;
+  return Report(Build(name, nullptr, parent, local), local, problems);
+}
+
+GameObject* UiScreens::Instantiate(const std::string& screen, const std::string& templateName, Transform* parent) {
+  std::vector<ContentProblem> local;
+  return Report(Build(screen, &templateName, parent, local), local, nullptr);
+}
+
+bool UiScreens::Exists(const std::string& name) { return Content::Exists(FileOf(name)); }
+
+void UiScreens::ClearCache() { Cache().clear(); }
+
+void UiScreens::Validate(std::vector<ContentProblem>& problems) {
+  ClearCache();
+  // Built under an inactive holder, so no component's lifecycle runs.
+  GameObject* holder = GameObject::Create("validate-ui");
+  holder->SetActive(false);
+  for (const std::string& file : Content::ListFiles("ui", ".json")) {
+    std::string name = file.substr(3, file.size() - 3 - 5);  // "ui/" ... ".json"
+    Build(name, nullptr, &holder->transform(), problems);
+    ContentProblem p;
+    const nlohmann::json* doc = LoadFile(name, p);
+    if (!doc || !doc->is_object()) continue;
+    if (auto t = doc->find("templates"); t != doc->end() && t->is_object())
+      for (auto it = t->begin(); it != t->end(); ++it) {
+        std::string tn = it.key();
+        Build(name, &tn, &holder->transform(), problems);
+      }
+  }
+  ScreenBuilder::DestroyNow(holder);
+}
+
+GameObject* NodeBinder::Node(const std::string& path) {
+  if (path.empty()) return &root_;
+  Transform* t = root_.transform().Find(path);
+  if (!t) {
+    problems_.push_back({file_, path, "no node at this path"});
+    return nullptr;
+  }
+  return &t->gameObject();
+}
+
+bool NodeBinder::Finish() {
+  for (auto& p : problems_) Log::Error("UI binding: " + p.ToString());
+  return problems_.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// Screens: UI node trees in data/ui/<name>.json.
+//
+//   { "root": node,
+//     "templates": { "row": node, ... } }     // repeated parts, made on demand
+//   node: { "name": "PlayButton", "active": true,
+//           "rect": { "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
+//                     "size": [200, 80], "position": [0, 40], "scale": 1, "rotation": 0 },
+//           "components": [ { "type": "Image", "color": "#ff8800" }, ... ],
+//           "children": [ node, ... ],
+//           "template": "row" }               // a copy of a template of this file,
+//                                              // with this node's keys on top
+// Every node gets a RectTransform. Component types and properties come from the
+// ComponentRegistry; a missing type, property, node or template is a problem named by
+// file and JSON path, every problem of a file is collected, and nothing is built.
+//
+// A screen's class binds its named nodes once, when it loads:
+//   NodeBinder b(*root, "ui/garage.json");
+//   b.Bind(playButton, "Bottom/PlayButton").Bind(title, "Top/Title");
+//   if (!b.Finish()) ...   // each missing node or component logged with its path
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/content/content.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class UiScreens {
+ public:
+  // Builds screen `name` under parent (nullptr: the active scene's root). Problems are
+  // logged (and added to problems when given); nullptr when there were any.
+  static GameObject* Load(const std::string& name, Transform* parent = nullptr,
+                          std::vector<ContentProblem>* problems = nullptr);
+  // A copy of one of the screen's templates under parent (rows of a list).
+  static GameObject* Instantiate(const std::string& screen, const std::string& templateName, Transform* parent);
+  static bool Exists(const std::string& name);
+  static void ClearCache();
+  // Builds every file of data/ui and each of its templates, then throws them away.
+  static void Validate(std::vector<ContentProblem>& problems);
+};
+
+class NodeBinder {
+ public:
+  NodeBinder(GameObject& root, std::string file) : root_(root), file_(std::move(file)) {}
+
+  // The node at a path of names below the root ("" is the root), and its component T
+  // (or the node itself for T = GameObject).
+  template <typename T>
+  NodeBinder& Bind(Handle<T>& out, const std::string& path) {
+    out = Get<T>(path);
+    return *this;
+  }
+  template <typename T>
+  T* Get(const std::string& path) {
+    GameObject* g = Node(path);
+    if (!g) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return g;
+    } else {
+      T* c = g->GetComponent<T>();
+      if (!c) problems_.push_back({file_, path, "node has no component of the expected type"});
+      return c;
+    }
+  }
+  // Logs every problem; true when there were none.
+  bool Finish();
+  const std::vector<ContentProblem>& problems() const { return problems_; }
+
+ private:
+  GameObject* Node(const std::string& path);
+  GameObject& root_;
+  std::string file_;
+  std::vector<ContentProblem> problems_;
+};
+
+}  // namespace engine
