@@ -7,6 +7,8 @@
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
 #include "core/startup/main_manager.h"
+#include "engine/audio/audio_module.h"
+#include "engine/audio/registration.h"
 #include "engine/content/content.h"
 #include "engine/animation/registration.h"
 #include "engine/engine.h"
@@ -29,6 +31,7 @@ void RegisterEverything() {
   engine::RegisterRenderContent();
   engine::RegisterAnimationContent();
   engine::RegisterUiContent();
+  engine::RegisterAudioContent();
   Variables::RegisterContent();
   BulletContainer::Register();
   MainManager::RegisterComponents();
@@ -42,6 +45,7 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<engine::TweenModule>();
   engine.AddModule<engine::UiModule>();
   engine.AddModule<engine::RenderModule>();
+  engine.AddModule<engine::AudioModule>();
 }
 
 void StartGame(engine::Engine& engine) {
