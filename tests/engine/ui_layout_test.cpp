@@ -90,8 +90,8 @@ TEST(LayoutGroups, VerticalStacksWithSpacingAndFitsItsContent) {
   group->fitContent = true;
   group->controlChildWidth = true;
   RectTransform* rows[3];
-  for (int i = 0; i < 3; ++i) rows[i] = MakeElement(&list->gameObject(), "Row", {{}, {}, {}, {50, 40 + 10.0f * i}, {}});
-  auto* hidden = MakeElement(&list->gameObject(), "Hidden", {{}, {}, {}, {50, 999}, {}});
+  for (int i = 0; i < 3; ++i) rows[i] = MakeElement(&list->gameObject(), "Row", Centered({50, 40 + 10.0f * i}));
+  auto* hidden = MakeElement(&list->gameObject(), "Hidden", Centered({50, 999}));
   hidden->gameObject().SetActive(false);
   UiLayout::Rebuild();
 

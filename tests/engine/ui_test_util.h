@@ -30,6 +30,14 @@ struct Place {
   engine::Vec2 size{100, 100}, position{0, 0};
 };
 
+// Centred in its parent with this size and offset.
+inline Place Centered(engine::Vec2 size, engine::Vec2 position = {0, 0}) {
+  Place p;
+  p.size = size;
+  p.position = position;
+  return p;
+}
+
 inline engine::RectTransform* MakeElement(engine::GameObject* parent, const char* name, Place p = {}) {
   auto* g = engine::GameObject::Create(name, &parent->transform());
   auto* rt = g->AddComponent<engine::RectTransform>();
