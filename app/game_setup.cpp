@@ -3,6 +3,7 @@
 #include "battle/projectiles/bullet_container.h"
 #include "core/catalogue/variables.h"
 #include "core/helpers/register_helpers.h"
+#include "core/player/chest_queue_resume.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
@@ -45,6 +46,7 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<engine::TweenModule>();
   engine.AddModule<engine::UiModule>();
   engine.AddModule<engine::RenderModule>();
+  engine.AddModule<ChestQueueResume>();
   engine.AddModule<engine::AudioModule>();
 }
 

@@ -5,12 +5,15 @@
 // renderer and the template loader load them.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/projectiles/bullet_definition.h"
 #include "core/types/shared_types.h"
+
+struct Card;
 
 // Base of everything that comes as cards: tanks and boosters.
 struct Collectible {
@@ -21,6 +24,9 @@ struct Collectible {
   std::string bigCard;  // sprite
   std::string card;     // sprite
   int coinValue = 0;    // coins one card of it is worth
+
+  // A stack of its cards: its id (its name when the id is empty), type and rarity.
+  Card CreateCards(int stackSize) const;
 };
 
 // A paint skin; every part is a sprite name.
@@ -106,6 +112,36 @@ struct Card {
   bool isNew = false;
   // Two cards are the same card when their ids are equal.
   bool operator==(const Card& other) const { return id == other.id; }
+};
+
+inline Card Collectible::CreateCards(int stackSize) const {
+  Card c;
+  c.id = id.empty() ? name : id;
+  c.count = stackSize;
+  c.type = cardType;
+  c.rarity = rarity;
+  return c;
+}
+
+// The contents of one rolled chest.
+struct ChestRewards {
+  std::vector<Card> cards;
+  int coins = 0;
+  int gems = 0;
+};
+// Appends right's cards to left and adds its coins and gems (saturating); returns left
+// itself, changed in place.
+ChestRewards& operator+(ChestRewards& left, const ChestRewards& right);
+
+// Catalogue tanks sorted by rarity: one list for each of Lite, Common, Rare and Epic,
+// each in catalogue order. The chest roll and the daily offers take tanks out of them.
+struct TanksByRarity {
+  std::array<std::vector<const Tank*>, 4> lists;
+  std::vector<const Tank*>& operator[](Rarity r);
+  const std::vector<const Tank*>& operator[](Rarity r) const;
+  int Count() const;  // tanks in all four lists
+  // Takes the tank out of its rarity's list, when it is there.
+  void Remove(const Tank* tank);
 };
 
 struct Rank {

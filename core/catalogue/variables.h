@@ -11,8 +11,10 @@
 // number from the profile or the server checks both bounds.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,13 @@ class Variables {
     float gemDropProbability = 0;
     std::vector<TankCardDrop> tankCardPool;
     MinMaxInt tankCardCount, boosterCardCount, boosterStackSize, coinCount, gemCount;
+
+    // The rarity of one tank draw for a uniform value: the pool's entries from the last
+    // down to the second add up their probabilities; the share they leave (entry 0 is
+    // never looked at) is Common.
+    Rarity GetTankRarity(float probability) const;
+    // The first drop of that rarity; nullptr when the pool has none.
+    const TankCardDrop* GetDrop(Rarity rarity) const;
   };
   struct ChestStruct {
     Rarity rarity = Rarity::Lite;
@@ -309,6 +318,28 @@ class Variables {
   const EnemyTank* GetRandomEnemy(int tanksSpawned, const std::vector<int>& spawned, int& typeIndex) const;
   float EvaluateDeathForceFactor(float hp) const;
   float GetPerlinNoise(float x, float y) const;
+
+  // ---- Chest rolls (variables_chests.cpp) ----
+  // The rarities a tank draw of that rarity falls back on, first choice first; Lite is
+  // never part of an order.
+  static std::array<Rarity, 3> GetRaritiesOrderedPriorityLow(Rarity input);
+  static std::array<Rarity, 3> GetRaritiesOrderedPriorityHigh(Rarity input);
+  // Rolls a chest against the player's collection (the profile is only read): tank
+  // cards first, lowest rarity first, booster cards last; every count doubled. None,
+  // with the error logged, when the catalogue has no pool for the rarity.
+  std::optional<ChestRewards> GenerateChestRewards(Rarity rarity) const;
+  ChestRewards GenerateTankRewards(const ChestGenerationSettings& chest) const;
+  ChestRewards GenerateBoosterRewards(const ChestGenerationSettings& chest, const std::vector<const Tank*>& newTanks) const;
+  // The luck bonus added to the new-tank chance: grows with the chests of that rarity
+  // opened, and the days gone, without a new card. 0 for a rarity without a luck curve.
+  float EvaluateNewTankFactor(Rarity rarity) const;
+  int GetTankCardCoinValue(Rarity tankRarity) const;  // 0 when no tank has the rarity
+  // The booster whose coin value replaces a booster draw when the pool has run out;
+  // nullptr without boosters.
+  const Booster* GetRandomBooster() const;
+  // Gems to open another chest of that rarity in a row; the last price repeats past
+  // the end of the list, 0 for a rarity without prices.
+  int GetChestDiscountPrice(int index, Rarity rarity) const;
 
   // ---- Random picks ----
   const Tank* GetRandomTank() const;               // nullptr without tanks

@@ -25,6 +25,7 @@ class ShapeCheck {
     Enemies();
     RanksAndBands();
     Chests();
+    ChestRolls();
     Boosters();
     Divisors();
     NonEmpty("/premiumDailyOfferDiscounts", v_.premiumDailyOfferDiscounts.size());
@@ -173,6 +174,23 @@ class ShapeCheck {
     for (auto type : {ChestProgressionType::Pvp, ChestProgressionType::Adventure})
       if (v_.GetChestPointsNeeded(type) <= 0)
         Problem("/chestProgression", std::string("needs pointsToOpen above 0 for ") + std::string(EnumName(type)));
+  }
+
+  // What a chest roll divides by and the tables it must find an entry in.
+  void ChestRolls() {
+    for (size_t i = 0; i < v_.chestRewards.size(); ++i)
+      if (!v_.chestRewards[i].GetDrop(Rarity::Common))
+        Problem(JsonPath(JsonPath("/chestRewards", i), "tankCardPool"),
+                "needs a Common drop (the share its other entries leave rolls Common)");
+    for (size_t i = 0; i < v_.tanks.size(); ++i)
+      if (v_.tanks[i].coinValue == 0)
+        Problem(JsonPath(JsonPath("/tanks", i), "coinValue"), "must not be 0 (a divisor of a chest's card stacks)");
+    for (size_t i = 0; i < v_.chestNewTankFactors.size(); ++i)
+      if (v_.chestNewTankFactors[i].maxValue == 0)
+        Problem(JsonPath(JsonPath("/chestNewTankFactors", i), "maxValue"), "must not be 0 (a divisor)");
+    if (v_.chestNewTankOfflineDaysFactor == 0) Problem("/chestNewTankOfflineDaysFactor", "must not be 0 (a divisor)");
+    // A booster draw without a booster pays one of the boosters other than the last.
+    if (v_.boosters.size() < 2) Problem("/boosters", "needs at least two boosters");
   }
 
   void Boosters() {

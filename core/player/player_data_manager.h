@@ -14,18 +14,22 @@
 // server, mails or an old save are checked before they index anything.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/catalogue/catalogue_records.h"
+#include "core/catalogue/variables.h"
 #include "core/helpers/date_time.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/manager.h"
 #include "core/types/shared_types.h"
 #include "rewards/shop/shop_menu.h"
 #include "services/backend/arena_match_data.h"
+
+struct BackendReward;
 
 class PlayerDataManager : public Manager<PlayerDataManager> {
  public:
@@ -193,12 +197,81 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   // An opponent's booster from its record: the catalogue booster of the id's type.
   static Booster SetUpBooster(const std::string& id, int level, int count);
 
+  // ---- Chests: bars, crediting, luck, the open queue, the daily chest ----
+  // The two chest bars; none of these save.
+  static void SetChestProgress(ChestProgressionType type, int value);
+  static void AddToChestProgress(ChestProgressionType type, int amount);
+  static bool IsReadyToOpenChest(ChestProgressionType type);
+  // Takes the points needed off the bar (the rest carries over) and rolls its next chest.
+  static void ChestOpened(ChestProgressionType type);
+  static void SetNextChestRarity(ChestProgressionType type);
+  static Rarity GetNextChestRarity(ChestProgressionType type);  // Lite until rolled
+  static const Variables::ChestStruct* GetNextChest(ChestProgressionType type);
+  static bool CanBuyChest(Rarity rarity);
+  // Credits a rolled chest; saves and sends the cloud copy once.
+  static void AddChestRewards(const ChestRewards& rewards);
+  // Credits one reward of a claimed mail. A chest reward goes through the open queue; a
+  // chest of no known rarity, or more than kMaxChestsPerReward of them, is refused.
+  static void AddRewardItem(const BackendReward& item);
+  static constexpr int kMaxChestsPerReward = 100;
+  // Luck counters; no save.
+  static void OnChestOpened(Rarity rarity, bool gotNewCards);
+  static void SetChestLuckyNow(Rarity rarity);
+  static int GetChestsOpenedCount(Rarity rarity);
+  static int GetChestsOpenedUnluckyCount(Rarity rarity);
+  static DateTime GetChestUnluckySince(Rarity rarity);  // UTC; now when never lucky
+  static int GetDaysUnlucky(Rarity rarity);
+  // Collection views for the chest roll and the daily offers, built on every call.
+  static TanksByRarity GetNonMaxedTanks();
+  static TanksByRarity GetTanksWithOwnedCards();
+  static TanksByRarity GetTanksWithNoCards();
+  // The chests waiting to be opened one after another. The profile keeps a copy under
+  // "chestQueue" (written whenever the queue changes), so chests the server already
+  // counts as claimed survive the program ending mid-queue: ResumeChestQueue opens
+  // them at the next start. Change the queue only through these operations.
+  static inline std::deque<Rarity> chestQueue;
+  static void AddToChestOpenQueue(Rarity rarity);
+  // Opens the queued chests one at a time, each a frame after the last popup closed,
+  // then saves with the cloud copy (forced) and runs after. A call while the queue is
+  // being opened joins it: its after runs at the same end.
+  static void OpenChestQueue(std::function<void()> after);
+  static void ResumeChestQueue();
+  static bool IsOpeningChestQueue() { return chestQueueRunning; }
+  // Runs callback on the profile's object one frame later, plus delay seconds of game
+  // time when delay is above 0.
+  static void OnNextFrame(std::function<void()> callback, float delay);
+  // The shop's daily chest, on the local clock.
+  static bool IsDailyChestReady() { return true; }
+  static bool IsDailyGemReady() { return true; }
+  static void DailyChestOpened();  // due again at the next local midnight; saves with the cloud copy
+  static DateTime GetDailyChestResetTime();
+  static void SetNextDailyChestAlert(DateTime date);
+  static DateTime GetNextDailyChestAlertTime();
+  static bool IsTimeForDailyChestAlert();
+  static void SetNextBossRushFree(bool value);  // saves at once
+  static bool IsNextBossRushFree();
+
   // ---- Daily offers: the stored list ----
   static bool HasActiveDailyOffer();
   static std::vector<ShopMenu::ShopItem> GetActiveDailyOffers();
   static void SetDailyOffers(const std::vector<ShopMenu::ShopItem>& items);  // saves at once
+  // ---- Daily offers: the day's list, on the local clock ----
+  static void SetDailyOfferTime();  // expires at the next local midnight
+  static void ResetDailyOffers();   // expired: a day before today's local midnight
+  // Up to four tank-card offers; stores nothing.
+  static std::vector<ShopMenu::ShopItem> GenerateDailyOffers();
+  static ShopMenu::ShopItem GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency);
+  // Marks the offer bought (and saves); false past the end or when already bought.
+  // Takes no currency and grants no cards: the shop does both.
+  static bool BuyDailyOffer(int index);
+  static void DailyOfferBought(int index);
 
  private:
+  static inline bool chestQueueRunning = false;
+  static inline std::vector<std::function<void()>> chestQueueAfter;
+  static void OpenNextQueuedChest();
+  static void LoadChestQueue();
+  static void StoreChestQueue();
   static void FillPlayerValues(Booster& b, int level, int count);
   static void CountLevelUp();
 };

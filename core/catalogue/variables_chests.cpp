@@ -1,0 +1,300 @@
+// Rolling the contents of a chest: tank cards drawn by rarity against the player's
+// collection (tanks without cards preferred for the new-tank slots, full tanks never
+// drawn), booster cards from the boosters of owned tanks, coins, maybe gems, and the
+// luck bonus that raises the new-tank chance after a run of chests without a new card.
+// The roll reads the profile and writes nothing; its tank and booster lists are copies.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "core/catalogue/variables.h"
+#include "core/helpers/extensions.h"
+#include "core/player/player_data_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+namespace {
+
+int SaturatedSum(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+size_t RarityIndex(Rarity r) { return static_cast<size_t>(r); }
+bool IsRarity(Rarity r) { return static_cast<int>(r) >= 0 && static_cast<int>(r) <= 3; }
+
+// Removes and returns a uniformly drawn tank of the list (which must not be empty).
+const Tank* TakeRandom(std::vector<const Tank*>& list) {
+  size_t i = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())));
+  const Tank* t = list[i];
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  return t;
+}
+
+// A stack drawn from the drop of that rarity; 0 with the error logged when the pool has
+// no such drop (a catalogue that loaded always has one).
+int DrawStack(const Variables::ChestGenerationSettings& chest, Rarity r) {
+  const auto* drop = chest.GetDrop(r);
+  if (!drop) {
+    engine::Log::Error(engine::Str("Chest pool ", EnumName(chest.rarity), " has no card drop for ", EnumName(r)));
+    return 0;
+  }
+  return drop->stackSize.Random();
+}
+
+// Adds the card to a card of the same id (of the given type, or of any type when
+// anyType), else appends it.
+void Merge(std::vector<Card>& cards, const Card& card, bool anyType) {
+  auto same = std::find_if(cards.begin(), cards.end(),
+                           [&](const Card& c) { return c.id == card.id && (anyType || c.type == card.type); });
+  if (same != cards.end()) {
+    same->count = SaturatedSum(static_cast<int64_t>(same->count) + card.count);
+  } else {
+    cards.push_back(card);
+  }
+}
+
+}  // namespace
+
+// ---- Records ----
+
+ChestRewards& operator+(ChestRewards& left, const ChestRewards& right) {
+  left.cards.insert(left.cards.end(), right.cards.begin(), right.cards.end());
+  left.coins = SaturatedSum(static_cast<int64_t>(left.coins) + right.coins);
+  left.gems = SaturatedSum(static_cast<int64_t>(left.gems) + right.gems);
+  return left;
+}
+
+std::vector<const Tank*>& TanksByRarity::operator[](Rarity r) {
+  static std::vector<const Tank*> none;
+  if (!IsRarity(r)) {
+    none.clear();
+    return none;
+  }
+  return lists[RarityIndex(r)];
+}
+
+const std::vector<const Tank*>& TanksByRarity::operator[](Rarity r) const {
+  static const std::vector<const Tank*> none;
+  return IsRarity(r) ? lists[RarityIndex(r)] : none;
+}
+
+int TanksByRarity::Count() const {
+  size_t n = 0;
+  for (const auto& l : lists) n += l.size();
+  return static_cast<int>(n);
+}
+
+void TanksByRarity::Remove(const Tank* tank) {
+  if (!tank) return;
+  std::erase((*this)[tank->rarity], tank);
+}
+
+// ---- Pool queries ----
+
+Rarity Variables::ChestGenerationSettings::GetTankRarity(float probability) const {
+  float sum = 0;
+  for (size_t i = tankCardPool.size(); i-- > 1;) {
+    sum += tankCardPool[i].probability;
+    if (probability < sum) return tankCardPool[i].rarity;
+  }
+  return Rarity::Common;
+}
+
+const Variables::ChestGenerationSettings::TankCardDrop* Variables::ChestGenerationSettings::GetDrop(Rarity r) const {
+  for (const auto& d : tankCardPool)
+    if (d.rarity == r) return &d;
+  return nullptr;
+}
+
+std::array<Rarity, 3> Variables::GetRaritiesOrderedPriorityLow(Rarity input) {
+  switch (input) {
+    case Rarity::Rare: return {Rarity::Rare, Rarity::Common, Rarity::Epic};
+    case Rarity::Epic: return {Rarity::Epic, Rarity::Rare, Rarity::Common};
+    default: return {Rarity::Common, Rarity::Rare, Rarity::Epic};
+  }
+}
+
+std::array<Rarity, 3> Variables::GetRaritiesOrderedPriorityHigh(Rarity input) {
+  switch (input) {
+    case Rarity::Rare: return {Rarity::Rare, Rarity::Epic, Rarity::Common};
+    case Rarity::Epic: return {Rarity::Epic, Rarity::Rare, Rarity::Common};
+    default: return {Rarity::Common, Rarity::Rare, Rarity::Epic};
+  }
+}
+
+float Variables::EvaluateNewTankFactor(Rarity rarity) const {
+  auto it = std::find_if(chestNewTankFactors.begin(), chestNewTankFactors.end(),
+                         [&](const LimitCurve& c) { return c.rarity == rarity; });
+  if (it == chestNewTankFactors.end()) return 0;
+  // Both divisors are checked to be non-zero when the catalogue loads.
+  if (it->maxValue == 0 || chestNewTankOfflineDaysFactor == 0) return 0;
+  float x = static_cast<float>(PlayerDataManager::GetChestsOpenedUnluckyCount(rarity)) / static_cast<float>(it->maxValue) +
+            static_cast<float>(PlayerDataManager::GetDaysUnlucky(rarity)) / static_cast<float>(chestNewTankOfflineDaysFactor);
+  return it->curve.Evaluate(std::clamp(x, 0.0f, 1.0f));
+}
+
+int Variables::GetTankCardCoinValue(Rarity tankRarity) const {
+  for (const Tank& t : tanks)
+    if (t.rarity == tankRarity) return t.coinValue;
+  return 0;
+}
+
+const Booster* Variables::GetRandomBooster() const {
+  if (boosters.empty()) return nullptr;
+  if (tanks.empty()) return &boosters.front();
+  // A player who has the first tank's first booster gets any booster but the last.
+  if (PlayerDataManager::GetBooster(tanks.front(), boosters.front().type).Count != 0)
+    return &boosters[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(boosters.size()) - 1))];
+  return &boosters.front();
+}
+
+int Variables::GetChestDiscountPrice(int index, Rarity rarity) const {
+  for (const auto& d : openAnotherDiscounts) {
+    if (d.rarity != rarity) continue;
+    if (d.prices.empty()) return 0;
+    if (index < 0) index = 0;
+    return d.prices[std::min(static_cast<size_t>(index), d.prices.size() - 1)];
+  }
+  return 0;
+}
+
+// ---- The roll ----
+
+std::optional<ChestRewards> Variables::GenerateChestRewards(Rarity rarity) const {
+  const ChestGenerationSettings* s = GetChestSettings(rarity);
+  if (!s) {
+    engine::Log::Error("Chest reward pool not found.");
+    return std::nullopt;
+  }
+  ChestRewards r = GenerateTankRewards(*s);
+  std::vector<const Tank*> newTanks;
+  for (const Card& c : r.cards)
+    if (c.isNew)
+      if (const Tank* t = GetTank(c.id)) newTanks.push_back(t);
+  r = r + GenerateBoosterRewards(*s, newTanks);
+
+  // Tank cards first, by rising rarity; booster cards last.
+  std::stable_sort(r.cards.begin(), r.cards.end(), [](const Card& a, const Card& b) {
+    bool aTank = a.type == CardType::TankCard, bTank = b.type == CardType::TankCard;
+    if (aTank != bTank) return aTank;
+    return aTank && a.rarity < b.rarity;
+  });
+
+  r.coins = SaturatedSum(static_cast<int64_t>(r.coins) + s->coinCount.Random());
+  if (engine::Random::Value() <= s->gemDropProbability)
+    r.gems = SaturatedSum(static_cast<int64_t>(r.gems) + s->gemCount.Random());
+
+  // Every reward of the player's chests is doubled.
+  for (Card& c : r.cards) c.count = SaturatedSum(static_cast<int64_t>(c.count) * 2);
+  r.coins = SaturatedSum(static_cast<int64_t>(r.coins) * 2);
+  r.gems = SaturatedSum(static_cast<int64_t>(r.gems) * 2);
+  return r;
+}
+
+ChestRewards Variables::GenerateTankRewards(const ChestGenerationSettings& chest) const {
+  ChestRewards result;
+  TanksByRarity noCards = PlayerDataManager::GetTanksWithNoCards();
+  TanksByRarity owned = PlayerDataManager::GetTanksWithOwnedCards();
+  TanksByRarity nonMaxed = PlayerDataManager::GetNonMaxedTanks();
+  int newLeft = noCards.Count();
+
+  int draws = chest.tankCardCount.Random();
+  int newSlots = 0;
+  float newChance = chest.newTankCardProbability + EvaluateNewTankFactor(chest.rarity);
+  for (int i = 0; i < chest.newTankCardsMax; ++i)
+    if (engine::Random::Value() < newChance) ++newSlots;
+  if (draws <= 0) return result;
+
+  for (int d = 0; d < draws; ++d) {
+    Rarity r = chest.GetTankRarity(engine::Random::Value());
+    auto order = GetRaritiesOrderedPriorityLow(r);
+
+    // The candidate is only used when a new-tank slot finds no tank without cards.
+    const Tank* candidate = nullptr;
+    bool substituted = false;
+    if (!nonMaxed[r].empty()) {
+      candidate = Extensions::Random(nonMaxed[r]);
+    } else {
+      // Every rarity of the order is looked at: the last one with a tank supplies it.
+      for (Rarity q : order)
+        if (!nonMaxed[q].empty()) {
+          candidate = Extensions::Random(nonMaxed[q]);
+          substituted = true;
+        }
+    }
+
+    const Tank* tank = nullptr;
+    if (newSlots >= 1 && newLeft >= 1) {
+      auto q = std::find_if(order.begin(), order.end(), [&](Rarity x) { return !noCards[x].empty(); });
+      if (q != order.end()) {
+        tank = TakeRandom(noCards[*q]);
+        --newSlots;
+        --newLeft;
+      } else {
+        tank = candidate;
+      }
+    } else {
+      auto q = std::find_if(order.begin(), order.end(), [&](Rarity x) { return !owned[x].empty(); });
+      if (q != order.end()) tank = TakeRandom(owned[*q]);
+    }
+
+    if (!tank) {
+      int64_t coins = static_cast<int64_t>(GetTankCardCoinValue(r)) * DrawStack(chest, r);
+      result.coins = SaturatedSum(result.coins + coins);
+      continue;
+    }
+
+    std::erase(nonMaxed[r], tank);
+    int have = PlayerDataManager::GetTankCardCount(*tank);
+    int stack = have <= 0 ? 1 : DrawStack(chest, r);
+    if (substituted && tank->coinValue != 0) {
+      // A tank of another rarity: the stack is worth what the rolled rarity's would be.
+      float v = 1;
+      for (const Tank& t : tanks)
+        if (t.rarity == r) v = static_cast<float>(t.coinValue);
+      float scaled = std::floor(v * static_cast<float>(stack) / static_cast<float>(tank->coinValue));
+      stack = std::max(1, scaled >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(scaled));
+    }
+    Card card = tank->CreateCards(stack);
+    card.isNew = have <= 0;
+    Merge(result.cards, card, /*anyType=*/false);
+  }
+  return result;
+}
+
+ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& chest,
+                                               const std::vector<const Tank*>& newTanks) const {
+  ChestRewards result;
+  int draws = chest.boosterCardCount.Random();
+  std::vector<Booster> pool = PlayerDataManager::GetBoostersForOwnedTanks();
+  for (const Tank* t : newTanks) {
+    if (!t) continue;
+    auto views = PlayerDataManager::GetTankBoosters(*t);
+    pool.insert(pool.end(), views.begin(), views.end());
+  }
+  Extensions::Shuffle(pool);
+  if (draws <= 0) return result;
+
+  for (int i = 0; i < draws; ++i) {
+    // The pool shrinks by one per card while i grows: about half of it is ever drawn.
+    if (pool.empty() || static_cast<size_t>(i) > pool.size()) {
+      if (const Booster* b = GetRandomBooster()) result.coins = SaturatedSum(static_cast<int64_t>(result.coins) + b->coinValue);
+      continue;
+    }
+    size_t pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
+    if (engine::Random::Value() < chest.newBoosterCardProbability) {
+      auto fresh = std::find_if(pool.begin(), pool.end(), [](const Booster& b) { return b.Count <= 0; });
+      if (fresh != pool.end()) pick = static_cast<size_t>(fresh - pool.begin());
+    } else {
+      std::vector<size_t> had;
+      for (size_t k = 0; k < pool.size(); ++k)
+        if (pool[k].Count >= 1) had.push_back(k);
+      if (!had.empty()) pick = Extensions::Random(had);
+    }
+    Booster chosen = std::move(pool[pick]);
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+    Card card = chosen.CreateCards(chest.boosterStackSize.Random());
+    card.isNew = chosen.Count <= 0;
+    Merge(result.cards, card, /*anyType=*/true);
+  }
+  return result;
+}
