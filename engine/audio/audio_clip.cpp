@@ -53,6 +53,23 @@ void ReadFile(const std::string& file, std::map<std::string, ClipRecipe>* out, s
   }
 }
 
+// Every recipe of every file; a name made twice is a problem and the later one wins.
+std::map<std::string, ClipRecipe> ReadAll(std::vector<ContentProblem>& problems) {
+  std::map<std::string, ClipRecipe> all;
+  std::map<std::string, std::string> seenIn;
+  for (const std::string& file : Content::ListFiles(kRecipeFolder, ".json")) {
+    std::map<std::string, ClipRecipe> recipes;
+    ReadFile(file, &recipes, problems);
+    for (auto& [name, recipe] : recipes) {
+      if (seenIn.count(name))
+        problems.push_back({file, JsonPath("/clips", name), "clip '" + name + "' is also made in " + seenIn[name]});
+      seenIn[name] = file;
+      all[name] = std::move(recipe);
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 void AudioClips::LoadRecipes() {
@@ -60,17 +77,9 @@ void AudioClips::LoadRecipes() {
   if (lib.loaded) return;
   lib.loaded = true;
   std::vector<ContentProblem> problems;
-  std::map<std::string, std::string> seenIn;
-  for (const std::string& file : Content::ListFiles(kRecipeFolder, ".json")) {
-    std::map<std::string, ClipRecipe> recipes;
-    ReadFile(file, &recipes, problems);
-    for (auto& [name, recipe] : recipes) {
-      if (seenIn.count(name))
-        Log::Warning(Str("audio clip '", name, "' of ", file, " replaces the one of ", seenIn[name]));
-      seenIn[name] = file;
-      Entry& e = lib.entries[name];
-      if (!e.clip) e.recipe = std::move(recipe);
-    }
+  for (auto& [name, recipe] : ReadAll(problems)) {
+    Entry& e = lib.entries[name];
+    if (!e.clip) e.recipe = std::move(recipe);
   }
   for (auto& p : problems) Log::Error("audio recipe: " + p.ToString());
 }
@@ -105,6 +114,10 @@ std::vector<std::string> AudioClips::Names() {
 
 void AudioClips::Register(AudioClip clip) {
   LoadRecipes();
+  if (clip.sampleRate <= 0 || clip.sampleRate > 384000) {
+    Log::Error(Str("audio clip '", clip.name, "' has a sample rate of ", clip.sampleRate, "; it plays at ", kSampleRate));
+    clip.sampleRate = kSampleRate;
+  }
   std::string name = clip.name;
   Entry& e = Lib().entries[name];
   e.recipe.reset();
@@ -117,17 +130,6 @@ void AudioClips::SynthesizeAll() {
 
 void AudioClips::Clear() { Lib() = Library{}; }
 
-void AudioClips::Validate(std::vector<ContentProblem>& problems) {
-  std::map<std::string, std::string> seenIn;
-  for (const std::string& file : Content::ListFiles(kRecipeFolder, ".json")) {
-    std::map<std::string, ClipRecipe> recipes;
-    ReadFile(file, &recipes, problems);
-    for (auto& [name, recipe] : recipes) {
-      if (seenIn.count(name))
-        problems.push_back({file, JsonPath("/clips", name), "clip '" + name + "' is also made in " + seenIn[name]});
-      seenIn[name] = file;
-    }
-  }
-}
+void AudioClips::Validate(std::vector<ContentProblem>& problems) { ReadAll(problems); }
 
 }  // namespace engine

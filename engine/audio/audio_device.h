@@ -30,6 +30,8 @@ class SilentAudioDevice final : public AudioDevice {
   int64_t FramesWanted(double realTime) override;
   void Submit(const float*, int64_t frames) override { submitted_ += frames; }
   int64_t submitted() const { return submitted_; }
+  // Continues a clock that another device kept so far (when devices are swapped).
+  void ContinueFrom(int64_t frames) { submitted_ = frames; }
 
  private:
   int rate_;

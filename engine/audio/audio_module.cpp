@@ -46,6 +46,7 @@ std::unique_ptr<AudioDevice> AudioModule::OpenDeviceForRun() {
 void AudioModule::SetDevice(std::unique_ptr<AudioDevice> device) {
   device_ = device ? std::move(device) : std::make_unique<SilentAudioDevice>(AudioClips::kSampleRate);
   rate_ = std::max(1, device_->sampleRate());
+  if (auto* silent = dynamic_cast<SilentAudioDevice*>(device_.get())) silent->ContinueFrom(mixedFrames_);
   if (std::string(device_->name()) != "silent") Log::Info(Str("audio: ", device_->name(), " device at ", rate_, " hz"));
 }
 

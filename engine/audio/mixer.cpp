@@ -22,13 +22,19 @@ float AudioMixer::GainToDecibels(float gain) {
 
 AudioMixer::AudioMixer() { groups_.push_back({"Master", -1, 0, ""}); }
 
-AudioMixer AudioMixer::FromData() {
-  AudioMixer mixer;
+namespace {
+void ReadDataFile(AudioMixer& mixer, std::vector<ContentProblem>& problems) {
   nlohmann::json j;
   ContentProblem problem;
+  if (!Content::ReadJson(AudioMixer::kFile, j, problem)) problems.push_back(problem);
+  else mixer.Load(j, AudioMixer::kFile, problems);
+}
+}  // namespace
+
+AudioMixer AudioMixer::FromData() {
+  AudioMixer mixer;
   std::vector<ContentProblem> problems;
-  if (!Content::ReadJson(kFile, j, problem)) problems.push_back(problem);
-  else mixer.Load(j, kFile, problems);
+  ReadDataFile(mixer, problems);
   for (auto& p : problems) Log::Error("audio mixer: " + p.ToString() + " (only the Master group is used)");
   return mixer;
 }
@@ -99,14 +105,8 @@ bool AudioMixer::Load(const nlohmann::json& j, const std::string& file, std::vec
 }
 
 void AudioMixer::Validate(std::vector<ContentProblem>& problems) {
-  nlohmann::json j;
-  ContentProblem problem;
-  if (!Content::ReadJson(kFile, j, problem)) {
-    problems.push_back(problem);
-    return;
-  }
   AudioMixer mixer;
-  mixer.Load(j, kFile, problems);
+  ReadDataFile(mixer, problems);
 }
 
 int AudioMixer::FindGroup(std::string_view name) const {

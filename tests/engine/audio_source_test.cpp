@@ -206,6 +206,16 @@ TEST_F(AudioSourceTest, UnknownClipsAndGroupsAreLoggedAndPlaySafely) {
   EXPECT_EQ(log.Count(LogLevel::Error), 2);  // the clip once, the group once
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no audio clip named 'no_such_clip'"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no mixer group 'Nowhere'"));
+
+  AudioClip odd;
+  odd.name = "test_no_rate";
+  odd.sampleRate = 0;
+  odd.samples.assign(100, 0.5f);
+  Log::SetStderr(false);
+  AudioClips::Register(odd);
+  Log::SetStderr(true);
+  EXPECT_EQ(AudioClips::Get("test_no_rate")->sampleRate, AudioClips::kSampleRate);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "has a sample rate of 0"));
 }
 
 TEST_F(AudioSourceTest, DestroyingOrDisablingEndsThePlay) {
@@ -250,6 +260,10 @@ TEST_F(AudioSourceTest, TheMixCarriesTheClipsSamplesAndKeepsTheEnginesTime) {
   for (size_t i = 2000; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
 
   game.RunSeconds(2);
+  EXPECT_NEAR(audio().time(), Time::unscaledTime(), 1.0 / kRate);
+  // A fresh silent device carries on from the mixer's clock instead of catching up.
+  audio().SetDevice(std::make_unique<SilentAudioDevice>(kRate));
+  game.RunFrames(1);
   EXPECT_NEAR(audio().time(), Time::unscaledTime(), 1.0 / kRate);
 }
 
