@@ -393,8 +393,11 @@ void Text::Draw(UiDrawContext& ctx) const {
   if (!img || img->empty()) return;
   float w = static_cast<float>(img->width()), h = static_cast<float>(img->height());
   Vec2 o = imageOffset_;
-  std::vector<Vec2> pts = {{o.x, o.y}, {o.x, o.y + h}, {o.x + w, o.y + h}, {o.x + w, o.y}};
-  std::vector<Vec2> uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  thread_local std::vector<Vec2> pts(4), uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  pts[0] = {o.x, o.y};
+  pts[1] = {o.x, o.y + h};
+  pts[2] = {o.x + w, o.y + h};
+  pts[3] = {o.x + w, o.y};
   AddPolygon(ctx, pts, uv, img, PackedColor(ctx, Color::White()));
 }
 
