@@ -58,6 +58,7 @@ void StartGame(engine::Engine& engine) {
 void ResetGameState() {
   TankPrefs::Reset();
   PlayerDataManager::ResetSession();
+  PlayerDataManager::ResetChestQueueSession();
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
 }

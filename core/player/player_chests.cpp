@@ -235,6 +235,12 @@ void PlayerDataManager::ResumeChestQueue() {
   if (!chestQueue.empty() && !chestQueueRunning) OpenChestQueue(nullptr);
 }
 
+void PlayerDataManager::ResetChestQueueSession() {
+  chestQueue.clear();
+  chestQueueRunning = false;
+  chestQueueAfter.clear();
+}
+
 void PlayerDataManager::OnNextFrame(std::function<void()> callback, float delay) {
   PlayerDataManager* self = instance.Get();
   if (!self || !self->isActiveAndEnabled()) {

@@ -236,6 +236,8 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   // being opened joins it: its after runs at the same end.
   static void OpenChestQueue(std::function<void()> after);
   static void ResumeChestQueue();
+  // Forgets the queue in memory and a run of it (a fresh process); the stored copy stays.
+  static void ResetChestQueueSession();
   static bool IsOpeningChestQueue() { return chestQueueRunning; }
   // Runs callback on the profile's object one frame later, plus delay seconds of game
   // time when delay is above 0.

@@ -13,6 +13,9 @@ class ChestProfileTest : public PlayerProfileTest {
     PlayerProfileTest::SetUp();
     ForgetQueueInMemory();
     ChestPopup::Reset();
+    AddProfileObject();
+  }
+  static void AddProfileObject() {
     PlayerDataManager::instance = engine::GameObject::Create("profile")->AddComponent<PlayerDataManager>();
   }
   void TearDown() override {
@@ -21,7 +24,7 @@ class ChestProfileTest : public PlayerProfileTest {
     PlayerProfileTest::TearDown();
   }
   // What a new process starts with: the queue in memory is empty.
-  static void ForgetQueueInMemory() { PlayerDataManager::chestQueue.clear(); }
+  static void ForgetQueueInMemory() { PlayerDataManager::ResetChestQueueSession(); }
   // Applies a catalogue patch from tests/core/data/ and installs the result.
   void UsePatch(const std::string& file) {
     auto problems = catalogue_test::LoadPatched(catalogue_test::TestData(file), catalogue);
