@@ -93,12 +93,21 @@ struct FontKey {
   auto operator<=>(const FontKey&) const = default;
 };
 
-std::map<FontKey, TTF_Font*>& OpenFonts() {
-  static std::map<FontKey, TTF_Font*> fonts;
-  return fonts;
+bool started = false;
+
+// The open fonts; closed (and SDL2_ttf stopped) when the program ends, by the table's
+// own destructor so that nothing outlives it.
+struct FontTable {
+  std::map<FontKey, TTF_Font*> fonts;
+  ~FontTable() { Fonts::CloseAll(); }
+};
+
+FontTable& Table() {
+  static FontTable table;
+  return table;
 }
 
-bool started = false;
+std::map<FontKey, TTF_Font*>& OpenFonts() { return Table().fonts; }
 
 TTF_Font* FontFor(const std::string& family, bool bold, int size) {
   if (!Fonts::Init()) return nullptr;
@@ -132,7 +141,7 @@ bool Fonts::Init() {
     return false;
   }
   started = true;
-  std::atexit(&Fonts::CloseAll);
+  Table();  // made after SDL2_ttf started, so it is destroyed (and closes) first
   return true;
 }
 
