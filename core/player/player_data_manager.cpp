@@ -4,12 +4,6 @@
 #include "core/save/tank_prefs.h"
 #include "services/platform/tank_leaderboard.h"
 
-void PlayerDataManager::Initialize() {
-  instance = this;
-  BeenInAppBefore = TankPrefs::GetInt("BeenInAppBefore", 0) == 1;
-  AppJustStarted = true;
-}
-
 void PlayerDataManager::HandleDailyChestNotification() {}
 
 void PlayerDataManager::ResetSession() {

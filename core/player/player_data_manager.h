@@ -28,6 +28,7 @@
 #include "core/types/shared_types.h"
 #include "rewards/shop/shop_menu.h"
 #include "services/backend/arena_match_data.h"
+#include "services/backend/mail.h"
 
 struct BackendReward;
 
@@ -268,7 +269,38 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static bool BuyDailyOffer(int index);
   static void DailyOfferBought(int index);
 
+  // ---- The profile component: start-up, mails, daily bonus, weekly flags, timers ----
+  float mainMenuCloudSaveInterval = 15;  // seconds of menu time before a pending cloud save
+  uint64_t saveFrame = 0;                // frame of the pending deferred save
+  bool saveFrameSet = false;
+  // Starts the silent claim when the fetched mailbox holds mails.
+  static void HandleSilentMailboxItems();
+  static int GetDailyBonusIndex();  // 0..6, or -1 before the window opens
+  static bool IsTimeForDailyBonus();
+  static DateTime NextDailyBonusBeginTime();
+  static DateTime NextDailyBonusEndTime();
+  static void GetDailyBonusAndSetNext();
+  static void GetDoubleDailyBonusAndSetNext();
+  static bool GetCurrentEventSeen();
+  static bool GetEventEndRewardOfferSeen();
+  static void SetEventEndRewardOfferSeen(bool seen);
+  static void CheckAndSetPlayedDays();  // no save
+  static void DeauthenticateGooglePlay();
+  // The menu framework tells whether menu time is passing for the interval cloud save.
+  static inline std::function<bool()> menuTimeProbe;
+  void OnApplicationPause(bool paused) override;
+
+ protected:
+  void Update() override;
+  void LateUpdate() override;
+
  private:
+  engine::Routine InitializationRoutine();
+  static engine::Routine VerifySilentClaimRoutine();
+  static void ApplySilentReward(const BackendReward& reward);
+  static void ApplySaveDataReward(const BackendReward& reward);
+  static void PayDailyBonus(int multiplier);
+  static bool InMenus();
   static inline bool chestQueueRunning = false;
   static inline std::vector<std::function<void()>> chestQueueAfter;
   static void OpenNextQueuedChest();

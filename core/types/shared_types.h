@@ -254,6 +254,9 @@ enum class MailboxType : int {
   Compensation = 3,
   ModifySaveData = 4,
 };
+
+// The value kind of a save-data mail.
+enum class SaveDataKeyType : int { String = 0, Int = 1 };
 template <>
 struct EnumText<MailboxType> {
   static constexpr std::pair<MailboxType, std::string_view> entries[] = {

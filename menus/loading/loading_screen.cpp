@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/scene.h"
 #include "services/sdk/pelmar_ad_client.h"
 
 engine::Routine LoadingScreen::AddProgress(float value) {
@@ -11,4 +12,10 @@ engine::Routine LoadingScreen::AddProgress(float value) {
     PelmarAdClient::Instance()->eventLog("Basic", "loading", "impression");
   }
   instance->progress = std::clamp(instance->progress + value, 0.0f, 1.0f);
+}
+
+void LoadingScreen::LoadMenu() {
+  MenuLoaded = false;
+  engine::AsyncOperation op = engine::SceneManager::Current().LoadSceneAsync("Menu");
+  op.OnCompleted([] { MenuLoaded = true; });
 }

@@ -11,6 +11,9 @@ class LoadingScreen : public engine::Component {
   // A routine the caller starts on its own object: waits until the loading screen
   // exists, then adds value to the progress, clamped to 0..1.
   static engine::Routine AddProgress(float value);
+  // Starts loading the "Menu" scene additively and returns at once; MenuLoaded turns
+  // true when the load has finished.
+  static void LoadMenu();
   static inline bool MenuLoaded = false;
   static inline bool IsLoading = false;
   static inline bool loadingReported = false;  // the publisher hears of the first load only

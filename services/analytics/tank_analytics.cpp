@@ -42,6 +42,10 @@ void TankAnalytics::LeveledUpTank(const Tank& tank, int level) {
   Record("LeveledUpTank", {{"Tank", tank.name}, {"Level", std::to_string(level)}});
 }
 
+void TankAnalytics::DailyReward(int day, int amount) {
+  Record("DailyReward", {{"Day", std::to_string(day)}, {"Gems", std::to_string(amount)}});
+}
+
 std::string TankAnalytics::EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg) {
   std::string n = intArg ? std::to_string(*intArg) : std::string();
   switch (e) {

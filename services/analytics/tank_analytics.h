@@ -35,6 +35,8 @@ class TankAnalytics {
   static void BoughtWithSoftCurrency(const std::string& productType, const std::string& product, int price);
   static void BoughtWithPremiumCurrency(const std::string& productType, const std::string& product, int price);
   static void LeveledUpTank(const Tank& tank, int level);
+  // The profile paid the daily bonus of this day (1 for the first), single or doubled.
+  static void DailyReward(int day, int amount);
 
   // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
   // outside the enumeration.

@@ -60,3 +60,37 @@ void BackendManager::FetchCountryCode(std::function<void(const FetchCountryCodeR
   r.error = BackendError::UnknownError;
   if (callback) callback(r);
 }
+
+BackendManager::MailTransport& BackendManager::mailTransport() {
+  static MailTransport t;
+  return t;
+}
+
+void BackendManager::SetMailTransport(MailTransport t) { mailTransport() = std::move(t); }
+
+void BackendManager::FetchMailbox(bool fetchAll, std::function<void(const FetchMailboxResponse&)> callback) {
+  auto deliver = [callback](const FetchMailboxResponse& reply) {
+    fetchingMailbox = false;
+    if (reply.error == BackendError::Ok) mailbox = reply.mailbox;
+    if (callback) callback(reply);
+  };
+  fetchingMailbox = true;
+  if (mailTransport().fetchMailbox) {
+    mailTransport().fetchMailbox(fetchAll, deliver);
+    return;
+  }
+  FetchMailboxResponse r;
+  r.error = BackendError::UnknownError;
+  deliver(r);
+}
+
+void BackendManager::ClaimMailboxItem(const std::string& mailId,
+                                      std::function<void(const ClaimMailboxItemResponse&)> callback, bool silent) {
+  if (mailTransport().claim) {
+    mailTransport().claim(mailId, silent, std::move(callback));
+    return;
+  }
+  ClaimMailboxItemResponse r;
+  r.error = BackendError::UnknownError;
+  if (callback) callback(r);
+}

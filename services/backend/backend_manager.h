@@ -11,6 +11,7 @@
 #include "core/helpers/date_time.h"
 #include "core/startup/manager.h"
 #include "services/backend/backend_types.h"
+#include "services/backend/mail.h"
 
 class BackendManager : public Manager<BackendManager> {
  public:
@@ -23,6 +24,20 @@ class BackendManager : public Manager<BackendManager> {
   void FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool force);
   // Route "fetchCountryCode": the session token only.
   void FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback);
+
+  // ---- Mailbox ----
+  // Fetches the mailbox into `mailbox`; the reply also goes to the callback.
+  void FetchMailbox(bool fetchAll, std::function<void(const FetchMailboxResponse&)> callback);
+  void ClaimMailboxItem(const std::string& mailId, std::function<void(const ClaimMailboxItemResponse&)> callback,
+                        bool silent);
+  static inline std::vector<Mail> mailbox;
+  static inline bool fetchingMailbox = false;
+  // Stand-in transport for the mailbox routes; none answers UnknownError.
+  struct MailTransport {
+    std::function<void(bool, std::function<void(const FetchMailboxResponse&)>)> fetchMailbox;
+    std::function<void(const std::string&, bool, std::function<void(const ClaimMailboxItemResponse&)>)> claim;
+  };
+  static void SetMailTransport(MailTransport transport);
 
   // Start of the current event (UTC); the minimum date while no event is known.
   static inline DateTime eventStartTime = DateTime::MinValue();
@@ -43,4 +58,5 @@ class BackendManager : public Manager<BackendManager> {
  private:
   static Transport& transport();
   static CountryCodeTransport& countryCodeTransport();
+  static MailTransport& mailTransport();
 };
