@@ -11,6 +11,7 @@
 #include "core/catalogue/variables.h"
 #include "core/helpers/extensions.h"
 #include "core/player/player_data_manager.h"
+#include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -142,7 +143,7 @@ const Booster* Variables::GetRandomBooster() const {
   if (boosters.empty()) return nullptr;
   if (tanks.empty()) return &boosters.front();
   // A player who has the first tank's first booster gets any booster but the last.
-  if (PlayerDataManager::GetBooster(tanks.front(), boosters.front().type).Count != 0)
+  if (PlayerDataManager::GetBoosterCardCount(PlayerDataManager::GetBoosterId(tanks.front(), boosters.front().type)) != 0)
     return &boosters[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(boosters.size()) - 1))];
   return &boosters.front();
 }
@@ -192,9 +193,17 @@ std::optional<ChestRewards> Variables::GenerateChestRewards(Rarity rarity) const
 
 ChestRewards Variables::GenerateTankRewards(const ChestGenerationSettings& chest) const {
   ChestRewards result;
-  TanksByRarity noCards = PlayerDataManager::GetTanksWithNoCards();
-  TanksByRarity owned = PlayerDataManager::GetTanksWithOwnedCards();
-  TanksByRarity nonMaxed = PlayerDataManager::GetNonMaxedTanks();
+  // The profile's three views (GetNonMaxedTanks, GetTanksWithOwnedCards,
+  // GetTanksWithNoCards), from one read of each tank's card count.
+  TanksByRarity noCards, owned, nonMaxed;
+  std::vector<int> have(tanks.size());
+  for (size_t i = 0; i < tanks.size(); ++i) {
+    const Tank& t = tanks[i];
+    have[i] = PlayerDataManager::GetTankCardCount(t);
+    if (have[i] >= GetMaxTankCardCount(t)) continue;
+    nonMaxed[t.rarity].push_back(&t);
+    (have[i] > 0 ? owned : noCards)[t.rarity].push_back(&t);
+  }
   int newLeft = noCards.Count();
 
   int draws = chest.tankCardCount.Random();
@@ -244,8 +253,8 @@ ChestRewards Variables::GenerateTankRewards(const ChestGenerationSettings& chest
     }
 
     std::erase(nonMaxed[r], tank);
-    int have = PlayerDataManager::GetTankCardCount(*tank);
-    int stack = have <= 0 ? 1 : DrawStack(chest, r);
+    int held = have[static_cast<size_t>(tank - tanks.data())];
+    int stack = held <= 0 ? 1 : DrawStack(chest, r);
     if (substituted && tank->coinValue != 0) {
       // A tank of another rarity: the stack is worth what the rolled rarity's would be.
       float v = 1;
@@ -255,7 +264,7 @@ ChestRewards Variables::GenerateTankRewards(const ChestGenerationSettings& chest
       stack = std::max(1, scaled >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(scaled));
     }
     Card card = tank->CreateCards(stack);
-    card.isNew = have <= 0;
+    card.isNew = held <= 0;
     Merge(result.cards, card, /*anyType=*/false);
   }
   return result;
@@ -265,13 +274,39 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
                                                const std::vector<const Tank*>& newTanks) const {
   ChestRewards result;
   int draws = chest.boosterCardCount.Random();
-  std::vector<Booster> pool = PlayerDataManager::GetBoostersForOwnedTanks();
-  for (const Tank* t : newTanks) {
-    if (!t) continue;
-    auto views = PlayerDataManager::GetTankBoosters(*t);
-    pool.insert(pool.end(), views.begin(), views.end());
-  }
-  Extensions::Shuffle(pool);
+  // The profile's booster views of the owned tanks (GetBoostersForOwnedTanks: those not
+  // holding the card cap) and every view of the new tanks, in that order. Built here
+  // from the card counts alone: a roll needs no other field of a view, and full views
+  // cost more than the rest of the roll together.
+  struct View {
+    const Booster* booster;
+    size_t stem;  // of the tank's booster ids
+    int Count;
+  };
+  std::vector<View> views;
+  std::vector<std::string> stems;
+  int cap = GetBoosterCardCountMax();
+  std::string key;
+  auto addViews = [&](const Tank& t, bool skipFull) {
+    if (boosters.empty()) return;
+    std::string first = PlayerDataManager::GetBoosterId(t, boosters.front().type);
+    stems.push_back(first.substr(0, first.size() - EnumName(boosters.front().type).size()));
+    for (const Booster& b : boosters) {
+      key.assign(stems.back()).append(EnumName(b.type)).append("Count");
+      int count = TankPrefs::GetInt(key, 0);  // the view's Count
+      if (skipFull && count == cap) continue;
+      views.push_back({&b, stems.size() - 1, count});
+    }
+  };
+  for (const Tank& t : tanks)
+    if (PlayerDataManager::GetTankCardCount(t) > 0) addViews(t, true);
+  for (const Tank* t : newTanks)
+    if (t) addViews(*t, false);
+  // The pool holds positions in views, shuffled on the game's generator (Fisher-Yates).
+  std::vector<size_t> pool(views.size());
+  for (size_t i = 0; i < pool.size(); ++i) pool[i] = i;
+  for (size_t i = pool.size(); i > 1; --i)
+    std::swap(pool[i - 1], pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(i)))]);
   if (draws <= 0) return result;
 
   for (int i = 0; i < draws; ++i) {
@@ -282,17 +317,18 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
     }
     size_t pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
     if (engine::Random::Value() < chest.newBoosterCardProbability) {
-      auto fresh = std::find_if(pool.begin(), pool.end(), [](const Booster& b) { return b.Count <= 0; });
+      auto fresh = std::find_if(pool.begin(), pool.end(), [&](size_t k) { return views[k].Count <= 0; });
       if (fresh != pool.end()) pick = static_cast<size_t>(fresh - pool.begin());
     } else {
       std::vector<size_t> had;
       for (size_t k = 0; k < pool.size(); ++k)
-        if (pool[k].Count >= 1) had.push_back(k);
+        if (views[pool[k]].Count >= 1) had.push_back(k);
       if (!had.empty()) pick = Extensions::Random(had);
     }
-    Booster chosen = std::move(pool[pick]);
+    const View& chosen = views[pool[pick]];
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
-    Card card = chosen.CreateCards(chest.boosterStackSize.Random());
+    Card card = chosen.booster->CreateCards(chest.boosterStackSize.Random());
+    card.id = stems[chosen.stem] + std::string(EnumName(chosen.booster->type));
     card.isNew = chosen.Count <= 0;
     Merge(result.cards, card, /*anyType=*/true);
   }

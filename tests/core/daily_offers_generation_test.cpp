@@ -165,7 +165,6 @@ TEST_F(DailyOffersTest, BoughtOfferStaysBoughtAfterARestart) {
     EXPECT_EQ(stored[i].rarity, generated[i].rarity);
   }
 
-  game.RunSeconds(2);  // the purchase is the newer of the two save files
   int before = Saves();
   EXPECT_TRUE(PDM::BuyDailyOffer(2));
   EXPECT_EQ(Saves() - before, 1);
@@ -174,6 +173,9 @@ TEST_F(DailyOffersTest, BoughtOfferStaysBoughtAfterARestart) {
   EXPECT_FALSE(PDM::BuyDailyOffer(4));
   EXPECT_FALSE(PDM::BuyDailyOffer(-1));
 
+  // Both save files get the last state: the store picks the newer file by its write
+  // time, and two writes within one millisecond would tie.
+  TankPrefs::Save();
   game.Restart();
   TankPrefs::Initialize();
   auto back = PDM::GetActiveDailyOffers();
