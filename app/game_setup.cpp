@@ -1,6 +1,8 @@
 #include "app/game_setup.h"
 
 #include "battle/projectiles/bullet_container.h"
+#include "core/audio/audio_map.h"
+#include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"
 #include "core/helpers/register_helpers.h"
 #include "core/player/chest_queue_resume.h"
@@ -36,6 +38,8 @@ void RegisterEverything() {
   Variables::RegisterContent();
   BulletContainer::Register();
   MainManager::RegisterComponents();
+  MusicManager::Register();
+  engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
 }
@@ -46,8 +50,8 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<engine::TweenModule>();
   engine.AddModule<engine::UiModule>();
   engine.AddModule<engine::RenderModule>();
-  engine.AddModule<ChestQueueResume>();
   engine.AddModule<engine::AudioModule>();
+  engine.AddModule<ChestQueueResume>();
 }
 
 void StartGame(engine::Engine& engine) {
