@@ -192,6 +192,11 @@ void TankPrefs::Save() {
   // Replaced atomically: an interrupted write leaves the previous copy of this file.
   engine::IoResult r = engine::Files::WriteAtomic(target, SaveFormat::FileBytes(data()));
   if (r.ok) {
+    // The load breaks ties by file time: two saves within one clock tick would leave the
+    // older file looking as new, so the newest file always carries the later time.
+    const std::string& other = target == SavePath ? SavePathAlt : SavePath;
+    int64_t mine = engine::Files::LastWriteTimeMs(target), theirs = engine::Files::LastWriteTimeMs(other);
+    if (mine >= 0 && theirs >= mine) engine::Files::SetLastWriteTimeMs(target, theirs + 1);
     nextSaveLocation = nextSaveLocation == SaveLocation::Primary ? SaveLocation::Secondary : SaveLocation::Primary;
     engine::Prefs::SetInt("failedWriteAttempts", 0);
     return;

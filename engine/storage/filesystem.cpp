@@ -102,6 +102,16 @@ int64_t DiskFileSystem::LastWriteTimeMs(const std::string& path) {
   return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
+IoResult DiskFileSystem::SetLastWriteTimeMs(const std::string& path, int64_t ms) {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // leave the access time
+  times[1].tv_sec = static_cast<time_t>(ms / 1000);
+  times[1].tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return IoResult::Fail(errno, "touch " + path);
+  return IoResult::Ok();
+}
+
 std::vector<std::string> DiskFileSystem::List(const std::string& dir) {
   std::vector<std::string> out;
   std::error_code ec;
@@ -252,6 +262,10 @@ IoResult Files::Delete(const std::string& name) {
 int64_t Files::LastWriteTimeMs(const std::string& name) {
   TF_RESOLVE(name, -1);
   return fs().LastWriteTimeMs(path);
+}
+IoResult Files::SetLastWriteTimeMs(const std::string& name, int64_t ms) {
+  TF_RESOLVE(name, IoResult::Fail(EINVAL, "name " + name));
+  return fs().SetLastWriteTimeMs(path, ms);
 }
 #undef TF_RESOLVE
 

@@ -34,6 +34,7 @@ class FileSystem {
   virtual IoResult CreateDirectories(const std::string& path) = 0;
   // Last modification, in milliseconds since 1970 UTC; -1 when missing.
   virtual int64_t LastWriteTimeMs(const std::string& path) = 0;
+  virtual IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) = 0;
   virtual std::vector<std::string> List(const std::string& dir) = 0;
 };
 
@@ -47,6 +48,7 @@ class DiskFileSystem final : public FileSystem {
   IoResult Remove(const std::string& path) override;
   IoResult CreateDirectories(const std::string& path) override;
   int64_t LastWriteTimeMs(const std::string& path) override;
+  IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) override;
   std::vector<std::string> List(const std::string& dir) override;
 };
 
@@ -80,6 +82,9 @@ class FaultyFileSystem final : public FileSystem {
   IoResult CreateDirectories(const std::string& path) override { return inner_.CreateDirectories(path); }
   int64_t LastWriteTimeMs(const std::string& path) override {
     return mtime_ >= 0 && inner_.Exists(path) ? mtime_ : inner_.LastWriteTimeMs(path);
+  }
+  IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) override {
+    return inner_.SetLastWriteTimeMs(path, ms);
   }
   std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
 
@@ -118,6 +123,7 @@ class Files {
   static bool Exists(const std::string& name);
   static IoResult Delete(const std::string& name);
   static int64_t LastWriteTimeMs(const std::string& name);
+  static IoResult SetLastWriteTimeMs(const std::string& name, int64_t ms);
 };
 
 }  // namespace engine

@@ -152,6 +152,17 @@ TEST_F(TankPrefsTest, SavesAlternateAndRoundTrip) {
   EXPECT_FALSE(TankPrefs::GetString("lastSaved").empty());
 }
 
+TEST_F(TankPrefsTest, TheNewestOfTwoSavesInOneClockTickLoads) {
+  TankPrefs::Initialize();
+  for (int coins : {10, 11, 12, 13}) {  // far quicker than a file-time tick
+    TankPrefs::SetInt("coins", coins);
+    TankPrefs::Save();
+  }
+  TankPrefs::Reset();
+  TankPrefs::Initialize();
+  EXPECT_EQ(TankPrefs::GetInt("coins"), 13);
+}
+
 TEST_F(TankPrefsTest, AWriteKilledHalfWayLosesOnlyTheLastSave) {
   TankPrefs::Initialize();
   TankPrefs::SetInt("tank0Cards", 3);
