@@ -4,6 +4,7 @@
 #include "core/audio/audio_map.h"
 #include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"
+#include "core/currency/animated_currency_controller.h"
 #include "core/helpers/register_helpers.h"
 #include "core/player/chest_queue_resume.h"
 #include "core/player/player_data_manager.h"
@@ -39,6 +40,7 @@ void RegisterEverything() {
   BulletContainer::Register();
   MainManager::RegisterComponents();
   MusicManager::Register();
+  AnimatedCurrencyController::Register();
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
