@@ -6,6 +6,8 @@
 #include "core/catalogue/variables.h"
 #include "core/currency/animated_currency_controller.h"
 #include "core/helpers/register_helpers.h"
+#include "core/menu/menu_components.h"
+#include "core/menu/menu_controller.h"
 #include "core/player/chest_queue_resume.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
@@ -18,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/input/input.h"
+#include "engine/net/http_client.h"
 #include "engine/render/registration.h"
 #include "engine/render/render_module.h"
 #include "engine/tween/tween.h"
@@ -43,6 +46,7 @@ void RegisterEverything() {
   AnimatedCurrencyController::Register();
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
+  RegisterMenuComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
 }
 
@@ -53,6 +57,7 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<engine::UiModule>();
   engine.AddModule<engine::RenderModule>();
   engine.AddModule<engine::AudioModule>();
+  engine.AddModule<engine::HttpModule>();
   engine.AddModule<ChestQueueResume>();
 }
 
@@ -67,6 +72,7 @@ void ResetGameState() {
   PlayerDataManager::ResetChestQueueSession();
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
+  MenuController::ResetStatics();
 }
 
 }  // namespace app

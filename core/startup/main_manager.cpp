@@ -1,10 +1,15 @@
 #include "core/startup/main_manager.h"
 
+#include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"
+#include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
+#include "menus/main/main_menu.h"
+#include "rewards/events/event_menu.h"
+#include "rewards/leaderboard/leaderboard_popup.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/backend/backend_manager.h"
 #include "services/notifications/notification_manager.h"
@@ -12,9 +17,13 @@
 #include "services/sdk/pelmar_ad_client.h"
 
 namespace {
-// The main menu being up: the menu stack and the main menu come with the menu framework;
-// until they exist the start routine keeps waiting, which nothing else depends on.
-bool MainMenuIsUp() { return false; }
+// The main menu is up: the menu scene has loaded, the menu stack exists and the main
+// menu is active in the hierarchy.
+bool MainMenuIsUp() {
+  if (!LoadingScreen::MenuLoaded || !MenuController::instance) return false;
+  MainMenu* main = MenuController::GetMenu<MainMenu>();
+  return main && main->gameObject().activeInHierarchy();
+}
 }  // namespace
 
 void MainManager::Awake() {
@@ -51,7 +60,9 @@ void MainManager::OnApplicationPause(bool paused) {
   if (NotificationManager::IsInitialized && NotificationManager::instance)
     NotificationManager::instance->RemoveNotificationsOfType("chestUnopened");
   if (PlayerDataManager::AppJustStarted) return;
-  // The leaderboard, event and garage screens are hidden here once the menu stack exists.
+  MenuController::HideMenu<LeaderboardPopup>();
+  MenuController::HideMenu<EventMenu>();
+  MenuController::HideMenu<GarageMenu>();
   if (BackendManager::instance) BackendManager::instance->FetchEventStatus(nullptr, false);
 }
 

@@ -244,7 +244,8 @@ std::string Text::CacheKey() const {
   Vec2 s = rectTransform() ? rectTransform()->size() : Vec2{};
   return Str(text_, '\x1f', font, '\x1f', fontSize_, bold, wrap, autoSize, autoSizeMin, '/', autoSizeMax, '/',
              static_cast<int>(alignment), '/', lineSpacing, '/', useGradient, gradientTop.ToRGBA32(), '/',
-             gradientBottom.ToRGBA32(), '/', richText, '/', std::lround(s.x), 'x', std::lround(s.y));
+             gradientBottom.ToRGBA32(), '/', useCornerGradient, cornerTopLeft.ToRGBA32(), ',',
+             cornerTopRight.ToRGBA32(), ',', cornerBottomLeft.ToRGBA32(), ',', cornerBottomRight.ToRGBA32(), '/', richText, '/', std::lround(s.x), 'x', std::lround(s.y));
 }
 
 namespace {
@@ -388,6 +389,18 @@ void Text::Render() const {
       uint32_t g = PackColor(Color::Lerp(gradientTop, gradientBottom, h > 1 ? static_cast<float>(yy) / (h - 1) : 0));
       uint32_t* px = img->Row(yy);
       for (int xx = 0; xx < w; ++xx) px[xx] = Modulate(px[xx], g);
+    }
+  }
+  if (useCornerGradient && h > 0 && w > 0) {
+    for (int yy = 0; yy < h; ++yy) {
+      float fy = h > 1 ? static_cast<float>(yy) / (h - 1) : 0;
+      Color left = Color::Lerp(cornerTopLeft, cornerBottomLeft, fy);
+      Color right = Color::Lerp(cornerTopRight, cornerBottomRight, fy);
+      uint32_t* px = img->Row(yy);
+      for (int xx = 0; xx < w; ++xx) {
+        float fx = w > 1 ? static_cast<float>(xx) / (w - 1) : 0;
+        px[xx] = Modulate(px[xx], PackColor(Color::Lerp(left, right, fx)));
+      }
     }
   }
   // Place the block in the rectangle by the alignment.

@@ -56,6 +56,13 @@ class Text : public Graphic {
   bool useGradient = false;
   Color gradientTop = Color::White();
   Color gradientBottom = Color::White();
+  // A four-corner gradient over the glyphs (blended across the text's picture), times
+  // the colour; effects animate it, and each change renders the label again.
+  bool useCornerGradient = false;
+  Color cornerTopLeft = Color::White();
+  Color cornerTopRight = Color::White();
+  Color cornerBottomLeft = Color::White();
+  Color cornerBottomRight = Color::White();
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);

@@ -1,8 +1,10 @@
-// The disk-full notice. The screen itself comes with the menus; until then showing it
-// records and logs the request.
+// The disk-full notice, shown by the save store when saves keep failing for lack of
+// space. Without a menu stack (before the menus load) the request is only logged.
 #pragma once
 
-class DiskFullPopup {
+#include "core/menu/menu_base.h"
+
+class DiskFullPopup : public MenuBase<DiskFullPopup> {
  public:
   static void Show();
   static int timesShown;

@@ -1,9 +1,10 @@
-// The what's-new notice. The screen comes with the menus; until then showing it records
-// the request.
+// The what's-new notice with its OK button.
 #pragma once
 
-class WhatsNewPopup {
+#include "core/menu/menu_base.h"
+
+class WhatsNewPopup : public MenuBase<WhatsNewPopup> {
  public:
-  static void Show() { ++timesShown; }
+  static void Show();
   static inline int timesShown = 0;
 };

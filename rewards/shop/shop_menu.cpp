@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "core/menu/menu_controller.h"
+#include "core/save/tank_prefs.h"
+
 std::optional<ShopMenu::ShopItemSerialized> ShopMenu::ShopItem::Serialize() const {
   // Every "tank" is removed and the rest must be a whole decimal number.
   std::string digits;
@@ -43,4 +46,12 @@ ShopMenu::ShopItem ShopMenu::ShopItemSerialized::Deserialize() const {
   return item;
 }
 
-void ShopMenu::ScrollToSection(Section section) { lastScrolledSection = section; }
+void ShopMenu::ScrollToSection(Section section) {
+  ShopMenu* shop = MenuController::GetMenu<ShopMenu>();
+  if (shop && !shop->gameObject().activeInHierarchy()) MenuController::ShowMenu<ShopMenu>();
+  lastScrolledSection = section;
+}
+
+void ShopMenu::Awake() { instance = this; }
+
+void ShopMenu::OnDisable() { TankPrefs::CheckAndCreateLongtermBackup(); }

@@ -1,14 +1,15 @@
 // The shop: its item record and stored form (the daily offers are kept as these records),
-// and the sections of its scrolling screen. The screen itself comes with the shop; until
-// then scrolling to a section only records the request.
+// and the sections of its scrolling screen. The screen is a least one until the shop
+// comes: scrolling to a section shows it and records the section.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "core/menu/menu_base.h"
 #include "core/types/shared_types.h"
 
-class ShopMenu {
+class ShopMenu : public MenuBase<ShopMenu> {
  public:
   enum class ShopItemType : int { Chest = 0, Coin = 1, Gem = 2, TankCard = 3, BoosterCard = 4, PremiumCard = 5 };
   enum class Section : int { DailyOffers = 1, Chests = 3, Gems = 4, Coins = 5 };
@@ -38,7 +39,12 @@ class ShopMenu {
     ShopItem Deserialize() const;
   };
 
-  // Shows the shop scrolled to the section.
+  // Shows the shop (when it is not open) scrolled to the section.
   static void ScrollToSection(Section section);
   static inline std::optional<Section> lastScrolledSection;
+
+ protected:
+  void Awake() override;
+  // Closing the shop refreshes the long-term backup when it is due.
+  void OnDisable() override;
 };

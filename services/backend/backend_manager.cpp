@@ -1,5 +1,7 @@
 #include "services/backend/backend_manager.h"
 
+#include "core/helpers/utc.h"
+#include "core/types/shared_types.h"
 #include "engine/core/log.h"
 
 int BackendManager::eventStatusRequests = 0;
@@ -71,6 +73,7 @@ void BackendManager::SetMailTransport(MailTransport t) { mailTransport() = std::
 void BackendManager::FetchMailbox(bool fetchAll, std::function<void(const FetchMailboxResponse&)> callback) {
   auto deliver = [callback](const FetchMailboxResponse& reply) {
     fetchingMailbox = false;
+    lastMailboxReply = static_cast<double>(Utc::TimestampNow());
     if (reply.error == BackendError::Ok) mailbox = reply.mailbox;
     if (callback) callback(reply);
   };
@@ -93,4 +96,17 @@ void BackendManager::ClaimMailboxItem(const std::string& mailId,
   ClaimMailboxItemResponse r;
   r.error = BackendError::UnknownError;
   if (callback) callback(r);
+}
+
+bool BackendManager::HasNewMail() {
+  if (lastMailboxReply < 0) return false;
+  for (const Mail& m : mailbox)
+    if (m.mailType != static_cast<int>(MailboxType::Silent) && m.mailType != static_cast<int>(MailboxType::ModifySaveData))
+      return true;
+  return false;
+}
+
+bool BackendManager::IsTimeToFetchMail() {
+  if (lastMailboxReply < 0) return true;
+  return static_cast<double>(Utc::TimestampNow()) - lastMailboxReply > 60.0;
 }

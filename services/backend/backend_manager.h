@@ -32,6 +32,12 @@ class BackendManager : public Manager<BackendManager> {
                         bool silent);
   static inline std::vector<Mail> mailbox;
   static inline bool fetchingMailbox = false;
+  // UTC seconds of the last mailbox reply (of any outcome); none before the first.
+  static inline double lastMailboxReply = -1;
+  // The fetched mailbox holds a mail a player reads (neither Silent nor ModifySaveData).
+  static bool HasNewMail();
+  // More than 60 s since the last mailbox reply (or none yet).
+  static bool IsTimeToFetchMail();
   // Stand-in transport for the mailbox routes; none answers UnknownError.
   struct MailTransport {
     std::function<void(bool, std::function<void(const FetchMailboxResponse&)>)> fetchMailbox;

@@ -3,6 +3,7 @@
 // the reports are only recorded, so tests can see what was reported.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,21 @@ class PlatformManager : public Manager<PlatformManager> {
   }
   // Reports a score to the platform leaderboard with that id text.
   static void ReportHighscore(int score, const std::string& id) { reportedHighscores.emplace_back(score, id); }
+
+  // Signed-in state of the platform's game services and their own screens; until the
+  // online services come these are stand-ins that record what was asked.
+  static bool IsSignedIn() { return signedIn; }
+  static void ShowAchievementsUI() { ++achievementsScreensShown; }
+  static void ShowLeaderboardsUI() { ++leaderboardsScreensShown; }
+  static void ReconnectWithGooglePlay(std::function<void()> onSuccess, std::function<void()> onFailure) {
+    (void)onSuccess;
+    ++reconnectAttempts;
+    if (onFailure) onFailure();  // no platform services on this device: the attempt fails at once
+  }
+  static inline bool signedIn = false;
+  static inline int achievementsScreensShown = 0;
+  static inline int leaderboardsScreensShown = 0;
+  static inline int reconnectAttempts = 0;
 
   static inline std::vector<AchievementID> reportedAchievements;
   static inline std::vector<std::pair<int, std::string>> reportedHighscores;

@@ -1,0 +1,167 @@
+#include "core/menu/menu_components.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "core/currency/animated_currency_controller.h"
+#include "core/menu/menu_controller.h"
+#include "core/menu/side_menu.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "menus/garage/garage_menu.h"
+#include "menus/main/main_menu.h"
+#include "menus/popups/disk_full_popup.h"
+#include "menus/popups/need_to_be_online_popup.h"
+#include "menus/popups/whats_new_popup.h"
+#include "menus/settings/settings_menu.h"
+#include "rewards/events/event_menu.h"
+#include "rewards/leaderboard/leaderboard_popup.h"
+#include "rewards/mailbox/mailbox_popup.h"
+#include "rewards/shop/out_of_currency_popup.h"
+#include "rewards/shop/shop_menu.h"
+
+void UiScreenLoader::Awake() {
+  if (screen.empty()) {
+    engine::Log::Error("UiScreenLoader: no screen named on " + gameObject().name());
+    return;
+  }
+  engine::UiScreens::Load(screen, &transform());
+}
+
+void HideMenuButton::Start() {
+  auto* button = GetComponent<engine::Button>();
+  if (!button) {
+    engine::Log::Warning("HideMenuButton: " + gameObject().name() + " has no button");
+    return;
+  }
+  engine::Handle<HideMenuButton> self(this);
+  button->AddListener([self] {
+    if (!self) return;
+    if (auto* screen = self->GetComponentInParent<MenuScreen>()) MenuController::HideScreen(screen);
+  });
+}
+
+void MenuScreen::ReadSettings(MenuScreen& screen, const nlohmann::json& j, engine::PropertyContext& ctx) {
+  MenuSettings& s = screen.settings;
+  static const std::map<std::string, bool MenuSettings::*> flags = {
+      {"useDimmer", &MenuSettings::useDimmer},
+      {"useBg", &MenuSettings::useBg},
+      {"hidePrev", &MenuSettings::hidePrev},
+      {"hideOnlyPrev", &MenuSettings::hideOnlyPrev},
+      {"showTopCurrencies", &MenuSettings::showTopCurrencies},
+      {"showTopCurrencyButtons", &MenuSettings::showTopCurrencyButtons},
+      {"showTopChests", &MenuSettings::showTopChests},
+      {"showTopExitButton", &MenuSettings::showTopExitButton},
+      {"showTopSubInfo", &MenuSettings::showTopSubInfo},
+      {"showTopBackground", &MenuSettings::showTopBackground},
+      {"showSideMenu", &MenuSettings::showSideMenu},
+      {"dimSideMenu", &MenuSettings::dimSideMenu},
+      {"pixelPerfect", &MenuSettings::pixelPerfect}};
+  if (!j.is_object()) {
+    ctx.Error("expected an object of menu settings, found " + engine::JsonKind(j));
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    std::string err;
+    if (it.key() == "dimmerColor") {
+      if (!engine::ReadValue(*it, s.dimmerColor, err)) ctx.Error("dimmerColor: " + err);
+      continue;
+    }
+    auto f = flags.find(it.key());
+    if (f == flags.end()) {
+      ctx.Error("unknown menu setting '" + it.key() + "'");
+      continue;
+    }
+    if (!engine::ReadValue(*it, s.*(f->second), err)) ctx.Error(it.key() + ": " + err);
+  }
+}
+
+namespace {
+
+std::shared_ptr<const engine::Sprite> SpriteNamed(const nlohmann::json& j, engine::PropertyContext& ctx) {
+  if (!j.is_string() || !engine::Sprites::Exists(j.get<std::string>())) {
+    ctx.Error("expected the name of a sprite in art/, found " + j.dump());
+    return nullptr;
+  }
+  return engine::Sprites::Get(j.get<std::string>());
+}
+
+// "flagData": { "unknownFlag": sprite, "flags": [ { "name": "AD", "sprite": ... }, ... ] }
+void ReadFlagData(MenuController& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
+  if (!j.is_object()) {
+    ctx.Error("expected an object with \"unknownFlag\" and \"flags\"");
+    return;
+  }
+  c.flagData = {};
+  if (auto u = j.find("unknownFlag"); u != j.end()) c.flagData.unknownFlag = SpriteNamed(*u, ctx);
+  if (auto f = j.find("flags"); f != j.end()) {
+    if (!f->is_array()) {
+      ctx.Error("flags: expected an array");
+      return;
+    }
+    for (const auto& entry : *f) {
+      if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("sprite")) {
+        ctx.Error("flags: each flag is { \"name\": text, \"sprite\": sprite }");
+        continue;
+      }
+      c.flagData.flags.push_back({entry["name"].get<std::string>(), SpriteNamed(entry["sprite"], ctx)});
+    }
+  }
+}
+
+}  // namespace
+
+void MenuController::Register() {
+  auto type = engine::ComponentRegistry::Register<MenuController>("MenuController");
+  type.Field("profilePictureAddress", &MenuController::profilePictureAddress)
+      .Field("screens", &MenuController::screens)
+      .Field("mainCanvas", &MenuController::mainCanvas)
+      .Field("uiCamera", &MenuController::uiCamera)
+      .Field("menuContainer", &MenuController::menuContainer)
+      .Field("popupDimmer", &MenuController::popupDimmer)
+      .Field("bg", &MenuController::bg)
+      .Field("sideMenu", &MenuController::sideMenu)
+      .Field("topMenuContainer", &MenuController::topMenuContainer)
+      .Field("topMenuBg", &MenuController::topMenuBg)
+      .Field("topTotalGemsText", &MenuController::topTotalGemsText)
+      .Field("topTotalGemsImage", &MenuController::topTotalGemsImage)
+      .Field("topTotalGemsTarget", &MenuController::topTotalGemsTarget)
+      .Field("topBuyGemsButton", &MenuController::topBuyGemsButton)
+      .Field("topTotalCoinsText", &MenuController::topTotalCoinsText)
+      .Field("topTotalCoinsImage", &MenuController::topTotalCoinsImage)
+      .Field("topTotalCoinsTarget", &MenuController::topTotalCoinsTarget)
+      .Field("topBuyCoinsButton", &MenuController::topBuyCoinsButton)
+      .Field("topTotalChestsContainer", &MenuController::topTotalChestsContainer)
+      .Field("topTotalChestsText", &MenuController::topTotalChestsText)
+      .Field("topBuyChestsButton", &MenuController::topBuyChestsButton)
+      .Field("exitButton", &MenuController::exitButton);
+  type.Property("flagData", ReadFlagData);
+  type.Property("defaultProfilePicture", [](MenuController& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
+    c.defaultProfilePicture = SpriteNamed(j, ctx);
+  });
+}
+
+void RegisterMenuComponents() {
+  MenuController::Register();
+  SideMenu::Register();
+  engine::ComponentRegistry::Register<UiScreenLoader>("UiScreenLoader").Field("screen", &UiScreenLoader::screen);
+  engine::ComponentRegistry::Register<HideMenuButton>("HideMenuButton");
+  MenuBase<MainMenu>::Register("MainMenu");
+  MenuBase<SettingsMenu>::Register("SettingsMenu");
+  MenuBase<GarageMenu>::Register("GarageMenu");
+  MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
+  MenuBase<DiskFullPopup>::Register("DiskFullPopup");
+  MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
+  MenuBase<ShopMenu>::Register("ShopMenu");
+  OutOfCurrencyPopup::Register();
+  MenuBase<MailboxPopup>::Register("MailboxPopup");
+  MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
+  MenuBase<EventMenu>::Register("EventMenu");
+}

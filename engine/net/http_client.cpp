@@ -1,0 +1,178 @@
+#include "engine/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+HttpModule* g_current = nullptr;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+void WebRequest::OnDone(std::function<void(const WebRequest&)> fn) {
+  if (!fn) return;
+  if (done_) fn(*this);
+  else onDone_.push_back(std::move(fn));
+}
+
+void WebRequest::Finish(long status, std::string error) {
+  if (done_) return;
+  status_ = status;
+  error_ = std::move(error);
+  done_ = true;
+  auto callbacks = std::move(onDone_);
+  onDone_.clear();
+  for (auto& fn : callbacks) fn(*this);
+}
+
+struct HttpModule::Impl {
+  struct Transfer {
+    CURL* easy = nullptr;
+    std::shared_ptr<WebRequest> request;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+  };
+  CURLM* multi = nullptr;
+  std::vector<std::unique_ptr<Transfer>> transfers;
+
+  // Keeps the body under its cap; returning less than asked makes curl stop the transfer.
+  static size_t Write(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->request->body_.size() + n > t->request->maxBody_) {
+      t->tooLarge = true;
+      return 0;
+    }
+    t->request->body_.append(data, n);
+    return n;
+  }
+
+  void Remove(Transfer* t) {
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
+  }
+};
+
+HttpModule::HttpModule() : impl_(std::make_unique<Impl>()) {
+  GlobalInit();
+  impl_->multi = curl_multi_init();
+  if (!impl_->multi) Log::Error("HTTP: curl could not start; web requests will fail");
+  g_current = this;
+}
+
+HttpModule::~HttpModule() {
+  OnShutdown();
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (g_current == this) g_current = nullptr;
+}
+
+HttpModule* HttpModule::Current() { return g_current; }
+
+int HttpModule::pending() const { return static_cast<int>(impl_->transfers.size()); }
+
+std::shared_ptr<WebRequest> HttpModule::Get(const std::string& url, const HttpOptions& options) {
+  auto request = std::make_shared<WebRequest>();
+  request->url_ = url;
+  request->maxBody_ = options.maxBodyBytes;
+  CURL* easy = impl_->multi ? curl_easy_init() : nullptr;
+  if (!easy) {
+    request->Finish(0, "web requests are not available");
+    return request;
+  }
+  auto t = std::make_unique<Impl::Transfer>();
+  t->easy = easy;
+  t->request = request;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutSeconds * 1000));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    request->Finish(0, "the request could not be started");
+    return request;
+  }
+  impl_->transfers.push_back(std::move(t));
+  return request;
+}
+
+void HttpModule::OnFrameStart() {
+  if (!impl_->multi || impl_->transfers.empty()) return;
+  int running = 0;
+  curl_multi_perform(impl_->multi, &running);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    Impl::Transfer* t = nullptr;
+    for (auto& p : impl_->transfers)
+      if (p->easy == msg->easy_handle) t = p.get();
+    if (!t) continue;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    std::string error;
+    if (t->tooLarge) error = "the reply is larger than allowed";
+    else if (msg->data.result != CURLE_OK)
+      error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(msg->data.result);
+    else if (status < 200 || status >= 300) error = Str("HTTP status ", status);
+    std::shared_ptr<WebRequest> request = t->request;
+    impl_->Remove(t);
+    request->Finish(status, std::move(error));
+  }
+}
+
+void HttpModule::OnShutdown() {
+  while (!impl_->transfers.empty()) {
+    Impl::Transfer* t = impl_->transfers.back().get();
+    std::shared_ptr<WebRequest> request = t->request;
+    impl_->Remove(t);
+    request->Finish(0, "the request was cancelled");
+  }
+}
+
+std::shared_ptr<WebRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  if (HttpModule* m = HttpModule::Current()) return m->Get(url, options);
+  auto request = std::make_shared<WebRequest>();
+  request->url_ = url;
+  request->Finish(0, "web requests are not available");
+  return request;
+}
+
+std::string Http::Escape(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

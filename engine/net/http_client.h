@@ -1,0 +1,96 @@
+// Web requests over libcurl, polled from the frame loop so that every result arrives on
+// the main thread, and the device's internet reachability.
+//
+//   auto request = engine::Http::Get(url);
+//   co_await engine::WaitUntil{[request] { return request->isDone(); }};
+//   if (request->error().empty()) Use(request->body());
+//
+// Requests run on curl's multi interface: the module drives them a little at the start
+// of every frame and never blocks the frame. Peer and host verification stay on, only
+// http and https are allowed (redirects included), and every request has a connect and a
+// total time-out and a cap on the body size, so a slow or hostile server ends in an
+// error instead of a stuck or bloated request. A request whose owner went away is
+// simply forgotten: the module keeps the transfer alive through shared state, never a
+// pointer into a routine.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+struct HttpOptions {
+  float timeoutSeconds = 10;         // the whole transfer
+  float connectTimeoutSeconds = 5;
+  size_t maxBodyBytes = 8u << 20;    // a larger reply ends with an error
+};
+
+// One request's state. Read it on the main thread; it changes only in the frame loop.
+class WebRequest {
+ public:
+  bool isDone() const { return done_; }
+  // Empty on success (a transfer that finished with a 2xx status).
+  const std::string& error() const { return error_; }
+  long responseCode() const { return status_; }
+  const std::string& body() const { return body_; }
+  const std::string& url() const { return url_; }
+
+  // Runs once on the main thread when the request is done (at once if it already is).
+  void OnDone(std::function<void(const WebRequest&)> fn);
+
+ private:
+  friend class HttpModule;
+  friend class Http;
+  void Finish(long status, std::string error);
+  std::string url_;
+  std::string body_;
+  std::string error_;
+  long status_ = 0;
+  bool done_ = false;
+  size_t maxBody_ = 0;
+  std::vector<std::function<void(const WebRequest&)>> onDone_;
+};
+
+// The module that owns the transfers. Add it to the engine once (game_setup).
+class HttpModule final : public EngineModule {
+ public:
+  HttpModule();
+  ~HttpModule() override;
+  static HttpModule* Current();
+
+  std::shared_ptr<WebRequest> Get(const std::string& url, const HttpOptions& options = {});
+  // Transfers still running.
+  int pending() const;
+
+  void OnFrameStart() override;
+  void OnShutdown() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class Http {
+ public:
+  // A GET through the current engine's module. Without one the request is done at
+  // once with an error.
+  static std::shared_ptr<WebRequest> Get(const std::string& url, const HttpOptions& options = {});
+  // Percent-encodes text for one part of an address (every byte but A-Z a-z 0-9 - . _ ~).
+  static std::string Escape(const std::string& text);
+};
+
+// Whether the device reports internet reachability. The desktop assumes it has a
+// connection; tests and a later connectivity probe set it.
+class Network {
+ public:
+  static bool IsReachable() { return reachable_; }
+  static void SetReachable(bool reachable) { reachable_ = reachable; }
+
+ private:
+  static inline bool reachable_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// The main menu screen: the screen the menu stack shows whenever nothing else is open.
+// This is the part the menu framework and the profile rely on; the play buttons, chest
+// buttons and star flights come with the main menu itself.
+#pragma once
+
+#include <array>
+
+#include "core/menu/menu_base.h"
+#include "core/types/shared_types.h"
+
+class MainMenu : public MenuBase<MainMenu> {
+ public:
+  // The back key's fallback when only the main menu is open; it does nothing.
+  static void ShowQuitDialog() {}
+
+  // Stars won in a mode, waiting for the star flight when the menu is next shown.
+  static void AddStarsFromGameMode(GameMode mode, int count);
+  static bool HaveStarsToAdd();
+  // Refreshes the play buttons (and, when asked, the chest buttons).
+  void UpdatePlayMenu(bool updateChests);
+  void OnEnter() override;
+
+  static inline std::array<int, static_cast<int>(GameMode::Count)> starsToAdd{};
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  int quitToken_ = 0;
+};

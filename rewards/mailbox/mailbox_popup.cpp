@@ -1,0 +1,9 @@
+#include "rewards/mailbox/mailbox_popup.h"
+
+#include "core/menu/menu_controller.h"
+#include "core/menu/side_menu.h"
+
+void MailboxPopup::OnDisable() {
+  if (SideMenu* side = MenuController::GetMenu<SideMenu>())
+    if (side->mailboxAlert) side->mailboxAlert->SetActive(false);
+}
