@@ -66,7 +66,8 @@ engine::Routine MenuController::SetFacebookProfilePhoto(std::string facebookId, 
   std::string address = ProfilePictureAddress(facebookId);
   if (address.empty()) co_return;  // no picture service configured: the image stays as it is
   std::shared_ptr<engine::WebRequest> request = engine::Http::Get(address);
-  co_await engine::WaitUntil{[request] { return request->isDone(); }};
+  // Polled frame by frame (a lambda temporary inside co_await is destroyed twice by GCC 12).
+  while (!request->isDone()) co_await engine::NextFrame{};
   if (!request->error().empty() || !image) co_return;
   auto picture = std::make_shared<engine::Image>();
   std::string error;

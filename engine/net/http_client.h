@@ -2,7 +2,7 @@
 // the main thread, and the device's internet reachability.
 //
 //   auto request = engine::Http::Get(url);
-//   co_await engine::WaitUntil{[request] { return request->isDone(); }};
+//   while (!request->isDone()) co_await engine::NextFrame{};
 //   if (request->error().empty()) Use(request->body());
 //
 // Requests run on curl's multi interface: the module drives them a little at the start
