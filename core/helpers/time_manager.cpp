@@ -17,7 +17,8 @@ WaitForSocketAsync::WaitForSocketAsync(const Operation& operation)
 
 engine::WaitUntil WaitForSocketAsync::Until() const {
   auto flag = _completed;
-  return engine::WaitUntil{[flag] { return flag->load(std::memory_order_acquire); }};
+  auto completed = [flag] { return flag->load(std::memory_order_acquire); };
+  return engine::WaitUntil{completed};
 }
 
 // ---- The request and the reply -----------------------------------------------------

@@ -48,14 +48,14 @@ std::coroutine_handle<> ChildAwaiter::await_suspend(std::coroutine_handle<> pare
   return child.handle_;
 }
 
-WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+WaitAwaiter Routine::promise_type::await_transform(const WaitUntil& w) {
   WaitSpec s = MakeWait(WaitKind::Until);
-  s.predicate = std::move(w.predicate);
+  s.predicate = w.predicate;
   return {state, std::move(s)};
 }
-WaitAwaiter Routine::promise_type::await_transform(WaitWhile w) {
+WaitAwaiter Routine::promise_type::await_transform(const WaitWhile& w) {
   WaitSpec s = MakeWait(WaitKind::Until);
-  s.predicate = std::move(w.predicate);
+  s.predicate = w.predicate;
   s.negate = true;
   return {state, std::move(s)};
 }

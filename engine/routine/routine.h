@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -36,8 +37,30 @@ struct WaitForSeconds { float seconds = 0; };  // scaled (game) time
 struct WaitForSecondsRealtime { float seconds = 0; };  // real time, ignores the time scale
 struct WaitForEndOfFrame {};                  // after rendering, this frame
 struct WaitForFixedUpdate {};                 // after the next physics step
-struct WaitUntil { std::function<bool()> predicate; };  // checked once per frame
-struct WaitWhile { std::function<bool()> predicate; };
+// A condition checked once per frame. GCC 12 destroys a closure temporary inside a
+// co_await expression twice, which corrupts anything it captured by value; so a lambda
+// whose captures need destroying must be named before the co_await:
+//   auto ready = [weak] { return !weak.lock(); };
+//   co_await WaitUntil{ready};
+// Lambdas that capture only by reference (or trivially) may be written in place.
+template <typename F>
+inline constexpr bool kSafeWaitCallable =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>;
+
+struct WaitUntil {
+  template <typename F>
+  WaitUntil(F&& f) : predicate(std::forward<F>(f)) {  // NOLINT
+    static_assert(kSafeWaitCallable<F>, "name this lambda before co_await (see WaitUntil)");
+  }
+  std::function<bool()> predicate;
+};
+struct WaitWhile {
+  template <typename F>
+  WaitWhile(F&& f) : predicate(std::forward<F>(f)) {  // NOLINT
+    static_assert(kSafeWaitCallable<F>, "name this lambda before co_await (see WaitUntil)");
+  }
+  std::function<bool()> predicate;
+};
 
 // ---- Load operations -----------------------------------------------------------------
 struct OperationState {
@@ -145,8 +168,8 @@ struct Routine::promise_type {
   }
   WaitAwaiter await_transform(WaitForEndOfFrame) { return {state, MakeWait(WaitKind::EndOfFrame)}; }
   WaitAwaiter await_transform(WaitForFixedUpdate) { return {state, MakeWait(WaitKind::FixedStep)}; }
-  WaitAwaiter await_transform(WaitUntil w);
-  WaitAwaiter await_transform(WaitWhile w);
+  WaitAwaiter await_transform(const WaitUntil& w);
+  WaitAwaiter await_transform(const WaitWhile& w);
   WaitAwaiter await_transform(const class RoutineHandle& other);
   WaitAwaiter await_transform(const AsyncOperation& op);
   ChildAwaiter await_transform(Routine&& child) { return {std::move(child), state}; }

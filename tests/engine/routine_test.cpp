@@ -189,6 +189,33 @@ TEST(Routines, WaitUntilChecksOncePerFrame) {
   EXPECT_TRUE(done);
 }
 
+int g_trackers = 0;
+struct Tracker {
+  Tracker() { ++g_trackers; }
+  Tracker(const Tracker&) { ++g_trackers; }
+  ~Tracker() { --g_trackers; }
+};
+
+Routine UntilShared(std::shared_ptr<int> flag, bool& done) {
+  auto ready = [flag, t = Tracker()] { return *flag == 1; };
+  co_await WaitUntil{ready};
+  done = true;
+}
+
+TEST(Routines, ANamedConditionKeepsItsCapturesAliveAcrossTheWait) {
+  TestGame game;
+  Host* host = GameObject::Create("host")->AddComponent<Host>();
+  auto flag = std::make_shared<int>(0);
+  bool done = false;
+  host->StartRoutine(UntilShared(flag, done));
+  game.RunFrames(2);
+  *flag = 1;
+  game.RunFrames(2);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(flag.use_count(), 1) << "every copy of the capture was released once";
+  EXPECT_EQ(g_trackers, 0);
+}
+
 Routine SpawnAndDestroy(Handle<GameObject> victim, int& spawned) {
   co_await NextFrame{};
   Destroy(victim.Get());
