@@ -116,28 +116,19 @@ engine::Routine PlayerDataManager::VerifySilentClaimRoutine() {
   std::vector<Mail> mails = BackendManager::mailbox;
   for (const Mail& mail : mails) {
     BackendManager* backend = BackendManager::instance.Get();
-    if (backend && mail.mailType == static_cast<int>(MailboxType::Silent)) {
+    void (*apply)(const BackendReward&) = nullptr;
+    if (mail.mailType == static_cast<int>(MailboxType::Silent)) apply = ApplySilentReward;
+    else if (mail.mailType == static_cast<int>(MailboxType::ModifySaveData)) apply = ApplySaveDataReward;
+    if (backend && apply) {
       claimed.push_back(mail.mailId);
       BackendReward reward = mail.reward;
       backend->ClaimMailboxItem(
           mail.mailId,
-          [updateCloud, reward](const ClaimMailboxItemResponse& reply) {
+          [updateCloud, reward, apply](const ClaimMailboxItemResponse& reply) {
             if (reply.error != BackendError::Ok) return;
             *updateCloud = true;
-            ApplySilentReward(reward);
+            apply(reward);
             TankPrefs::SaveAtEndOfFrame();  // a reply after the routine's save is kept too
-          },
-          true);
-    } else if (backend && mail.mailType == static_cast<int>(MailboxType::ModifySaveData)) {
-      claimed.push_back(mail.mailId);
-      BackendReward reward = mail.reward;
-      backend->ClaimMailboxItem(
-          mail.mailId,
-          [updateCloud, reward](const ClaimMailboxItemResponse& reply) {
-            if (reply.error != BackendError::Ok) return;
-            *updateCloud = true;
-            ApplySaveDataReward(reward);
-            TankPrefs::SaveAtEndOfFrame();
           },
           true);
     }

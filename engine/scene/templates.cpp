@@ -174,36 +174,47 @@ struct Builder {
   }
 
   void Component(GameObject& g, const nlohmann::json& c, const std::string& path) {
-    if (!c.is_object()) {
-      Error(path, "expected a component object, found " + JsonKind(c));
-      return;
-    }
-    auto type = c.find("type");
-    if (type == c.end() || !type->is_string()) {
-      Error(JsonPath(path, "type"), "a component needs a \"type\" text");
-      return;
-    }
-    const ComponentTypeInfo* info = ComponentRegistry::Find(type->get<std::string>());
-    if (!info) {
-      Error(JsonPath(path, "type"), "unknown component type '" + type->get<std::string>() + "'");
-      return;
-    }
-    engine::Component* comp = g.AddComponent(info->create());
-    for (auto it = c.begin(); it != c.end(); ++it) {
-      if (it.key() == "type") continue;
-      auto prop = info->properties.find(it.key());
-      std::string at = JsonPath(path, it.key());
-      if (prop == info->properties.end()) {
-        Error(at, "unknown property '" + it.key() + "' of " + info->name);
-        continue;
-      }
-      PropertyContext ctx{file, at, g, *localRoot, problems, links};
-      prop->second(*comp, it.value(), ctx);
-    }
+    BuildComponent(g, c, file, path, *localRoot, problems, links);
   }
 };
 
 }  // namespace
+
+engine::Component* BuildComponent(GameObject& g, const nlohmann::json& c, const std::string& file,
+                                  const std::string& path, GameObject& root, std::vector<ContentProblem>& problems,
+                                  std::vector<std::function<void()>>& links,
+                                  const std::function<engine::Component*(const std::string&)>& existing) {
+  auto error = [&](const std::string& at, const std::string& msg) { problems.push_back({file, at, msg}); };
+  if (!c.is_object()) {
+    error(path, "expected a component object, found " + JsonKind(c));
+    return nullptr;
+  }
+  auto type = c.find("type");
+  if (type == c.end() || !type->is_string()) {
+    error(JsonPath(path, "type"), "a component needs a \"type\" text");
+    return nullptr;
+  }
+  const std::string& typeName = type->get_ref<const std::string&>();
+  const ComponentTypeInfo* info = ComponentRegistry::Find(typeName);
+  if (!info) {
+    error(JsonPath(path, "type"), "unknown component type '" + typeName + "'");
+    return nullptr;
+  }
+  engine::Component* comp = existing ? existing(typeName) : nullptr;
+  if (!comp) comp = g.AddComponent(info->create());
+  for (auto it = c.begin(); it != c.end(); ++it) {
+    if (it.key() == "type") continue;
+    auto prop = info->properties.find(it.key());
+    std::string at = JsonPath(path, it.key());
+    if (prop == info->properties.end()) {
+      error(at, "unknown property '" + it.key() + "' of " + info->name);
+      continue;
+    }
+    PropertyContext ctx{file, at, g, root, problems, links};
+    prop->second(*comp, it.value(), ctx);
+  }
+  return comp;
+}
 
 std::string JsonKind(const nlohmann::json& j) {
   switch (j.type()) {

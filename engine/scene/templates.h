@@ -178,6 +178,14 @@ class ComponentRegistry {
   static ComponentTypeInfo& Slot(const std::string& name);
 };
 
+// One component node of a template or screen file: checks its shape and type, makes the
+// component (or takes `existing`), and applies every property through the registry.
+// Problems go to problems with their paths; returns the component or nullptr.
+Component* BuildComponent(GameObject& g, const nlohmann::json& c, const std::string& file, const std::string& path,
+                          GameObject& root, std::vector<ContentProblem>& problems,
+                          std::vector<std::function<void()>>& links,
+                          const std::function<Component*(const std::string& type)>& existing = nullptr);
+
 class Templates {
  public:
   // Builds the template under parent (nullptr: the root of the active scene). On any

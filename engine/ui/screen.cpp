@@ -92,33 +92,10 @@ struct ScreenBuilder {
   }
 
   void AddComponent(GameObject& g, const nlohmann::json& c, const std::string& path) {
-    if (!c.is_object()) {
-      Error(path, "expected a component object, found " + JsonKind(c));
-      return;
-    }
-    auto type = c.find("type");
-    if (type == c.end() || !type->is_string()) {
-      Error(JsonPath(path, "type"), "a component needs a \"type\" text");
-      return;
-    }
-    const ComponentTypeInfo* info = ComponentRegistry::Find(type->get<std::string>());
-    if (!info) {
-      Error(JsonPath(path, "type"), "unknown component type '" + type->get<std::string>() + "'");
-      return;
-    }
-    Component* comp = type->get<std::string>() == "RectTransform" ? g.GetComponent<RectTransform>()
-                                                                  : g.AddComponent(info->create());
-    for (auto it = c.begin(); it != c.end(); ++it) {
-      if (it.key() == "type") continue;
-      auto prop = info->properties.find(it.key());
-      std::string at = JsonPath(path, it.key());
-      if (prop == info->properties.end()) {
-        Error(at, "unknown property '" + it.key() + "' of " + info->name);
-        continue;
-      }
-      PropertyContext ctx{file, at, g, *root, problems, links};
-      prop->second(*comp, *it, ctx);
-    }
+    // Every element already has its rect transform: a "RectTransform" entry sets it up.
+    BuildComponent(g, c, file, path, *root, problems, links, [&g](const std::string& type) -> Component* {
+      return type == "RectTransform" ? g.GetComponent<RectTransform>() : nullptr;
+    });
   }
 
   // Builds node (merged over a template when it names one) under parent.
