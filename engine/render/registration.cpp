@@ -3,6 +3,8 @@
 // names a missing one fails to load with its path.
 #include "engine/render/registration.h"
 
+#include "engine/render/sprite_property.h"
+
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -21,30 +23,9 @@ namespace {
 
 template <typename E>
 std::function<bool(const nlohmann::json&, E&, PropertyContext&)> EnumReader(std::map<std::string, E> names) {
-  return [names](const nlohmann::json& j, E& out, PropertyContext& ctx) {
-    auto it = j.is_string() ? names.find(j.get<std::string>()) : names.end();
-    if (it == names.end()) {
-      std::string list;
-      for (auto& [n, v] : names) list += (list.empty() ? "" : ", ") + n;
-      ctx.Error("expected one of " + list + ", found " + j.dump());
-      return false;
-    }
-    out = it->second;
-    return true;
-  };
+  return [names](const nlohmann::json& j, E& out, PropertyContext& ctx) { return ReadEnum(j, names, out, ctx); };
 }
 
-std::shared_ptr<const Sprite> SpriteByName(const nlohmann::json& j, PropertyContext& ctx) {
-  if (!j.is_string()) {
-    ctx.Error("expected a sprite name, found " + JsonKind(j));
-    return nullptr;
-  }
-  if (!Sprites::Exists(j.get<std::string>())) {
-    ctx.Error("no sprite named '" + j.get<std::string>() + "' in art/");
-    return nullptr;
-  }
-  return Sprites::Get(j.get<std::string>());
-}
 
 bool SortingLayerName(const nlohmann::json& j, PropertyContext& ctx, std::string& out) {
   if (!j.is_string() || SortingLayers::IndexOf(j.get<std::string>()) < 0) {
@@ -280,6 +261,18 @@ void RegisterParticles() {
 }
 
 }  // namespace
+
+std::shared_ptr<const Sprite> SpriteByName(const nlohmann::json& j, PropertyContext& ctx) {
+  if (!j.is_string()) {
+    ctx.Error("expected a sprite name, found " + JsonKind(j));
+    return nullptr;
+  }
+  if (!Sprites::Exists(j.get<std::string>())) {
+    ctx.Error("no sprite named '" + j.get<std::string>() + "' in art/");
+    return nullptr;
+  }
+  return Sprites::Get(j.get<std::string>());
+}
 
 void RegisterRenderContent() {
   RegisterCamera();

@@ -81,6 +81,20 @@ bool ReadValue(const nlohmann::json& j, std::vector<V>& out, std::string& err) {
 }
 std::string JsonKind(const nlohmann::json& j);
 
+// An enum written by name; an unknown name is a problem listing the names it could be.
+template <typename E>
+bool ReadEnum(const nlohmann::json& j, const std::map<std::string, E>& names, E& out, PropertyContext& ctx) {
+  auto it = j.is_string() ? names.find(j.get<std::string>()) : names.end();
+  if (it == names.end()) {
+    std::string list;
+    for (auto& [n, v] : names) list += (list.empty() ? "" : ", ") + n;
+    ctx.Error("expected one of " + list + ", found " + j.dump());
+    return false;
+  }
+  out = it->second;
+  return true;
+}
+
 struct ComponentTypeInfo {
   using Setter = std::function<void(Component&, const nlohmann::json&, PropertyContext&)>;
   std::string name;

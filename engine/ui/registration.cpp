@@ -1,6 +1,8 @@
 // Screen schemas of the UI components. Enums are written by name; sprites must exist.
 #include "engine/ui/registration.h"
 
+#include "engine/render/sprite_property.h"
+
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -30,31 +32,6 @@ bool Read(const nlohmann::json& j, V& out, PropertyContext& ctx) {
     return false;
   }
   return true;
-}
-
-template <typename E>
-bool ReadEnum(const nlohmann::json& j, const std::map<std::string, E>& names, E& out, PropertyContext& ctx) {
-  auto it = j.is_string() ? names.find(j.get<std::string>()) : names.end();
-  if (it == names.end()) {
-    std::string list;
-    for (auto& [n, v] : names) list += (list.empty() ? "" : ", ") + n;
-    ctx.Error("expected one of " + list + ", found " + j.dump());
-    return false;
-  }
-  out = it->second;
-  return true;
-}
-
-std::shared_ptr<const Sprite> SpriteByName(const nlohmann::json& j, PropertyContext& ctx) {
-  if (!j.is_string()) {
-    ctx.Error("expected a sprite name, found " + JsonKind(j));
-    return nullptr;
-  }
-  if (!Sprites::Exists(j.get<std::string>())) {
-    ctx.Error("no sprite named '" + j.get<std::string>() + "' in art/");
-    return nullptr;
-  }
-  return Sprites::Get(j.get<std::string>());
 }
 
 // A member of a base class, read into the registered type.
