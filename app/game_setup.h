@@ -3,6 +3,8 @@
 // engine modules (physics, rendering, audio, input, UI) to a new engine.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -16,7 +18,9 @@ void RegisterEverything();
 void InstallModules(engine::Engine& engine);
 
 // Reads the settings and loads the start scene, whose MainManager brings the game up.
-void StartGame(engine::Engine& engine);
+// Refuses (false, with the reason logged as an error and in whyNot) when the save
+// scramble strings in settings.json cannot be read: nothing is loaded or written then.
+bool StartGame(engine::Engine& engine, std::string* whyNot = nullptr);
 
 // Forgets the game's static state, as a new process would start (tests restart with it).
 void ResetGameState();

@@ -19,16 +19,17 @@ bool ScrambleForm(const std::string& s, size_t length) {
   return true;
 }
 
-void Read(std::vector<engine::ContentProblem>& problems, bool apply) {
+// Returns whether both scramble strings were read in the right form.
+bool Read(std::vector<engine::ContentProblem>& problems, bool apply) {
   nlohmann::json j;
   engine::ContentProblem p;
   if (!engine::Content::ReadJson(Globals::kSettingsFile, j, p)) {
     problems.push_back(p);
-    return;
+    return false;
   }
   if (!j.is_object()) {
     problems.push_back({Globals::kSettingsFile, "", "expected an object of named settings"});
-    return;
+    return false;
   }
   auto text = [&](const char* key, auto check, const char* expected) -> const std::string* {
     auto it = j.find(key);
@@ -48,30 +49,32 @@ void Read(std::vector<engine::ContentProblem>& problems, bool apply) {
     while (!h.empty() && h.back() == '/') h.pop_back();
     Globals::ServerAddress = h + Globals::kServerPath;
   }
-  if (auto* v = text("LocalSaveXORKey", [](const std::string& s) { return ScrambleForm(s, 36); },
-                     "expected 36 lower-case letters and underscores");
-      v && apply)
-    Globals::LocalSaveXORKey = *v;
-  if (auto* v = text("LocalSaveXORSalt", [](const std::string& s) { return ScrambleForm(s, 37); },
-                     "expected 37 lower-case letters and underscores");
-      v && apply)
-    Globals::LocalSaveXORSalt = *v;
+  const std::string* key = text("LocalSaveXORKey", [](const std::string& s) { return ScrambleForm(s, 36); },
+                                "expected 36 lower-case letters and underscores");
+  const std::string* salt = text("LocalSaveXORSalt", [](const std::string& s) { return ScrambleForm(s, 37); },
+                                 "expected 37 lower-case letters and underscores");
+  if (key && salt && apply) {
+    Globals::LocalSaveXORKey = *key;
+    Globals::LocalSaveXORSalt = *salt;
+  }
   for (const char* required : {"LocalSaveXORKey", "LocalSaveXORSalt"})
     if (!j.contains(required))
       problems.push_back({Globals::kSettingsFile, engine::JsonPath("", required), "missing setting"});
   if (auto* v = text("storeLink", any, "expected a text"); v && apply) Globals::StoreLink = *v;
   if (auto* v = text("privacyPolicyLink", any, "expected a text"); v && apply) Globals::PrivacyPolicyLink = *v;
+  return key && salt;
 }
 
 }  // namespace
 
-void Globals::Load(std::vector<engine::ContentProblem>* problems) {
+bool Globals::Load(std::vector<engine::ContentProblem>* problems) {
   std::vector<engine::ContentProblem> found;
-  Read(found, true);
+  bool scramble = Read(found, true);
   for (auto& p : found) engine::Log::Error("Settings: " + p.ToString());
   if (problems) problems->insert(problems->end(), found.begin(), found.end());
   // The scramble is obfuscation, not protection: these strings ship with the game.
-  SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
+  if (scramble) SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
+  return scramble;
 }
 
 void Globals::Validate(std::vector<engine::ContentProblem>& problems) { Read(problems, false); }

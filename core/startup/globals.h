@@ -20,7 +20,9 @@ class Globals {
   static std::string PrivacyPolicyLink;
 
   // Reads the settings; a missing or malformed value keeps its previous value and is
-  // reported (logged, and added to problems when given).
-  static void Load(std::vector<engine::ContentProblem>* problems = nullptr);
+  // reported (logged, and added to problems when given). Returns false when the save
+  // scramble strings could not be read: then no save file can be read either, and the
+  // game must not start (it would take the player for a new one and overwrite the saves).
+  static bool Load(std::vector<engine::ContentProblem>* problems = nullptr);
   static void Validate(std::vector<engine::ContentProblem>& problems);
 };
