@@ -35,7 +35,11 @@ Engine::~Engine() {
   scheduler_.StopAll();
   Prefs::Flush();
   scenes_.reset();
-  modules_.clear();
+  while (!modules_.empty()) {
+    moduleLookups_.clear();
+    modules_.pop_back();
+  }
+  moduleLookups_.clear();
   g_current = previous_;
 }
 
@@ -258,6 +262,7 @@ void Engine::ProcessDestroys() {
           if (it->get() == c) {
             auto owned = std::move(*it);
             comps.erase(it);
+            owner.ComponentsChanged();
             break;
           }
       }
