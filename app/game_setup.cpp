@@ -29,6 +29,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "vehicles/register_vehicles.h"
 
 namespace app {
 
@@ -47,6 +48,7 @@ void RegisterEverything() {
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   RegisterMenuComponents();
+  RegisterVehicleComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
 }
 
