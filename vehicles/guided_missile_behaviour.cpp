@@ -38,7 +38,7 @@ engine::Routine GuidedMissileBehaviour::SeekRoutine() {
   float o = 0;
   if (weaves) {
     o = engine::Mathf::PI / (2 * d.frequency);
-    if (engine::Random::Value() < 0.5f) o += engine::Mathf::PI / d.frequency;
+    if (engine::Random::Gameplay().Value() < 0.5f) o += engine::Mathf::PI / d.frequency;
   } else {
     static bool said = false;
     if (!said) {
@@ -46,7 +46,7 @@ engine::Routine GuidedMissileBehaviour::SeekRoutine() {
       engine::Log::Warning("guided missile: a frequency of 0 gives no weave");
     }
   }
-  co_await engine::WaitForSecondsRealtime{engine::Random::Range(0.0f, 0.01f)};
+  co_await engine::WaitForSecondsRealtime{engine::Random::Gameplay().Range(0.0f, 0.01f)};
   steering_ = true;
   for (float t = 0; t < kFlightTime; t += engine::Time::fixedDeltaTime()) {
     if (!rb) co_return;

@@ -20,9 +20,9 @@ engine::Routine Vehicle::DetachScrapsRoutine(float forceFactor, ScrapMode scrapM
     if (piece->body) piece->body->SetSimulated(true);
     if (piece->collider2d) piece->collider2d->SetEnabled(true);
     piece->SetActive(scrapMode);
-    float u1 = engine::Random::Value();
-    float u2 = engine::Random::Value();
-    float u3 = engine::Random::Value();
+    float u1 = engine::Random::Gameplay().Value();
+    float u2 = engine::Random::Gameplay().Value();
+    float u3 = engine::Random::Gameplay().Value();
     if (piece->body) {
       piece->body->AddForce(engine::Vec2{(u1 - 0.5f) * -70.0f, (u2 + 1) * 150.0f} * forceFactor);
       piece->body->AddTorque((u3 - 0.5f) * 20.0f * forceFactor);

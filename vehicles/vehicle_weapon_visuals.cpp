@@ -58,7 +58,7 @@ engine::Routine Vehicle::MuzzleFlashRoutine() {
       co_await engine::WaitForSeconds{muzzleTime};
       muzzle = bulletMuzzles[current].Get();
     }
-    current = randomizeMuzzles ? static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bulletMuzzles.size())))
+    current = randomizeMuzzles ? static_cast<size_t>(engine::Random::Presentation().Range(0, static_cast<int>(bulletMuzzles.size())))
                                : (current + 1) % bulletMuzzles.size();
     co_await engine::NextFrame{};
   }

@@ -204,7 +204,7 @@ engine::Routine Vehicle::BurstRoutine() {
   while (WantingToShoot && ReloadTime < maxTime) {
     if (cannonRoutineTime <= 0) {
       float spread = BulletDef.angleRandomization;
-      ShootCannon(engine::Mathf::Lerp(-spread, spread, engine::Random::Value()));
+      ShootCannon(engine::Mathf::Lerp(-spread, spread, engine::Random::Gameplay().Value()));
       cannonRoutineTime += BulletDef.perMissileTime;
       ReloadTime += BulletDef.perMissileTime;
     }
