@@ -17,7 +17,8 @@ void Send(httplib::Response& res, const HttpReply& reply) {
   res.set_content(reply.body, kJson);
 }
 
-// Refuses, before its body is read, a POST that the route caps could not bound.
+// Refuses, before its body is read, a POST whose size is not known in advance or is far
+// beyond any cap.
 bool Refused(const httplib::Request& req, httplib::Response& res) {
   if (req.method != "POST") return false;
   auto refuse = [&](int status, const char* reason) {
@@ -33,8 +34,9 @@ bool Refused(const httplib::Request& req, httplib::Response& res) {
   const std::string& length = req.get_header_value("Content-Length");
   if (length.empty() || length.size() > 12 || !std::all_of(length.begin(), length.end(), ::isdigit))
     return refuse(400, "unreadable Content-Length");
-  std::string route = req.path.rfind(GameServer::kApiPath, 0) == 0 ? req.path.substr(std::string(GameServer::kApiPath).size()) : "";
-  if (std::stoull(length) > GameService::BodyCap(route)) return refuse(413, "the request body is too large");
+  // A body somewhat over its cap is read (or skipped) and answered 413 on a connection
+  // that stays usable; a far larger one is not worth reading at all.
+  if (std::stoull(length) > 2 * kMaxSaveBodyBytes) return refuse(413, "the request body is too large");
   return false;
 }
 
@@ -68,7 +70,9 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
   http_->Get(kApiPath, [](const httplib::Request&, httplib::Response& res) { res.set_content("{\"error\":0}", kJson); });
   http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
-    Send(res, GameService::Refusal(res.status, res.status == 404 ? "unknown route" : "request refused"));
+    Send(res, GameService::Refusal(res.status, res.status == 404   ? "unknown route"
+                                          : res.status == 413 ? "the request body is too large"
+                                                              : "request refused"));
   });
   http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     Send(res, HttpReply{500, "{\"error\":5,\"message\":\"the server failed on this request\"}"});

@@ -74,9 +74,9 @@ bool ChallengePool::ClearStarters() { return db_.Run("DELETE FROM challenges WHE
 std::vector<ChallengePool::Row> ChallengePool::Pick(const char* sql, int target, int versusMode, int count,
                                            int64_t exceptPlayer, std::vector<int64_t>& takenPlayers,
                                            std::vector<int64_t>& takenRows) {
-  // Candidates: a few times as many as needed, nearest first; the pick among them is random
-  // so that two requests at one rating do not always meet the same opponent.
-  int limit = std::max(count * 4, 8);
+  // Candidates: about twice as many as needed, nearest first; the pick among them is
+  // random so that two requests at one rating do not always meet the same opponent.
+  int limit = count * 2 + 2;
   Statement s = db_.Prepare(sql);
   s.Bind(1, exceptPlayer).Bind(2, target).Bind(3, limit);
   if (versusMode) s.Bind(4, versusMode);

@@ -1,6 +1,8 @@
 #include "server/db/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -97,6 +99,12 @@ Database::~Database() {
 bool Database::Open(const std::string& path, std::string& error) {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  // Cloud copies live here: a new file is readable by its owner only (SQLite gives its
+  // journal files the same mode).
+  if (path != ":memory:" && !path.empty()) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {

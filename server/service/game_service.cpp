@@ -21,6 +21,23 @@ int StatusOf(BackendError error) {
 
 GameService::~GameService() = default;
 
+namespace {
+
+bool LoadData(const std::string& dataDir, GameService::State& st, DataProblems& problems) {
+  std::string dir = dataDir.empty() ? "." : dataDir;
+  bool ok = Catalogue::Load(dir + "/variables.json", st.catalogue, problems);
+  ok = EventSchedule::Load(dir + "/events.json", st.schedule, problems) && ok;
+  ok = StarterSettings::Load(dir + "/starter_opponents.json", st.starters, problems) && ok;
+  return ok;
+}
+
+}  // namespace
+
+void GameService::ValidateData(const std::string& dataDir, DataProblems& problems) {
+  State scratch;
+  LoadData(dataDir, scratch, problems);
+}
+
 std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, std::string& error) {
   std::unique_ptr<GameService> service(new GameService());
   service->state_ = std::make_unique<State>();
@@ -35,11 +52,7 @@ std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, s
   if (!IsCountryCodeForm(st.options.defaultCountryCode)) st.options.defaultCountryCode.clear();
 
   DataProblems problems;
-  std::string dir = st.options.dataDir.empty() ? "." : st.options.dataDir;
-  bool dataOk = Catalogue::Load(dir + "/variables.json", st.catalogue, problems);
-  dataOk = EventSchedule::Load(dir + "/events.json", st.schedule, problems) && dataOk;
-  dataOk = StarterSettings::Load(dir + "/starter_opponents.json", st.starters, problems) && dataOk;
-  if (!dataOk) {
+  if (!LoadData(st.options.dataDir, st, problems)) {
     error = "data files: ";
     for (size_t i = 0; i < problems.size(); ++i) error += (i ? "; " : "") + problems[i].ToString();
     return nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/content/content_problem.h"
 #include "server/service/server_options.h"
 
 namespace server {
@@ -32,6 +33,8 @@ class GameService {
   static size_t BodyCap(std::string_view route);
   // A reply for a request the transport refused before reading it (status and reason).
   static HttpReply Refusal(int status, std::string_view reason);
+  // Checks the server's data files in a data folder without opening a database.
+  static void ValidateData(const std::string& dataDir, DataProblems& problems);
 
   struct State;
 
