@@ -17,7 +17,8 @@ void RegisterEverything();
 // Adds every engine module to a freshly created engine, in frame order.
 void InstallModules(engine::Engine& engine);
 
-// Reads the settings and loads the start scene, whose MainManager brings the game up.
+// Reads the settings, starts the embedded game server when the settings ask for it and
+// loads the start scene, whose MainManager brings the game up.
 // Refuses (false, with the reason logged as an error and in whyNot) when the save
 // scramble strings in settings.json cannot be read: nothing is loaded or written then.
 bool StartGame(engine::Engine& engine, std::string* whyNot = nullptr);
