@@ -33,21 +33,28 @@
 namespace app {
 
 void RegisterEverything() {
-  engine::RegisterEngineContent();
   engine::RegisterPhysics();
   engine::RegisterRenderContent();
   engine::RegisterAnimationContent();
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
-  Variables::RegisterContent();
   BulletContainer::Register();
   MainManager::RegisterComponents();
   MusicManager::Register();
   AnimatedCurrencyController::Register();
-  engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   RegisterMenuComponents();
-  engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
+}
+
+void AddGameContent(engine::Content& content) {
+  content.Add<GameSettings>();
+  content.Add<SoundTable>();
+  content.Add<Catalogue>();
+}
+
+bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {
+  AddGameContent(engine.content());
+  return engine.content().Load(folder);
 }
 
 void InstallModules(engine::Engine& engine) {

@@ -12,6 +12,7 @@
 #include "engine/storage/filesystem.h"
 #include "menus/popups/whats_new_popup.h"
 #include "services/backend/backend_manager.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 using testing_support::TestGame;
@@ -82,12 +83,36 @@ TEST(Startup, VersionAndWhatsNew) {
   EXPECT_EQ(WhatsNewPopup::timesShown, 1);
 }
 
-TEST(Startup, SettingsProblemsNameTheKey) {
-  std::vector<engine::ContentProblem> problems;
-  Globals::Validate(problems);
-  EXPECT_TRUE(problems.empty());
+TEST(Startup, ShippedSettingsLoadAndPointAtThisMachine) {
+  TestGame game;
+  for (auto& p : game.content().problems())
+    if (p.file == Globals::kSettingsFile) ADD_FAILURE() << p.ToString();
+  Globals::Load();
   EXPECT_EQ(Globals::ServerAddress.rfind("http://127.0.0.1", 0), 0u) << "the server defaults to this machine";
   EXPECT_EQ(Globals::ServerAddress.substr(Globals::ServerAddress.size() - 9), "/api/krv/");
+}
+
+TEST(Startup, SettingsProblemsNameTheKey) {
+  const std::string scramble = R"("LocalSaveXORKey": "kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb",
+                                  "LocalSaveXORSalt": "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos")";
+  struct Case {
+    std::string text;
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"{" + scramble + R"(, "serverHots": "http://127.0.0.1:1"})", "/serverHots", "unknown key"},
+      {R"({"LocalSaveXORKey": "kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb"})", "/LocalSaveXORSalt", "missing field"},
+      {"{" + scramble + R"(, "serverHost": "ftp://127.0.0.1"})", "/serverHost", "http:// or https://"},
+      {R"({"LocalSaveXORKey": "short", "LocalSaveXORSalt": "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos"})",
+       "/LocalSaveXORKey", "36 lower-case letters"},
+      {"{" + scramble + R"(, "networkTimeHost": 5})", "/networkTimeHost", "expected a text"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir overlay;
+    overlay.Write("settings.json", c.text);
+    TestGame game({.contentOverlay = overlay.path()});
+    testing_support::ExpectProblem("settings.json", c.path, c.message);
+  }
 }
 
 }  // namespace
