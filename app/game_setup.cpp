@@ -1,5 +1,8 @@
 #include "app/game_setup.h"
 
+#include "app/embedded_server.h"
+#include "app/server_content.h"
+
 #include "battle/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "core/audio/music_manager.h"
@@ -50,6 +53,7 @@ void AddGameContent(engine::Content& content) {
   content.Add<GameSettings>();
   content.Add<SoundTable>();
   content.Add<Catalogue>();
+  content.Add<ServerData>();
 }
 
 bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {
@@ -70,6 +74,7 @@ void InstallModules(engine::Engine& engine) {
 
 void StartGame(engine::Engine& engine) {
   Globals::Load();
+  StartEmbeddedServerIfNeeded(engine);
   engine.scenes().LoadSceneAsync("Start");
 }
 

@@ -6,8 +6,10 @@
 #include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 
-// The server defaults to this machine; the scramble strings exist only in the settings.
-std::string Globals::ServerAddress = std::string("http://127.0.0.1:8787") + Globals::kServerPath;
+// No server is known until the settings name one or the embedded server starts; the
+// scramble strings exist only in the settings.
+std::string Globals::ServerAddress;
+std::string Globals::ServerHost;
 std::string Globals::LocalSaveXORKey;
 std::string Globals::LocalSaveXORSalt;
 std::string Globals::StoreLink;
@@ -23,8 +25,8 @@ bool ScrambleForm(const std::string& s, size_t length) {
 }
 
 bool HostForm(const std::string& s) {
-  return s.empty() ||
-         ((s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos);
+  if (s.empty()) return true;  // the game's own server
+  return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos;
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
     f.reader().Problem(engine::JsonPath("", key), expected);
     value.clear();
   };
-  check("serverHost", v.serverHost, HostForm(v.serverHost), "expected an http:// or https:// scheme and host");
+  check("serverHost", v.serverHost, HostForm(v.serverHost), "expected empty, or an http:// or https:// scheme and host");
   check("LocalSaveXORKey", v.LocalSaveXORKey, v.LocalSaveXORKey.empty() || ScrambleForm(v.LocalSaveXORKey, 36),
         "expected 36 lower-case letters and underscores");
   check("LocalSaveXORSalt", v.LocalSaveXORSalt, v.LocalSaveXORSalt.empty() || ScrambleForm(v.LocalSaveXORSalt, 37),
@@ -72,11 +74,8 @@ void Globals::Load() {
     engine::Log::Error("Settings: no engine is running; the built-in settings stay");
   } else if (content->Get<GameSettings>().loaded()) {
     const SettingsFile& s = content->Get<GameSettings>().settings();
-    if (!s.serverHost.empty()) {
-      std::string h = s.serverHost;
-      while (!h.empty() && h.back() == '/') h.pop_back();
-      ServerAddress = h + kServerPath;
-    }
+    ServerHost = s.serverHost;
+    SetServerHost(s.serverHost);  // empty: none until the game's own server starts
     if (!s.LocalSaveXORKey.empty()) LocalSaveXORKey = s.LocalSaveXORKey;
     if (!s.LocalSaveXORSalt.empty()) LocalSaveXORSalt = s.LocalSaveXORSalt;
     StoreLink = s.storeLink;
@@ -84,4 +83,10 @@ void Globals::Load() {
   }
   // The scramble is obfuscation, not protection: these strings ship with the game.
   SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
+}
+
+void Globals::SetServerHost(const std::string& schemeAndHost) {
+  std::string h = schemeAndHost;
+  while (!h.empty() && h.back() == '/') h.pop_back();
+  ServerAddress = h.empty() ? std::string() : h + kServerPath;
 }

@@ -83,13 +83,16 @@ TEST(Startup, VersionAndWhatsNew) {
   EXPECT_EQ(WhatsNewPopup::timesShown, 1);
 }
 
-TEST(Startup, ShippedSettingsLoadAndPointAtThisMachine) {
+TEST(Startup, ShippedSettingsLoadAndChooseTheGamesOwnServer) {
   TestGame game;
   for (auto& p : game.content().problems())
     if (p.file == Globals::kSettingsFile) ADD_FAILURE() << p.ToString();
   Globals::Load();
-  EXPECT_EQ(Globals::ServerAddress.rfind("http://127.0.0.1", 0), 0u) << "the server defaults to this machine";
-  EXPECT_EQ(Globals::ServerAddress.substr(Globals::ServerAddress.size() - 9), "/api/krv/");
+  EXPECT_TRUE(Globals::UsesEmbeddedServer()) << "a fresh machine plays against the game's own server";
+  EXPECT_EQ(Globals::ServerAddress, "") << "no address until that server has started";
+  Globals::SetServerHost("http://127.0.0.1:40123/");
+  EXPECT_EQ(Globals::ServerAddress, "http://127.0.0.1:40123/api/krv/");
+  Globals::SetServerHost("");
 }
 
 TEST(Startup, SettingsProblemsNameTheKey) {
