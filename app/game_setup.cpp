@@ -32,6 +32,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "vehicles/register_vehicles.h"
 
 namespace app {
 
@@ -47,6 +48,7 @@ void RegisterEverything() {
   AnimatedCurrencyController::Register();
   RegisterHelperComponents();
   RegisterMenuComponents();
+  RegisterVehicleComponents();
 }
 
 void AddGameContent(engine::Content& content) {
