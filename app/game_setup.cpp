@@ -33,6 +33,7 @@
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
 #include "vehicles/register_vehicles.h"
+#include "vehicles/vehicle_content_check.h"
 
 namespace app {
 
@@ -56,6 +57,7 @@ void AddGameContent(engine::Content& content) {
   content.Add<SoundTable>();
   content.Add<Catalogue>();
   content.Add<ServerData>();
+  content.Add<VehicleContent>();
 }
 
 bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {
