@@ -32,6 +32,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "vehicles/register_vehicles.h"
 
 namespace app {
 
@@ -50,6 +51,7 @@ void RegisterEverything() {
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   RegisterMenuComponents();
+  RegisterVehicleComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
   // The embedded server's event schedule and starter opponents are content too.
   engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
