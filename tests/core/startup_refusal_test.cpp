@@ -2,13 +2,10 @@
 // read: it says why, and the player's saves stay exactly as they were.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/game_setup.h"
 #include "core/save/save_files.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/main_manager.h"
-#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/storage/filesystem.h"
 #include "tests/core/save_test_support.h"
@@ -24,24 +21,29 @@ struct SettingsCase {
 };
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
-class DamagedSettings : public save_test::SaveStoreTest, public ::testing::WithParamInterface<SettingsCase> {
+class DamagedSettings : public ::testing::TestWithParam<SettingsCase> {
  protected:
   void SetUp() override {
-    SaveStoreTest::SetUp();
-    previousRoot_ = engine::Content::Root();
-    engine::Content::SetRoot(content_.path());
+    TankPrefs::SetCatalogueSource(save_test::SmallCatalogue);
+    engine::Log::SetStderr(false);
   }
   void TearDown() override {
-    engine::Content::SetRoot(previousRoot_);
-    SaveStoreTest::TearDown();
+    engine::Log::SetStderr(true);
+    TankPrefs::SetCatalogueSource(nullptr);
   }
-  testing_support::TempDir content_;
-  std::string previousRoot_;
 };
 
 TEST_P(DamagedSettings, TheGameDoesNotStartAndBothSavesStayByteForByte) {
   const SettingsCase& c = GetParam();
+  // The damaged settings.json over the shipped content; without one, a folder of none.
+  testing_support::TempDir content;
+  if (c.settings) content.Write("settings.json", c.settings);
+  testing_support::TestGameOptions options;
+  (c.settings ? options.contentOverlay : options.contentDir) = content.path();
+  testing_support::TestGame game(options);
+
   // A player with a history: both main files and their checksums.
+  save_test::UseTheGamesScrambleStrings();
   TankPrefs::Initialize();
   TankPrefs::SetInt("tank0Cards", 40);
   TankPrefs::Save();
@@ -53,7 +55,6 @@ TEST_P(DamagedSettings, TheGameDoesNotStartAndBothSavesStayByteForByte) {
   std::vector<std::string> before;
   for (const auto& f : files) before.push_back(Bytes(f));
 
-  if (c.settings) std::ofstream(content_.path() + "/settings.json") << c.settings;
   engine::LogCapture capture;
   std::string why;
   EXPECT_FALSE(app::StartGame(game.engine(), &why));
@@ -66,6 +67,7 @@ TEST_P(DamagedSettings, TheGameDoesNotStartAndBothSavesStayByteForByte) {
   EXPECT_FALSE(TankPrefs::IsInitialized);
   for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
   EXPECT_FALSE(engine::Files::Exists(SaveFiles::AsideName(TankPrefs::SavePath, 1)));
+  save_test::UseTheGamesScrambleStrings();
 }
 
 INSTANTIATE_TEST_SUITE_P(
