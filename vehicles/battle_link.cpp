@@ -37,6 +37,14 @@ void AddCameraShake(engine::Vec2) {}
 
 void AddScrap(int) {}
 
+void DestroyBullet(const std::shared_ptr<Bullet>&, float) {}
+
+void CollectCoin(engine::Transform&) {}
+
+void GivePlayerHealth(TankContainer*, float) {}
+
+engine::Transform* BattleTransform() { return nullptr; }
+
 float EnemySpeedWhileAttacking(const Vehicle&) { return 0; }
 
 }  // namespace battle_link

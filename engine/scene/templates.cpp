@@ -394,6 +394,15 @@ bool Templates::Exists(const std::string& name) {
   return CodeTemplates().count(name) || (files && files->Find(name));
 }
 
+Vec3 Templates::RootPosition(const std::string& name) {
+  TemplateFiles* files = CurrentFiles();
+  const nlohmann::json* root = files ? files->Find(name) : nullptr;
+  Vec3 position;
+  std::string err;
+  if (root && root->is_object() && root->contains("position")) ReadValue((*root)["position"], position, err);
+  return position;
+}
+
 void TemplateFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
   files_.clear();
   unreadable_.clear();
