@@ -42,7 +42,7 @@ def shell(name, body, tip, band):
 
 def grenade(name, body, light):
     return sprite(name, [24, 24], 64, [
-        {"shape": "circle", "center": [12, 12], "radius": 9, "fill": body, "outline": outline(),
+        {"shape": "circle", "center": [12, 12], "radius": 9, "outline": outline(),
          "gradient": {"type": "radial", "from": [9, 9], "to": [12, 21], "colors": [light, body]}},
         {"shape": "rect", "rect": [9, 1, 6, 4], "fill": "#3a3a3a", "outline": outline(1)},
         {"shape": "circle", "center": [9, 9], "radius": 2, "fill": "#ffffffa0"}])
@@ -87,7 +87,7 @@ def art():
             {"shape": "circle", "center": [32, 32], "radius": 30, "fill": "#ffffff18",
              "outline": {"color": "#ffffff", "width": 3}}]),
         sprite("battle_coin", [40, 40], 64, [
-            {"shape": "circle", "center": [20, 20], "radius": 17, "fill": "#f2c230", "outline": outline(2, "#8a5a10"),
+            {"shape": "circle", "center": [20, 20], "radius": 17, "outline": outline(2, "#8a5a10"),
              "gradient": {"type": "radial", "from": [15, 14], "to": [20, 36], "colors": ["#fff0a0", "#e0a020"]}},
             {"shape": "circle", "center": [20, 20], "radius": 11, "outline": {"color": "#b07a18", "width": 2}},
             {"shape": "rect", "rect": [18, 13, 4, 14], "fill": "#b07a18"}]),

@@ -16,12 +16,17 @@
 
 void RigidbodyRotationConstraint::Awake() { rb = GetComponent<engine::Rigidbody2D>(); }
 
-void RigidbodyRotationConstraint::FixedUpdate() {
-  engine::Rigidbody2D* body = rb.Get();
-  if (!body) return;
-  float r = body->rotation();
-  float clamped = std::clamp(r, -angle, angle);
-  if (clamped != r) body->SetRotation(clamped);
+void RigidbodyRotationConstraint::OnEnable() { StartRoutine(ClampAfterEachStep()); }
+
+engine::Routine RigidbodyRotationConstraint::ClampAfterEachStep() {
+  for (;;) {
+    co_await engine::WaitForFixedUpdate{};
+    engine::Rigidbody2D* body = rb.Get();
+    if (!body) continue;
+    float r = body->rotation();
+    float clamped = std::clamp(r, -angle, angle);
+    if (clamped != r) body->SetRotation(clamped);
+  }
 }
 
 void PlayOnCollision::OnCollisionEnter2D(const engine::Collision2D& collision) {

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/physics/rigidbody2d.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 
 // Clamps its object's rigid-body rotation to -angle..angle degrees after every physics
-// step; the battle adds it to every spawned tank whose body is not kinematic.
+// step, so a tank never rolls over; the battle adds it to every spawned tank whose body
+// is not kinematic.
 class RigidbodyRotationConstraint : public engine::Component {
  public:
   float angle = 60;
@@ -18,7 +20,10 @@ class RigidbodyRotationConstraint : public engine::Component {
 
  protected:
   void Awake() override;
-  void FixedUpdate() override;
+  void OnEnable() override;
+
+ private:
+  engine::Routine ClampAfterEachStep();
 };
 
 // Plays `audioName` where its object hits the ground, at most once per `timeLimit`

@@ -32,7 +32,7 @@ void ConstantRotation::Update() {
 
 void ConstantScale::Update() {
   t = AdvancePhase(t, engine::Time::unscaledDeltaTime() * speed);
-  float k = engine::EaseInOutCirc(0, 1, engine::Mathf::PingPong(t, 1));
+  float k = engine::Easing::EaseInOutCirc(0, 1, engine::Mathf::PingPong(t, 1));
   transform().SetLocalScale(Lerp(min, max, k));
 }
 
@@ -45,7 +45,7 @@ void PingPongRotation::Awake() {
 void PingPongRotation::Update() {
   engine::Transform& t = transform();
   time = AdvancePhase(time, engine::Time::deltaTime());
-  engine::Vec3 swing = Lerp(from, to, engine::EaseInOutSine(0, 1, engine::Mathf::PingPong(time, 1)));
+  engine::Vec3 swing = Lerp(from, to, engine::Easing::EaseInOutSine(0, 1, engine::Mathf::PingPong(time, 1)));
   if (lockWorld) {
     t.SetRotation(world.z + swing.z);
     engine::Vec3 local = t.localEulerAngles();

@@ -68,7 +68,7 @@ engine::Routine HealthPack::Move() {
     TankContainer* tank = target.Get();
     engine::GameObject* w = wrench.Get();
     if (!tank || !w) co_return;
-    float rise = t < 1 ? engine::Apply(engine::Ease::InOutExpo, 0, 3, t) : 3.0f;
+    float rise = t < 1 ? engine::Easing::Apply(engine::Ease::InOutExpo, 0, 3, t) : 3.0f;
     w->transform().SetPosition(tank->transform().position() + engine::Vec3{0, rise, 0});
     co_await engine::NextFrame{};
     t += engine::Time::deltaTime();
