@@ -29,6 +29,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "services/backend/backend_manager.h"
 
 namespace app {
 
@@ -73,6 +74,7 @@ void ResetGameState() {
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
   MenuController::ResetStatics();
+  BackendManager::ResetStatics();
 }
 
 }  // namespace app

@@ -79,7 +79,7 @@ void MainManager::RegisterComponents() {
       .Field("variables", &MainManager::variables)
       .Field("audioMap", &MainManager::audioMap);
   ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
-  ComponentRegistry::Register<BackendManager>("BackendManager");
+  ComponentRegistry::Register<BackendManager>("BackendManager").Field("variables", &BackendManager::variables);
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<PlayerDataManager>("PlayerDataManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");

@@ -68,10 +68,20 @@ IoResult DiskFileSystem::Write(const std::string& path, const std::string& data)
 }
 
 IoResult DiskFileSystem::WriteAtomic(const std::string& path, const std::string& data) {
+  return WriteAtomicWithMode(path, data, 0644);
+}
+
+IoResult DiskFileSystem::WriteAtomicOwnerOnly(const std::string& path, const std::string& data) {
+  return WriteAtomicWithMode(path, data, 0600);
+}
+
+IoResult DiskFileSystem::WriteAtomicWithMode(const std::string& path, const std::string& data, unsigned mode) {
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return IoResult::Fail(errno, "open " + tmp);
-  IoResult r = WriteFd(fd, data, tmp);
+  // A temporary file left by an earlier run keeps its old mode through open: set it.
+  IoResult r = ::fchmod(fd, mode) == 0 ? IoResult::Ok() : IoResult::Fail(errno, "chmod " + tmp);
+  if (r.ok) r = WriteFd(fd, data, tmp);
   if (r.ok && ::fsync(fd) != 0) r = IoResult::Fail(errno, "fsync " + tmp);
   if (::close(fd) != 0 && r.ok) r = IoResult::Fail(errno, "close " + tmp);
   if (r.ok && ::rename(tmp.c_str(), path.c_str()) != 0) r = IoResult::Fail(errno, "rename " + tmp);
@@ -159,6 +169,12 @@ IoResult FaultyFileSystem::Write(const std::string& path, const std::string& dat
     return IoResult::Fail(EIO, "write " + path);
   }
   return inner_.Write(path, data);
+}
+
+IoResult FaultyFileSystem::WriteAtomicOwnerOnly(const std::string& path, const std::string& data) {
+  IoResult r;
+  if (ArmedFailure(path, r)) return r;  // the old file stays
+  return inner_.WriteAtomicOwnerOnly(path, data);
 }
 
 IoResult FaultyFileSystem::WriteAtomic(const std::string& path, const std::string& data) {
@@ -250,6 +266,10 @@ IoResult Files::Write(const std::string& name, const std::string& data) {
 IoResult Files::WriteAtomic(const std::string& name, const std::string& data) {
   TF_RESOLVE(name, IoResult::Fail(EINVAL, "name " + name));
   return fs().WriteAtomic(path, data);
+}
+IoResult Files::WriteAtomicOwnerOnly(const std::string& name, const std::string& data) {
+  TF_RESOLVE(name, IoResult::Fail(EINVAL, "name " + name));
+  return fs().WriteAtomicOwnerOnly(path, data);
 }
 bool Files::Exists(const std::string& name) {
   TF_RESOLVE(name, false);

@@ -29,6 +29,8 @@ class FileSystem {
   // Writes to a temporary file beside path, flushes it, then renames it over path:
   // a reader sees the old file or the new one, never a mix.
   virtual IoResult WriteAtomic(const std::string& path, const std::string& data) = 0;
+  // WriteAtomic for secrets: the file can be read and written by its owner only (0600).
+  virtual IoResult WriteAtomicOwnerOnly(const std::string& path, const std::string& data) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
   virtual IoResult CreateDirectories(const std::string& path) = 0;
@@ -44,12 +46,16 @@ class DiskFileSystem final : public FileSystem {
   IoResult Read(const std::string& path, std::string& out) override;
   IoResult Write(const std::string& path, const std::string& data) override;
   IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  IoResult WriteAtomicOwnerOnly(const std::string& path, const std::string& data) override;
   bool Exists(const std::string& path) override;
   IoResult Remove(const std::string& path) override;
   IoResult CreateDirectories(const std::string& path) override;
   int64_t LastWriteTimeMs(const std::string& path) override;
   IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) override;
   std::vector<std::string> List(const std::string& dir) override;
+
+ private:
+  IoResult WriteAtomicWithMode(const std::string& path, const std::string& data, unsigned mode);
 };
 
 // Wraps another filesystem and fails on request. Every call is forwarded unless a fault
@@ -77,6 +83,7 @@ class FaultyFileSystem final : public FileSystem {
   IoResult Read(const std::string& path, std::string& out) override;
   IoResult Write(const std::string& path, const std::string& data) override;
   IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  IoResult WriteAtomicOwnerOnly(const std::string& path, const std::string& data) override;
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   IoResult Remove(const std::string& path) override { return inner_.Remove(path); }
   IoResult CreateDirectories(const std::string& path) override { return inner_.CreateDirectories(path); }
@@ -120,6 +127,7 @@ class Files {
   static IoResult Read(const std::string& name, std::string& out);
   static IoResult Write(const std::string& name, const std::string& data);
   static IoResult WriteAtomic(const std::string& name, const std::string& data);
+  static IoResult WriteAtomicOwnerOnly(const std::string& name, const std::string& data);
   static bool Exists(const std::string& name);
   static IoResult Delete(const std::string& name);
   static int64_t LastWriteTimeMs(const std::string& name);
