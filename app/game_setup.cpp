@@ -1,5 +1,8 @@
 #include "app/game_setup.h"
 
+#include "app/embedded_server.h"
+#include "server/service/game_service.h"
+
 #include "battle/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "core/audio/music_manager.h"
@@ -49,6 +52,12 @@ void RegisterEverything() {
   RegisterHelperComponents();
   RegisterMenuComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
+  // The embedded server's event schedule and starter opponents are content too.
+  engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
+    server::DataProblems found;
+    server::GameService::ValidateData(engine::Content::Root(), found);
+    for (auto& f : found) p.push_back({f.file, f.path, f.expected});
+  });
 }
 
 void InstallModules(engine::Engine& engine) {
@@ -64,6 +73,7 @@ void InstallModules(engine::Engine& engine) {
 
 void StartGame(engine::Engine& engine) {
   Globals::Load();
+  StartEmbeddedServerIfNeeded(engine);
   engine.scenes().LoadSceneAsync("Start");
 }
 

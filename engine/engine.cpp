@@ -15,7 +15,10 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : clock_(config.clock), sceneLoadFrames_(config.sceneLoadFrames) {
+    : clock_(config.clock),
+      gameplayRandom_(config.seed),
+      presentationRandom_(Random::PresentationSeed(config.seed)),
+      sceneLoadFrames_(config.sceneLoadFrames) {
   if (!clock_) {
     ownClock_ = std::make_unique<SystemClock>();
     clock_ = ownClock_.get();
@@ -35,7 +38,11 @@ Engine::~Engine() {
   scheduler_.StopAll();
   Prefs::Flush();
   scenes_.reset();
-  modules_.clear();
+  while (!modules_.empty()) {
+    moduleLookups_.clear();
+    modules_.pop_back();
+  }
+  moduleLookups_.clear();
   g_current = previous_;
 }
 
@@ -258,6 +265,7 @@ void Engine::ProcessDestroys() {
           if (it->get() == c) {
             auto owned = std::move(*it);
             comps.erase(it);
+            owner.ComponentsChanged();
             break;
           }
       }

@@ -23,8 +23,10 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/event.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/routine/scheduler.h"
+#include "engine/scene/component_index.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -51,6 +53,7 @@ struct EngineConfig {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
   int sceneLoadFrames = 1;         // frames a scene load or unload takes to complete
+  uint64_t seed = RandomStream::kDefaultSeed;  // of the gameplay and presentation streams
 };
 
 class Engine {
@@ -82,6 +85,9 @@ class Engine {
   const Clock& clock() const { return *clock_; }
   FramePhase phase() const { return phase_; }
   double startSeconds() const { return startMonotonic_; }
+  // The two random streams (engine/core/random.h reaches them through Random).
+  RandomStream& gameplayRandom() { return gameplayRandom_; }
+  RandomStream& presentationRandom() { return presentationRandom_; }
 
   // Routines owned by no component (tools, the test harness).
   RoutineHandle StartRoutine(Routine routine);
@@ -91,13 +97,20 @@ class Engine {
     auto m = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = m.get();
     modules_.push_back(std::move(m));
+    moduleLookups_.clear();
     return raw;
   }
+  // The first module of type T; remembered per type, so a lookup is a short scan of ids.
   template <typename T>
   T* GetModule() const {
+    const ComponentTypeId type = TypeIdOf<T>();
+    for (const ModuleLookup& l : moduleLookups_)
+      if (l.type == type) return static_cast<T*>(l.module);
+    T* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    moduleLookups_.push_back({type, static_cast<void*>(found)});
+    return found;
   }
 
   // Deferred destruction (GameObject and Component Destroy go through here).
@@ -126,6 +139,8 @@ class Engine {
   double lastMonotonic_ = 0;
   double startMonotonic_ = 0;
   TimeState time_;
+  RandomStream gameplayRandom_;
+  RandomStream presentationRandom_;
   int sceneLoadFrames_;
   FramePhase phase_ = FramePhase::Cleanup;
   bool quitRequested_ = false;
@@ -137,6 +152,11 @@ class Engine {
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  struct ModuleLookup {
+    ComponentTypeId type;
+    void* module;
+  };
+  mutable std::vector<ModuleLookup> moduleLookups_;
 
   std::vector<Handle<Component>> startQueue_;
   std::vector<Component*> update_, fixed_, late_;
