@@ -33,6 +33,7 @@
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
 #include "services/backend/backend_manager.h"
+#include "vehicles/register_vehicles.h"
 
 namespace app {
 
@@ -51,6 +52,7 @@ void RegisterEverything() {
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   RegisterMenuComponents();
+  RegisterVehicleComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
   // The embedded server's event schedule and starter opponents are content too.
   engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
