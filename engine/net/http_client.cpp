@@ -176,6 +176,12 @@ void HttpModule::OnShutdown() {
     impl_->Remove(t);
     request->Finish(0, "the request was cancelled");
   }
+  // Close the kept-alive connections now: a server in this process stopping after us
+  // would otherwise wait for them to time out.
+  if (impl_->multi) {
+    curl_multi_cleanup(impl_->multi);
+    impl_->multi = nullptr;
+  }
 }
 
 std::shared_ptr<WebRequest> Http::Unavailable(const std::string& url) {
