@@ -1,18 +1,14 @@
 #include "app/game_setup.h"
 
-#include "battle/projectiles/bullet_container.h"
+#include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
-#include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"
-#include "core/currency/animated_currency_controller.h"
-#include "core/helpers/register_helpers.h"
-#include "core/menu/menu_components.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/chest_queue_resume.h"
 #include "core/player/player_data_manager.h"
+#include "core/register_core.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
-#include "core/startup/main_manager.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/registration.h"
 #include "engine/content/content.h"
@@ -29,6 +25,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "menus/register_menus.h"
+#include "rewards/register_rewards.h"
+#include "services/register_services.h"
+#include "vehicles/register_vehicles.h"
 
 namespace app {
 
@@ -40,14 +40,15 @@ void RegisterEverything() {
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
   Variables::RegisterContent();
-  BulletContainer::Register();
-  MainManager::RegisterComponents();
-  MusicManager::Register();
-  AnimatedCurrencyController::Register();
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
-  RegisterHelperComponents();
-  RegisterMenuComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
+  // Each game folder registers its own component types.
+  RegisterCoreComponents();
+  RegisterBattleComponents();
+  RegisterVehiclesComponents();
+  RegisterMenusComponents();
+  RegisterRewardsComponents();
+  RegisterServicesComponents();
 }
 
 void InstallModules(engine::Engine& engine) {
@@ -61,9 +62,9 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<ChestQueueResume>();
 }
 
-void StartGame(engine::Engine& engine) {
+engine::AsyncOperation StartGame(engine::Engine& engine) {
   Globals::Load();
-  engine.scenes().LoadSceneAsync("Start");
+  return engine.scenes().LoadSceneAsync("Start");
 }
 
 void ResetGameState() {

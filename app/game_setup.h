@@ -3,6 +3,8 @@
 // engine modules (physics, rendering, audio, input, UI) to a new engine.
 #pragma once
 
+#include "engine/routine/routine.h"
+
 namespace engine {
 class Engine;
 }
@@ -16,7 +18,8 @@ void RegisterEverything();
 void InstallModules(engine::Engine& engine);
 
 // Reads the settings and loads the start scene, whose MainManager brings the game up.
-void StartGame(engine::Engine& engine);
+// The operation tells whether the start scene loaded.
+engine::AsyncOperation StartGame(engine::Engine& engine);
 
 // Forgets the game's static state, as a new process would start (tests restart with it).
 void ResetGameState();

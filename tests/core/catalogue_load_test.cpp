@@ -5,6 +5,7 @@
 #include "catalogue_test_support.h"
 #include "engine/core/log.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using catalogue_test::Describe;
 using nlohmann::json;
@@ -120,6 +121,7 @@ TEST(CatalogueLoad, EveryProblemOfAFileIsReported) {
 }
 
 TEST(CatalogueLoad, AMissingCatalogueLogsAndLeavesAnEmptyOneThatAnswersSafely) {
+  testing_support::ExpectLoggedError("Variables: variables.json: cannot open");
   std::string root = engine::Content::Root();
   testing_support::TempDir empty;
   engine::Content::SetRoot(empty.path());
@@ -129,7 +131,7 @@ TEST(CatalogueLoad, AMissingCatalogueLogsAndLeavesAnEmptyOneThatAnswersSafely) {
   const Variables& v = Variables::instance();
   engine::Log::SetStderr(true);
   engine::Content::SetRoot(root);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "did not load"));
+  testing_support::ExpectLoggedError("did not load");
   EXPECT_TRUE(v.tanks.empty());
   int type = 5;
   EXPECT_EQ(v.GetRandomEnemy(3, {}, type), nullptr);

@@ -20,6 +20,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -192,6 +193,8 @@ TEST(TimeManager, OffWithoutAHostAndOnlyOneInstance) {
 }
 
 TEST(TimeManager, HostSettingIsReadFromSettings) {
+  testing_support::ExpectLoggedError("settings.json:/networkTimeHost: expected a text");
+  testing_support::ExpectLoggedError("settings.json: not valid JSON");
   testing_support::TempDir dir;
   std::string previous = engine::Content::Root();
   engine::Content::SetRoot(dir.path());

@@ -16,6 +16,7 @@
 #include "engine/storage/preferences.h"
 #include "menus/popups/disk_full_popup.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using testing_support::TestGame;
 
@@ -186,7 +187,7 @@ TEST_F(TankPrefsTest, DiskFullPopupOnTheSixthFailureAtMostHourly) {
   TankPrefs::Save();
   EXPECT_EQ(DiskFullPopup::timesShown, 1);
   EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Disk full!"));
+  testing_support::ExpectLoggedError("Disk full!");
 
   struct Step { int minutes; int shownAfter; };
   for (Step s : {Step{59, 1}, Step{60, 1}, Step{61, 2}}) {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -34,6 +35,7 @@ TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
 }
 
 TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
+  testing_support::ExpectLoggedError("nan is not a level");
   AudioMixer m = AudioMixer::FromData();
   LogCapture log;
   Log::SetStderr(false);
@@ -49,7 +51,7 @@ TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
   EXPECT_FALSE(m.GetFloat("NoSuchVolume", db));
   Log::SetStderr(true);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no parameter 'musicvolume'"));
+  testing_support::ExpectLoggedError("no parameter 'musicvolume'");
 }
 
 TEST(AudioMixerTest, GroupGainsMultiplyDownTheTree) {

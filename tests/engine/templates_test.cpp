@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -39,6 +40,10 @@ class TemplatesTest : public ::testing::Test {
     Content::SetRoot(content_.path());
     std::filesystem::create_directories(content_.path() + "/templates");
     std::filesystem::create_directories(content_.path() + "/scenes");
+    std::filesystem::create_directories(content_.path() + "/audio");
+    // The engine's modules read these two at start; the shipped ones serve.
+    for (const char* file : {"physics.json", "audio/mixer.json"})
+      std::filesystem::copy_file(previousRoot_ + "/" + file, content_.path() + "/" + file);
     Templates::ClearCache();
   }
   void TearDown() override {
@@ -91,11 +96,11 @@ TEST_F(TemplatesTest, EveryProblemNamesTheFileAndNode) {
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("broken"), nullptr);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/colour: unknown key"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/0/speed: expected a number"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/0/wobble: unknown property"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/1/type: unknown component type 'NoSuchThing'"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/children/0/components/0/target: no node at path 'Missing'"));
+  testing_support::ExpectLoggedError("templates/broken.json:/colour: unknown key");
+  testing_support::ExpectLoggedError("templates/broken.json:/components/0/speed: expected a number");
+  testing_support::ExpectLoggedError("templates/broken.json:/components/0/wobble: unknown property");
+  testing_support::ExpectLoggedError("templates/broken.json:/components/1/type: unknown component type 'NoSuchThing'");
+  testing_support::ExpectLoggedError("templates/broken.json:/children/0/components/0/target: no node at path 'Missing'");
   EXPECT_EQ(GameObject::Find("Broken"), nullptr) << "a failed template leaves nothing behind";
 
   auto problems = std::vector<ContentProblem>{};
@@ -111,8 +116,8 @@ TEST_F(TemplatesTest, MissingAndMalformedFilesFailLoudly) {
   EXPECT_EQ(Templates::Instantiate("bad"), nullptr);
   EXPECT_EQ(Templates::Instantiate("absent"), nullptr);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not valid JSON"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no template 'absent'"));
+  testing_support::ExpectLoggedError("not valid JSON");
+  testing_support::ExpectLoggedError("no template 'absent'");
 }
 
 TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
@@ -122,7 +127,7 @@ TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("loop"), nullptr);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "nest deeper"));
+  testing_support::ExpectLoggedError("nest deeper");
 }
 
 TEST_F(TemplatesTest, SceneFromDataLoadsActiveObjects) {

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -58,6 +59,7 @@ TEST(UiScreenFiles, SampleScreenBindsItsNodesAndAnswersTheDriver) {
 }
 
 TEST(UiScreenFiles, ProblemsNameTheFileAndNodePathAndBuildNothing) {
+  testing_support::ExpectLoggedError("UI: ui/broken.json:/root/children/");
   TempDir dir;
   std::filesystem::create_directories(dir.path() + "/ui");
   std::ofstream(dir.path() + "/ui/broken.json") << R"({
@@ -106,7 +108,7 @@ TEST(UiScreenFiles, BindingAMissingNodeOrComponentFailsWithItsPath) {
   ASSERT_EQ(b.problems().size(), 2u);
   EXPECT_EQ(b.problems()[0].path, "Header/Close");
   EXPECT_EQ(b.problems()[1].path, "Title");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "ui/toolkit_sample.json"));
+  testing_support::ExpectLoggedError("ui/toolkit_sample.json");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "app/game_setup.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
@@ -29,8 +31,7 @@ TestGame::TestGame(TestGameOptions options) : options_(options), clock_(options.
 }
 
 TestGame::~TestGame() {
-  if (engine_) engine_->NotifyQuit();
-  engine_.reset();
+  Shutdown();
   engine::Files::SetFileSystem(nullptr);
   engine::Prefs::Reload();
 }
@@ -46,9 +47,15 @@ void TestGame::Boot() {
 }
 
 void TestGame::Restart() {
+  Shutdown();
+  Boot();
+}
+
+void TestGame::Shutdown() {
+  if (!engine_) return;
   engine_->NotifyQuit();
   engine_.reset();
-  Boot();
+  EXPECT_EQ(engine::Engine::LeakedAtLastShutdown(), 0) << "objects outlived the test's engine";
 }
 
 engine::FaultyFileSystem& TestGame::faults() {

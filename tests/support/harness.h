@@ -1,5 +1,5 @@
 // The headless test harness: an engine on a manual clock with a temporary data folder
-// and a seeded generator, driven frame by frame.
+// and seeded random streams, driven frame by frame.
 //
 //   TestGame game;
 //   game.RunFrames(3);
@@ -55,13 +55,15 @@ class TestGame {
   // still does not hold after maxFrames.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
-  // Ends the engine (as at quit) and starts a new one on the same data folder.
+  // Ends the engine (as at quit) and starts a new one on the same data folder. Every
+  // shutdown checks that no object outlived the engine.
   void Restart();
   // Routes file access through a filesystem that fails on request.
   engine::FaultyFileSystem& faults();
 
  private:
   void Boot();
+  void Shutdown();
 
   TestGameOptions options_;
   TempDir dir_;
