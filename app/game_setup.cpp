@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "app/embedded_server.h"
 #include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
 #include "core/catalogue/variables.h"
@@ -27,6 +28,7 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/register_menus.h"
 #include "rewards/register_rewards.h"
+#include "server/service/game_service.h"
 #include "services/register_services.h"
 #include "vehicles/register_vehicles.h"
 
@@ -42,6 +44,12 @@ void RegisterEverything() {
   Variables::RegisterContent();
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
+  // The embedded server's event schedule and starter opponents are content too.
+  engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
+    server::DataProblems found;
+    server::GameService::ValidateData(engine::Content::Root(), found);
+    for (auto& f : found) p.push_back({f.file, f.path, f.expected});
+  });
   // Each game folder registers its own component types.
   RegisterCoreComponents();
   RegisterBattleComponents();
@@ -64,6 +72,7 @@ void InstallModules(engine::Engine& engine) {
 
 engine::AsyncOperation StartGame(engine::Engine& engine) {
   Globals::Load();
+  StartEmbeddedServerIfNeeded(engine);
   return engine.scenes().LoadSceneAsync("Start");
 }
 

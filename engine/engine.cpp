@@ -52,7 +52,11 @@ Engine::~Engine() {
   scheduler_.StopAll();
   Prefs::Flush();
   scenes_.reset();
-  modules_.clear();
+  while (!modules_.empty()) {
+    moduleLookups_.clear();
+    modules_.pop_back();
+  }
+  moduleLookups_.clear();
   g_leakedAtLastShutdown = std::max(0, Object::LiveCount() - liveAtStart_);
   if (g_leakedAtLastShutdown > 0)
     Log::Error(Str("Engine: ", g_leakedAtLastShutdown, " object(s) still alive at shutdown (",
@@ -280,6 +284,7 @@ void Engine::ProcessDestroys() {
           if (it->get() == c) {
             auto owned = std::move(*it);
             comps.erase(it);
+            owner.ComponentsChanged();
             break;
           }
       }

@@ -13,7 +13,11 @@ GameObject::GameObject(std::string name)
 GameObject::~GameObject() {
   // Children (owned by the transform) go before our components.
   transform_->children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    index_.Clear();
+    components_.pop_back();
+  }
+  index_.Clear();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -38,6 +42,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  index_.Clear();
   if (destroying_) {
     raw->destroyed_ = true;
     return raw;

@@ -94,6 +94,7 @@ namespace {
 template <typename F>
 bool AllGroups(const GameObject& g, F pass) {
   for (const Transform* t = &g.transform(); t; t = t->parent()) {
+    if (!t->gameObject().GetComponent<CanvasGroup>()) continue;
     for (auto* group : t->gameObject().GetComponents<CanvasGroup>()) {
       if (!group->enabled()) continue;
       if (!pass(*group)) return false;

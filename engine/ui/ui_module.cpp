@@ -27,9 +27,11 @@ bool Inside(const PixelRect& r, Vec2 p) { return p.x >= r.x0 && p.x < r.x1 && p.
 // The nearest enabled component of kind I on the object or above it.
 template <typename I>
 Component* FindHandler(GameObject* g) {
-  for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+  for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
+    if (!g->GetComponent<I>()) continue;
     for (auto& c : g->components())
       if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return c.get();
+  }
   return nullptr;
 }
 
@@ -42,7 +44,7 @@ void Send(const Handle<Component>& h, F fn) {
 
 template <typename I, typename F>
 void SendToObject(GameObject* g, F fn) {
-  if (!g) return;
+  if (!g || !g->GetComponent<I>()) return;
   std::vector<Handle<Component>> list;
   for (auto& c : g->components())
     if (dynamic_cast<I*>(c.get())) list.emplace_back(c.get());
@@ -80,16 +82,16 @@ UiModule::~UiModule() = default;
 
 void UiModule::CollectTree(GameObject& g, float alpha, PixelRect clip, bool blocks, bool pixelPerfect) {
   if (!g.activeInHierarchy()) return;
-  for (auto* group : g.GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
-    alpha = group->ignoreParentGroups ? Mathf::Clamp01(group->alpha) : alpha * Mathf::Clamp01(group->alpha);
-    blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
-  }
+  g.ForEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+    if (!group.enabled()) return;
+    alpha = group.ignoreParentGroups ? Mathf::Clamp01(group.alpha) : alpha * Mathf::Clamp01(group.alpha);
+    blocks = group.ignoreParentGroups ? group.blocksRaycasts : blocks && group.blocksRaycasts;
+  });
   if (auto* mask = g.GetComponent<RectMask>(); mask && mask->enabled())
     if (auto* rt = g.GetComponent<RectTransform>()) clip = clip.Intersect(ToPixels(rt->ScreenRect()));
-  for (auto& c : g.components())
-    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled())
-      items_.push_back({gr, clip, alpha, blocks, pixelPerfect});
+  g.ForEachComponent<Graphic>([&](Graphic& gr) {
+    if (gr.isActiveAndEnabled()) items_.push_back({&gr, clip, alpha, blocks, pixelPerfect});
+  });
   Transform& t = g.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i)->gameObject();
