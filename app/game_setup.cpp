@@ -53,10 +53,10 @@ void RegisterEverything() {
   // Each game folder registers its own component types.
   RegisterCoreComponents();
   RegisterBattleComponents();
-  RegisterVehiclesComponents();
-  RegisterMenusComponents();
-  RegisterRewardsComponents();
-  RegisterServicesComponents();
+  RegisterVehicleComponents();
+  RegisterMenuComponents();
+  RegisterRewardComponents();
+  RegisterServiceComponents();
 }
 
 void InstallModules(engine::Engine& engine) {

@@ -9,7 +9,7 @@
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
 
-void RegisterMenusComponents() {
+void RegisterMenuComponents() {
   engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
   MenuBase<MainMenu>::Register("MainMenu");
   MenuBase<SettingsMenu>::Register("SettingsMenu");

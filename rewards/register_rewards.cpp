@@ -12,7 +12,7 @@ namespace {
 int outOfCurrencyLink = 0;
 }  // namespace
 
-void RegisterRewardsComponents() {
+void RegisterRewardComponents() {
   MenuBase<ShopMenu>::Register("ShopMenu");
   OutOfCurrencyPopup::Register();
   MenuBase<MailboxPopup>::Register("MailboxPopup");

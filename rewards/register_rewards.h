@@ -3,4 +3,4 @@
 // Adds every screen and component type of rewards/ to the component registry, and lets
 // its screens answer the events of the game's logic they show (the profile's
 // OnOutOfCurrency). Called from app/; safe to call again.
-void RegisterRewardsComponents();
+void RegisterRewardComponents();

@@ -6,7 +6,7 @@
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
 
-void RegisterServicesComponents() {
+void RegisterServiceComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
   ComponentRegistry::Register<BackendManager>("BackendManager");

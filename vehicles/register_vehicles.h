@@ -1,5 +1,5 @@
+// Registers the component types of vehicles/ with the template registry; the app calls
+// it once at start-up, tests call it before they build vehicles.
 #pragma once
 
-// Adds every component type of vehicles/ to the component registry. Called from app/;
-// safe to call again.
-void RegisterVehiclesComponents();
+void RegisterVehicleComponents();
