@@ -4,6 +4,13 @@
 #include "engine/scene/templates.h"
 #include "vehicles/battle_link.h"
 
+ScrapMode Scrap::ModeForLiveCount(int liveCount, bool slowDevice) {
+  if (slowDevice) return ScrapMode::FadeOnCollision;
+  if (liveCount < 24) return ScrapMode::Normal;
+  if (liveCount < 42) return ScrapMode::FadeOnCollision;
+  return ScrapMode::FadeImmediate;
+}
+
 void Scrap::SetActive(ScrapMode mode) {
   isActive_ = true;
   battle_link::AddScrap(1);

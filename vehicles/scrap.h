@@ -32,6 +32,11 @@ class Scrap : public engine::Component {
   // starts at once, FadeOnCollision starts nothing.
   void FadeOut(ScrapMode mode);
 
+  // The mode of a new wreck's debris from the battle's live count: Normal below 24 live
+  // pieces, FadeOnCollision below 42, FadeImmediate from 42 on; always FadeOnCollision on
+  // a device judged slow.
+  static ScrapMode ModeForLiveCount(int liveCount, bool slowDevice);
+
   void OnCollisionEnter2D(const engine::Collision2D&) override { FadeOut(ScrapMode::FadeImmediate); }
 
   static void Register();

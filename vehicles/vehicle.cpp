@@ -15,7 +15,14 @@ Vehicle::~Vehicle() = default;
 
 void Vehicle::SetStats(const TankProgression::Stats& stats) {
   stats_ = stats;
-  CurrentHealth = stats.health;
+  // The health fraction divides by the maximum: one that is not positive (the content
+  // check reports such tuning) stands at 1, so no fraction is infinite or undefined.
+  if (!(stats_.health > 0)) {
+    engine::Log::Error(engine::Str("vehicle '", gameObject().name(), "': maximum health ", stats.health,
+                                   " is not above 0; 1 is used"));
+    stats_.health = 1;
+  }
+  CurrentHealth = stats_.health;
 }
 
 float Vehicle::CurrentHealthPercentage() const { return CurrentHealth / stats_.health; }

@@ -33,8 +33,9 @@ void Vehicle::SetHealth() {
     }
   }
   float f = CurrentHealth / maxHealth;
+  // A negative threshold keeps an entry out, however low health falls.
   for (auto& entry : setActiveAtHealth)
-    if (entry.gameObject && f <= entry.health) entry.gameObject->SetActive(entry.active);
+    if (entry.gameObject && entry.health >= 0 && f <= entry.health) entry.gameObject->SetActive(entry.active);
   // By index: a trigger's action may add further triggers.
   for (size_t i = 0; i < triggerAtHealth.size(); ++i) {
     if (triggerAtHealth[i].triggered || f > triggerAtHealth[i].health) continue;
