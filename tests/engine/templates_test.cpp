@@ -146,6 +146,8 @@ TEST_F(TemplatesTest, SceneFromDataLoadsActiveObjects) {
 }
 
 TEST_F(TemplatesTest, ValidateAllReportsSceneProblems) {
+  // The catalogue's readers find no variables.json here and say so.
+  testing_support::ExpectLoggedError("Variables: ");
   TestGame game;
   RegisterEngineContent();
   Write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Spinner", "turns": 1.5}]}]})");
