@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include "app/embedded_server.h"
+#include "app/server_content.h"
 #include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
 #include "core/catalogue/variables.h"
@@ -28,28 +29,18 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/register_menus.h"
 #include "rewards/register_rewards.h"
-#include "server/service/game_service.h"
 #include "services/register_services.h"
 #include "vehicles/register_vehicles.h"
+#include "vehicles/vehicle_content_check.h"
 
 namespace app {
 
 void RegisterEverything() {
-  engine::RegisterEngineContent();
   engine::RegisterPhysics();
   engine::RegisterRenderContent();
   engine::RegisterAnimationContent();
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
-  Variables::RegisterContent();
-  engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
-  engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
-  // The embedded server's event schedule and starter opponents are content too.
-  engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
-    server::DataProblems found;
-    server::GameService::ValidateData(engine::Content::Root(), found);
-    for (auto& f : found) p.push_back({f.file, f.path, f.expected});
-  });
   // Each game folder registers its own component types.
   RegisterCoreComponents();
   RegisterBattleComponents();
@@ -57,6 +48,19 @@ void RegisterEverything() {
   RegisterMenuComponents();
   RegisterRewardComponents();
   RegisterServiceComponents();
+}
+
+void AddGameContent(engine::Content& content) {
+  content.Add<GameSettings>();
+  content.Add<SoundTable>();
+  content.Add<Catalogue>();
+  content.Add<ServerData>();
+  content.Add<VehicleContent>();
+}
+
+bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {
+  AddGameContent(engine.content());
+  return engine.content().Load(folder);
 }
 
 void InstallModules(engine::Engine& engine) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/content/content_folder.h"
 #include "server/game_server.h"
 
 namespace {
@@ -18,7 +19,7 @@ void BM_ServerEventStatus8Clients(benchmark::State& state) {
   server::ServerOptions options;
   options.databasePath = ":memory:";
   const char* content = std::getenv("TREADFIRE_CONTENT_DIR");
-  options.dataDir = content ? content : TREADFIRE_CONTENT_DIR;
+  options.dataDir = content ? content : engine::ContentFolder::BuiltDir();
   options.threads = 16;
   options.log = [](server::ServerLogLevel, const std::string&) {};
   server::GameServer gameServer;

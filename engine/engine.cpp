@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/content.h"
+#include "engine/content/engine_content.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -42,6 +44,8 @@ Engine::Engine(EngineConfig config)
   time_.fixedDeltaTime = std::max(Time::kMinFixedDeltaTime, config.fixedDeltaTime);
   time_.maximumDeltaTime = config.maximumDeltaTime;
   lastMonotonic_ = startMonotonic_ = clock_->MonotonicSeconds();
+  content_ = std::make_unique<Content>();
+  AddEngineContent(*content_);
   scenes_ = std::make_unique<SceneManager>(sceneLoadFrames_);
 }
 
@@ -57,6 +61,7 @@ Engine::~Engine() {
     modules_.pop_back();
   }
   moduleLookups_.clear();
+  content_.reset();
   g_leakedAtLastShutdown = std::max(0, Object::LiveCount() - liveAtStart_);
   if (g_leakedAtLastShutdown > 0)
     Log::Error(Str("Engine: ", g_leakedAtLastShutdown, " object(s) still alive at shutdown (",

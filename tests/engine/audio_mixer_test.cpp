@@ -5,6 +5,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "tests/support/harness.h"
 #include "tests/support/logged_errors.h"
 
 using namespace engine;
@@ -20,6 +21,7 @@ TEST(AudioMixerTest, DecibelsToGain) {
 }
 
 TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
+  testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   for (const char* group : {"Master", "Music", "Engine", "Effects", "UI"}) EXPECT_GE(m.FindGroup(group), 0) << group;
   for (const char* p : {"MusicVolume", "EngineVolume", "EffectsVolume"}) {
@@ -36,6 +38,7 @@ TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
 
 TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
   testing_support::ExpectLoggedError("nan is not a level");
+  testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   LogCapture log;
   Log::SetStderr(false);

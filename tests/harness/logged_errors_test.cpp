@@ -24,7 +24,10 @@ TEST(LoggedErrors, EveryErrorNeedsAFragmentAndEveryFragmentAnError) {
       {"fragments match case and all", {"disk full"}, {"Disk full!"}, {"Disk full!"}, {"disk full"}},
   };
   for (const Case& c : cases) {
-    auto verdict = JudgeLoggedErrors(c.expected, c.errors);
+    std::vector<testing_support::LoggedErrorExpectation> expected;
+    for (const auto& fragment : c.expected)
+      expected.push_back(testing_support::LoggedErrorExpectation::Containing(fragment));
+    auto verdict = JudgeLoggedErrors(expected, c.errors);
     EXPECT_EQ(verdict.unexpected, c.unexpected) << c.name;
     EXPECT_EQ(verdict.unmet, c.unmet) << c.name;
   }
@@ -36,6 +39,14 @@ TEST(LoggedErrors, ATestThatDeclaresItsErrorPassesAndSeesIt) {
   engine::Log::SetStderr(true);
   testing_support::ExpectLoggedError("settings.json:/serverHost");  // after the fact is fine
   EXPECT_EQ(testing_support::LoggedErrors(), List{"settings.json:/serverHost: expected a text"});
+}
+
+TEST(LoggedErrors, AnAllowedErrorMayComeOrNot) {
+  auto allowed = testing_support::LoggedErrorExpectation::Containing("content: ");
+  allowed.optional = true;
+  EXPECT_TRUE(JudgeLoggedErrors({allowed}, {}).unmet.empty());
+  EXPECT_TRUE(JudgeLoggedErrors({allowed}, {"content: ui/a.json: no sprite named 'x'"}).unexpected.empty());
+  EXPECT_EQ(JudgeLoggedErrors({allowed}, {"Disk full!"}).unexpected, List{"Disk full!"});
 }
 
 TEST(LoggedErrors, WarningsAreNotWatched) {

@@ -9,7 +9,7 @@ namespace {
 struct Watch {
   bool inTest = false;
   int sink = 0;
-  std::vector<std::string> expected;
+  std::vector<LoggedErrorExpectation> expected;
   std::vector<std::string> errors;
 };
 
@@ -46,28 +46,43 @@ class LoggedErrorListener : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
-void ExpectLoggedError(std::string fragment) {
+LoggedErrorExpectation LoggedErrorExpectation::Containing(std::string fragment) {
+  return {fragment, [fragment](const std::string& error) { return error.find(fragment) != std::string::npos; },
+          false};
+}
+
+void ExpectLoggedError(LoggedErrorExpectation expectation) {
   if (!State().inTest) {
     ADD_FAILURE() << "ExpectLoggedError outside a test (is tests/support/test_main.cpp the binary's main?)";
     return;
   }
-  State().expected.push_back(std::move(fragment));
+  State().expected.push_back(std::move(expectation));
+}
+
+void ExpectLoggedError(std::string fragment) {
+  ExpectLoggedError(LoggedErrorExpectation::Containing(std::move(fragment)));
+}
+
+void AllowLoggedErrors(std::string fragment) {
+  LoggedErrorExpectation allowed = LoggedErrorExpectation::Containing(std::move(fragment));
+  allowed.optional = true;
+  ExpectLoggedError(std::move(allowed));
 }
 
 std::vector<std::string> LoggedErrors() { return State().errors; }
 
-LoggedErrorVerdict JudgeLoggedErrors(const std::vector<std::string>& expected,
+LoggedErrorVerdict JudgeLoggedErrors(const std::vector<LoggedErrorExpectation>& expected,
                                      const std::vector<std::string>& errors) {
   LoggedErrorVerdict verdict;
   std::vector<bool> met(expected.size(), false);
   for (const std::string& error : errors) {
     bool known = false;
     for (size_t i = 0; i < expected.size(); ++i)
-      if (error.find(expected[i]) != std::string::npos) known = met[i] = true;
+      if (expected[i].matches(error)) known = met[i] = true;
     if (!known) verdict.unexpected.push_back(error);
   }
   for (size_t i = 0; i < expected.size(); ++i)
-    if (!met[i]) verdict.unmet.push_back(expected[i]);
+    if (!met[i] && !expected[i].optional) verdict.unmet.push_back(expected[i].description);
   return verdict;
 }
 

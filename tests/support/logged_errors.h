@@ -13,6 +13,7 @@
 // watched (a test that cares asserts them with engine::LogCapture).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@
 namespace testing_support {
 
 void ExpectLoggedError(std::string fragment);
+
+// Errors containing the fragment may come or not: for what a deliberately broken file
+// sets off in the content that names it, beside the problem the test checks.
+void AllowLoggedErrors(std::string fragment);
+
+// One expected error: what it is (for a failure message) and which texts it accepts;
+// an optional one may never come.
+struct LoggedErrorExpectation {
+  std::string description;
+  std::function<bool(const std::string&)> matches;
+  bool optional = false;
+  static LoggedErrorExpectation Containing(std::string fragment);
+};
+// An expectation with its own test of the text (ExpectProblem's "file:path: ... text").
+void ExpectLoggedError(LoggedErrorExpectation expectation);
 
 // The errors logged so far in the running test, expected or not.
 std::vector<std::string> LoggedErrors();
@@ -31,7 +47,7 @@ struct LoggedErrorVerdict {
   std::vector<std::string> unexpected;
   std::vector<std::string> unmet;
 };
-LoggedErrorVerdict JudgeLoggedErrors(const std::vector<std::string>& expected,
+LoggedErrorVerdict JudgeLoggedErrors(const std::vector<LoggedErrorExpectation>& expected,
                                      const std::vector<std::string>& errors);
 
 // Installs the watch on the test binary's listeners; test_main.cpp calls it.
