@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -18,8 +17,7 @@ namespace {
 void BM_ServerEventStatus8Clients(benchmark::State& state) {
   server::ServerOptions options;
   options.databasePath = ":memory:";
-  const char* content = std::getenv("TREADFIRE_CONTENT_DIR");
-  options.dataDir = content ? content : engine::ContentFolder::BuiltDir();
+  options.dataDir = engine::ContentFolder::Find().root();
   options.threads = 16;
   options.log = [](server::ServerLogLevel, const std::string&) {};
   server::GameServer gameServer;
