@@ -14,6 +14,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/audio/registration.h"
 #include "engine/content/content.h"
+#include "engine/core/log.h"
 #include "engine/animation/registration.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
@@ -74,10 +75,22 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<ChestQueueResume>();
 }
 
-engine::AsyncOperation StartGame(engine::Engine& engine) {
-  Globals::Load();
+bool StartGame(engine::Engine& engine, std::string* whyNot, engine::AsyncOperation* startScene) {
+  if (!Globals::Load()) {
+    std::string why = "Treadfire cannot start: the save scramble strings in " +
+                      engine.content().folder().PathOf(Globals::kSettingsFile) +
+                      " cannot be read, so no save could be read and the player's saves would be overwritten by a "
+                      "new profile.";
+    for (const auto& p : engine.content().problems())
+      if (p.file == Globals::kSettingsFile) why += "\n  " + p.ToString();
+    engine::Log::Error(why);
+    if (whyNot) *whyNot = why;
+    return false;
+  }
   StartEmbeddedServerIfNeeded(engine);
-  return engine.scenes().LoadSceneAsync("Start");
+  engine::AsyncOperation load = engine.scenes().LoadSceneAsync("Start");
+  if (startScene) *startScene = load;
+  return true;
 }
 
 void ResetGameState() {

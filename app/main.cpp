@@ -70,20 +70,23 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     } else if (render) {
       render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
     }
-    engine::AsyncOperation start = app::StartGame(engine);
+    engine::AsyncOperation start;
+    bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
     int64_t frames = o.frames.value_or(-1);
     if (o.seconds) {
       int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
       frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
     }
     if (frames < 0) frames = 600;
+    if (refused) frames = 0;
     for (int64_t i = 0; i < frames && !g_stop && !engine.quitRequested(); ++i) {
       clock.Advance(o.frameStep);
       engine.RunFrame();
       if (start.isDone() && !start.succeeded()) break;  // nothing runs without the start scene
     }
     started = start.isDone() && start.succeeded();
-    startError = start.isDone() ? start.error() : "still loading when the run ended";
+    if (refused) startError = "the game refused to start";
+    else startError = start.isDone() ? start.error() : "still loading when the run ended";
     engine.NotifyQuit();
     engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
                                   engine.time().unscaledTime, " s simulated"));
@@ -115,6 +118,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
   }
+  int exitCode = 0;
   {
     std::string error;
     auto window = engine::SdlWindowBackend::Open("Treadfire", o.width, o.height, error);
@@ -129,8 +133,12 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
-    app::StartGame(engine);
-    while (!g_stop && !engine.quitRequested()) {
+    std::string why;
+    if (!app::StartGame(engine, &why)) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
+      exitCode = 1;
+    }
+    while (exitCode == 0 && !g_stop && !engine.quitRequested()) {
       Uint64 start = SDL_GetPerformanceCounter();
       pump.Poll();
       engine.RunFrame();
@@ -143,7 +151,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     engine.NotifyQuit();
   }
   SDL_Quit();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace
