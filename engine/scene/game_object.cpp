@@ -77,6 +77,13 @@ void GameObject::RefreshActive() {
       if (k->transform_->parent_ == transform_.get()) k->RefreshActive();
 }
 
+void GameObject::NotifyHierarchyChanged() {
+  // Indexes re-read each time: a callback may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed_) components_[i]->OnHierarchyChanged();
+  for (size_t i = 0; i < transform_->children_.size(); ++i) transform_->children_[i]->NotifyHierarchyChanged();
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error(Str("GameObject '", name_, "': layer ", layer, " is outside 0..31"));

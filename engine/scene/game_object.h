@@ -136,6 +136,8 @@ class GameObject final : public Object {
   void ComponentsChanged() { index_.Clear(); }
   Component* Attach(std::unique_ptr<Component> c);
   void RefreshActive();
+  // Calls OnHierarchyChanged on every component of this object and its descendants.
+  void NotifyHierarchyChanged();
   void SetSceneRecursive(Scene* scene);
   static void Visit(GameObject& g, bool includeInactive, const std::function<void(GameObject&)>& fn);
   static void VisitAll(bool includeInactive, const std::function<void(GameObject&)>& fn);

@@ -76,6 +76,7 @@ UiModule::UiModule() {
   Localization::LoadAll();
   SafeArea::Reset();
   if (InputField* f = InputField::Focused()) f->Unfocus();
+  UiLayout::MarkDirty();
 }
 
 UiModule::~UiModule() = default;
@@ -121,7 +122,7 @@ void UiModule::Collect() {
 }
 
 Graphic* UiModule::Raycast(Vec2 screen) {
-  UiLayout::Rebuild();
+  // The last layout, and the targets as they are now (groups may have stopped blocking).
   Collect();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     if (!it->graphic->raycastTarget || !it->blocks || !Inside(it->clip, screen)) continue;
@@ -220,7 +221,6 @@ void UiModule::HandlePointer(const PointerEvent& pe) {
 void UiModule::OnInput() {
   InputModule* in = InputModule::Current();
   if (!in) return;
-  UiLayout::Rebuild();
   auto events = in->pointerEvents();
   for (const PointerEvent& e : events) HandlePointer(e);
   if (InputField* f = InputField::Focused()) {
