@@ -128,15 +128,6 @@ std::shared_ptr<AnimationClip> ReadClip(Reader& r, const nlohmann::json& j, cons
   return clip;
 }
 
-struct Cache {
-  std::map<std::string, std::shared_ptr<const AnimatorController>> loaded;
-  std::set<std::string> failed;
-};
-Cache& TheCache() {
-  static Cache c;
-  return c;
-}
-
 }  // namespace
 
 const AnimatorState* AnimatorController::FindState(const std::string& state) const {
@@ -266,47 +257,52 @@ bool AnimatorController::FromJson(const nlohmann::json& j, const std::string& fi
   return r.errors() == 0;
 }
 
+void AnimationLibrary::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  controllers_.clear();
+  failed_.clear();
+  for (const std::string& file : folder.ListFiles("animations", ".json")) {
+    std::string name = file.substr(11, file.size() - 11 - 5);  // "animations/" ... ".json"
+    nlohmann::json j;
+    ContentProblem p;
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->name = name;
+    size_t before = problems.size();
+    if (!folder.ReadJson(file, j, p)) problems.push_back(p);
+    else AnimatorController::FromJson(j, file, *ctrl, problems);
+    if (problems.size() != before) failed_.insert(name);
+    else controllers_[name] = std::move(ctrl);
+  }
+}
+
+std::shared_ptr<const AnimatorController> AnimationLibrary::Get(const std::string& name) const {
+  if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
+  if (failed_.count(name)) Log::Error("animation: animations/" + name + ".json did not load");
+  else Log::Error("animation: " + DanglingMessage(RefKind::Animation, name));
+  return nullptr;
+}
+
+void AnimationLibrary::Register(std::shared_ptr<const AnimatorController> controller) {
+  if (!controller) return;
+  failed_.erase(controller->name);
+  controllers_[controller->name] = std::move(controller);
+}
+
 std::shared_ptr<const AnimatorController> AnimatorControllers::Get(const std::string& name) {
-  Cache& c = TheCache();
-  if (auto it = c.loaded.find(name); it != c.loaded.end()) return it->second;
-  if (c.failed.count(name)) return nullptr;
-  std::string file = "animations/" + name + ".json";
-  nlohmann::json j;
-  ContentProblem p;
-  std::vector<ContentProblem> problems;
-  auto ctrl = std::make_shared<AnimatorController>();
-  ctrl->name = name;
-  if (!Content::ReadJson(file, j, p)) problems.push_back(p);
-  else AnimatorController::FromJson(j, file, *ctrl, problems);
-  if (!problems.empty()) {
-    for (auto& q : problems) Log::Error("animation: " + q.ToString());
-    c.failed.insert(name);
+  Content* c = Content::Current();
+  if (!c) {
+    Log::Error("animation: no engine is running to give the controller '" + name + "'");
     return nullptr;
   }
-  c.loaded[name] = ctrl;
-  return ctrl;
+  return c->Get<AnimationLibrary>().Get(name);
 }
 
 bool AnimatorControllers::Exists(const std::string& name) {
-  Cache& c = TheCache();
-  return c.loaded.count(name) || (!c.failed.count(name) && Content::Exists("animations/" + name + ".json"));
+  Content* c = Content::Current();
+  return c && c->Get<AnimationLibrary>().Has(RefKind::Animation, name);
 }
 
 void AnimatorControllers::Register(std::shared_ptr<const AnimatorController> controller) {
-  if (controller) TheCache().loaded[controller->name] = std::move(controller);
-}
-
-void AnimatorControllers::Validate(std::vector<ContentProblem>& problems) {
-  for (const std::string& file : Content::ListFiles("animations", ".json")) {
-    nlohmann::json j;
-    ContentProblem p;
-    if (!Content::ReadJson(file, j, p)) {
-      problems.push_back(p);
-      continue;
-    }
-    AnimatorController c;
-    AnimatorController::FromJson(j, file, c, problems);
-  }
+  if (Content* c = Content::Current()) c->Get<AnimationLibrary>().Register(std::move(controller));
 }
 
 }  // namespace engine

@@ -22,21 +22,17 @@ float AudioMixer::GainToDecibels(float gain) {
 
 AudioMixer::AudioMixer() { groups_.push_back({"Master", -1, 0, ""}); }
 
-namespace {
-void ReadDataFile(AudioMixer& mixer, std::vector<ContentProblem>& problems) {
+void MixerFile::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  mixer_ = AudioMixer();
   nlohmann::json j;
   ContentProblem problem;
-  if (!Content::ReadJson(AudioMixer::kFile, j, problem)) problems.push_back(problem);
-  else mixer.Load(j, AudioMixer::kFile, problems);
+  if (!folder.ReadJson(AudioMixer::kFile, j, problem)) problems.push_back(problem);
+  else mixer_.Load(j, AudioMixer::kFile, problems);
 }
-}  // namespace
 
 AudioMixer AudioMixer::FromData() {
-  AudioMixer mixer;
-  std::vector<ContentProblem> problems;
-  ReadDataFile(mixer, problems);
-  for (auto& p : problems) Log::Error("audio mixer: " + p.ToString() + " (only the Master group is used)");
-  return mixer;
+  Content* c = Content::Current();
+  return c ? c->Get<MixerFile>().mixer() : AudioMixer();
 }
 
 bool AudioMixer::Load(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems) {
@@ -102,11 +98,6 @@ bool AudioMixer::Load(const nlohmann::json& j, const std::string& file, std::vec
   if (problems.size() != before) return false;
   *this = std::move(built);
   return true;
-}
-
-void AudioMixer::Validate(std::vector<ContentProblem>& problems) {
-  AudioMixer mixer;
-  ReadDataFile(mixer, problems);
 }
 
 int AudioMixer::FindGroup(std::string_view name) const {

@@ -108,21 +108,6 @@ bool ParseTable(const nlohmann::json& j, const std::string& file, LanguageTable&
   return problems.size() == before;
 }
 
-std::vector<std::pair<std::string, LanguageTable>> ReadAllTables(std::vector<ContentProblem>& problems) {
-  std::vector<std::pair<std::string, LanguageTable>> out;
-  for (const std::string& file : Content::ListFiles("i18n", ".json")) {
-    nlohmann::json j;
-    ContentProblem p;
-    if (!Content::ReadJson(file, j, p)) {
-      problems.push_back(p);
-      continue;
-    }
-    LanguageTable t;
-    if (ParseTable(j, file, t, problems)) out.emplace_back(file, std::move(t));
-  }
-  return out;
-}
-
 void Select(int index) {
   S().current = index;
   Prefs::SetString(kPrefKey, S().tables[index].code);
@@ -134,9 +119,8 @@ void Localization::LoadAll() {
   State& s = S();
   if (s.loaded) return;
   s.loaded = true;
-  std::vector<ContentProblem> problems;
-  for (auto& [file, table] : ReadAllTables(problems)) AddLanguage(std::move(table));
-  for (auto& p : problems) Log::Error("Localization: " + p.ToString());
+  if (Content* content = Content::Current())
+    for (const LanguageTable& table : content->Get<TermTables>().tables()) AddLanguage(table);
   if (s.tables.empty()) {
     Log::Warning("Localization: no language tables in i18n/");
     return;
@@ -307,16 +291,37 @@ const Culture* Localization::CultureOf(std::string_view code) {
   return &S().tables[i].culture;
 }
 
-void Localization::Validate(std::vector<ContentProblem>& problems) {
-  auto tables = ReadAllTables(problems);
-  bool english = false;
+void TermTables::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  tables_.clear();
+  english_ = -1;
   std::set<std::string> codes;
-  for (auto& [file, t] : tables) {
-    if (!codes.insert(t.code).second) problems.push_back({file, "/code", "a second table for language '" + t.code + "'"});
-    if (t.code == "en") english = true;
+  std::vector<std::string> files = folder.ListFiles("i18n", ".json");
+  for (const std::string& file : files) {
+    nlohmann::json j;
+    ContentProblem p;
+    if (!folder.ReadJson(file, j, p)) {
+      problems.push_back(p);
+      continue;
+    }
+    LanguageTable t;
+    if (!ParseTable(j, file, t, problems)) continue;
+    if (!codes.insert(t.code).second) {
+      problems.push_back({file, "/code", "a second table for language '" + t.code + "'"});
+      continue;
+    }
+    if (t.code == "en") english_ = static_cast<int>(tables_.size());
+    tables_.push_back(std::move(t));
   }
-  if (tables.empty()) problems.push_back({"i18n", "", "no language tables"});
-  else if (!english) problems.push_back({"i18n", "", "no English table (code \"en\")"});
+  if (files.empty()) problems.push_back({"i18n", "", "no language tables"});
+  else if (english_ < 0) problems.push_back({"i18n", "", "no English table (code \"en\")"});
+}
+
+bool TermTables::Has(RefKind, std::string_view term) const {
+  // A term is known when the English table (else any table) has it.
+  if (english_ >= 0) return tables_[static_cast<size_t>(english_)].terms.count(term) > 0;
+  for (auto& t : tables_)
+    if (t.terms.count(term)) return true;
+  return false;
 }
 
 }  // namespace engine

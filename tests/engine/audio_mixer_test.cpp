@@ -5,6 +5,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "tests/support/harness.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -19,6 +20,7 @@ TEST(AudioMixerTest, DecibelsToGain) {
 }
 
 TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
+  testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   for (const char* group : {"Master", "Music", "Engine", "Effects", "UI"}) EXPECT_GE(m.FindGroup(group), 0) << group;
   for (const char* p : {"MusicVolume", "EngineVolume", "EffectsVolume"}) {
@@ -34,6 +36,7 @@ TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
 }
 
 TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
+  testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   LogCapture log;
   Log::SetStderr(false);
