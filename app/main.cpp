@@ -62,7 +62,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
   } else if (render) {
     render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
   }
-  app::StartGame(engine);
+  if (!app::StartGame(engine)) return 1;  // the reason is on the console and in the log
   int64_t frames = o.frames.value_or(-1);
   if (o.seconds) {
     int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
@@ -92,6 +92,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
   }
+  int exitCode = 0;
   {
     std::string error;
     auto window = engine::SdlWindowBackend::Open("Treadfire", o.width, o.height, error);
@@ -106,8 +107,12 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
-    app::StartGame(engine);
-    while (!g_stop && !engine.quitRequested()) {
+    std::string why;
+    if (!app::StartGame(engine, &why)) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
+      exitCode = 1;
+    }
+    while (exitCode == 0 && !g_stop && !engine.quitRequested()) {
       Uint64 start = SDL_GetPerformanceCounter();
       pump.Poll();
       engine.RunFrame();
@@ -120,7 +125,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     engine.NotifyQuit();
   }
   SDL_Quit();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace

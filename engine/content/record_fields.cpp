@@ -116,6 +116,18 @@ void RecordReader::Refer(RefKind kind, const std::string& name, const std::strin
   references_->push_back({kind, name, file_, path, ""});
 }
 
+void RefuseUnknownKeys(RecordReader& reader, const nlohmann::json& j, const std::string& path,
+                       std::initializer_list<const char*> keys) {
+  RecordFields fields(reader, j, path);
+  for (const char* key : keys) fields.Take(key);
+}
+
+void RefuseUnknownKeys(RecordReader& reader, const nlohmann::json& j, const std::string& path,
+                       const std::set<std::string>& keys) {
+  RecordFields fields(reader, j, path);
+  for (const std::string& key : keys) fields.Take(key.c_str());
+}
+
 RecordFields::~RecordFields() {
   if (!j_.is_object()) return;
   for (auto it = j_.begin(); it != j_.end(); ++it)

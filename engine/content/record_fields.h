@@ -144,6 +144,13 @@ void RecordReader::Read(const nlohmann::json& j, const std::string& path, T& out
   }
 }
 
+// The schema of an object whose keys its reader takes one by one: every key not in
+// `keys` is refused with its path, as RecordFields refuses it.
+void RefuseUnknownKeys(RecordReader& reader, const nlohmann::json& j, const std::string& path,
+                       std::initializer_list<const char*> keys);
+void RefuseUnknownKeys(RecordReader& reader, const nlohmann::json& j, const std::string& path,
+                       const std::set<std::string>& keys);
+
 // Reads a whole file's root record: a problem when the root is not an object.
 template <typename T>
 bool ReadRecord(RecordReader& reader, const nlohmann::json& j, T& out) {

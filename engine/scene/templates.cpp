@@ -66,10 +66,9 @@ struct Builder {
       Error(path, "expected an object node, found " + JsonKind(node));
       return nullptr;
     }
-    static const std::set<std::string> keys = {"name", "active", "layer", "position", "rotation",
-                                               "scale", "components", "children", "template"};
-    for (auto it = node.begin(); it != node.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    RecordReader reader(file, problems);
+    RefuseUnknownKeys(reader, node, path,
+                      {"name", "active", "layer", "position", "rotation", "scale", "components", "children", "template"});
 
     GameObject* g = nullptr;
     if (auto t = node.find("template"); t != node.end()) {

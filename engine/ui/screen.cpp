@@ -55,10 +55,9 @@ struct ScreenBuilder {
       Error(path, "expected an object");
       return;
     }
-    static const std::set<std::string> keys = {"anchorMin", "anchorMax", "anchor", "pivot", "size",
-                                               "position", "scale", "rotation", "stretch"};
-    for (auto it = r.begin(); it != r.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    RecordReader reader(file, problems);
+    RefuseUnknownKeys(reader, r, path,
+                      {"anchorMin", "anchorMax", "anchor", "pivot", "size", "position", "scale", "rotation", "stretch"});
     auto* rt = g.GetComponent<RectTransform>();
     Vec2 anchor;
     if (r.contains("anchor")) {
@@ -109,9 +108,8 @@ struct ScreenBuilder {
       Error(path, "expected an object node, found " + JsonKind(node));
       return nullptr;
     }
-    static const std::set<std::string> keys = {"name", "active", "rect", "components", "children", "template"};
-    for (auto it = node.begin(); it != node.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    RecordReader reader(file, problems);
+    RefuseUnknownKeys(reader, node, path, {"name", "active", "rect", "components", "children", "template"});
     GameObject* g = nullptr;
     if (auto t = node.find("template"); t != node.end()) {
       const nlohmann::json* tpl = Template(*t, JsonPath(path, "template"));
