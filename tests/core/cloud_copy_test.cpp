@@ -11,6 +11,7 @@
 #include "core/startup/globals.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using testing_support::TestGame;
 
@@ -128,6 +129,7 @@ TEST_F(CloudCopyTest, UnusableRepliesNeverReplaceAUsableCopy) {
 }
 
 TEST_F(CloudCopyTest, AnUnusableFirstCopyIsKeptButNeverAdopted) {
+  testing_support::ExpectLoggedError("OverrideLocalWithCloudData: no usable cloud copy");
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":9})"));
   EXPECT_EQ(Fetch(), false);
   ASSERT_TRUE(TankPrefs::cloudData);

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/filesystem.h"
 #include "tests/support/backend_fixture.h"
+#include "tests/support/logged_errors.h"
 
 using testing_support::FakeReply;
 
@@ -67,6 +68,7 @@ TEST_F(FaultTest, EveryRequestEndsOnceInBoundedTimeAndChangesNothing) {
        true},
       {"empty body", FakeReply::Text(""), true},
   };
+  testing_support::ExpectLoggedError("is not readable");  // a whole but unreadable reply is the server's fault
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string before = Snapshot();
