@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
-#include "battle/projectiles/bullet_container.h"
+#include "battle/controller/tank_game.h"
+#include "battle/registration.h"
 #include "core/audio/audio_map.h"
 #include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"
@@ -40,7 +41,7 @@ void RegisterEverything() {
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
   Variables::RegisterContent();
-  BulletContainer::Register();
+  RegisterBattleComponents();
   MainManager::RegisterComponents();
   MusicManager::Register();
   AnimatedCurrencyController::Register();
@@ -71,6 +72,9 @@ void ResetGameState() {
   PlayerDataManager::ResetSession();
   PlayerDataManager::ResetChestQueueSession();
   LoadingScreen::MenuLoaded = false;
+  LoadingScreen::IsLoading = false;
+  TankGame::Running = false;
+  TankGame::SelectedLevel = 0;
   LoadingScreen::loadingReported = false;
   MenuController::ResetStatics();
 }

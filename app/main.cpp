@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_harness.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/content/content.h"
@@ -27,6 +28,15 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// The battle harness: its battle starts once the start scene has brought the menu up.
+BattleHarness::Script g_script;
+void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
+  if (auto mode = BattleHarness::ParseMode(o.battleMode)) BattleHarness::Start(engine, *mode, g_script);
+}
+void PrintStateHash(const app::Options& o) {
+  if (o.stateHash) std::printf("%s\n", BattleHarness::StateHashLine().c_str());
+}
 
 int ValidateContent() {
   engine::ManualClock clock;
@@ -53,6 +63,7 @@ int RunHeadless(const app::Options& o) {
     render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
   }
   app::StartGame(engine);
+  StartBattleHarness(engine, o);
   int64_t frames = o.frames.value_or(-1);
   if (o.seconds) {
     int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
@@ -63,6 +74,7 @@ int RunHeadless(const app::Options& o) {
     clock.Advance(o.frameStep);
     engine.RunFrame();
   }
+  PrintStateHash(o);
   engine.NotifyQuit();
   engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
                                 engine.time().unscaledTime, " s simulated"));
@@ -96,6 +108,7 @@ int RunWindow(const app::Options& o) {
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
     app::StartGame(engine);
+    StartBattleHarness(engine, o);
     while (!g_stop && !engine.quitRequested()) {
       Uint64 start = SDL_GetPerformanceCounter();
       pump.Poll();
@@ -106,6 +119,7 @@ int RunWindow(const app::Options& o) {
         if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
       }
     }
+    PrintStateHash(o);
     engine.NotifyQuit();
   }
   SDL_Quit();
@@ -133,6 +147,12 @@ int main(int argc, char** argv) {
   else engine::Content::DetectRoot(argv[0]);
   app::RegisterEverything();
   if (o.validateContent) return ValidateContent();
+  if (!o.inputScript.empty()) {
+    if (!BattleHarness::LoadScript(o.inputScript, g_script, error)) {
+      std::fprintf(stderr, "treadfire: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   engine::Files::SetDataDir(engine::Files::ResolveDataDir(o.dataDir));
   engine::Log::SetLogFile(engine::Files::DataDir() + "/treadfire.log");

@@ -1,6 +1,9 @@
-// The road between the menus and the battle. This is the part start-up needs: the
-// loading progress and the menu-loaded flag; the screen itself comes with the menus.
+// The road between the menus and the battle. This is the part start-up and the battle
+// need: the loading progress, the menu-loaded flag, the swap of the battle scene and the
+// loading screen's fades; the screen's look comes with the menus.
 #pragma once
+
+#include <functional>
 
 #include "engine/routine/routine.h"
 #include "engine/scene/game_object.h"
@@ -15,10 +18,22 @@ class LoadingScreen : public engine::Component {
   // true when the load has finished.
   static void LoadMenu();
   static inline bool MenuLoaded = false;
+  // Swaps the battle scene "Game" unless a swap runs: unloads it when loaded, then loads
+  // it again when TankGame::Running is set. onFinish runs right after the swap.
+  static void ReloadGame(std::function<void()> onFinish);
+  // The loading screen's opacity from 0 to 1 (FadeIn) or 1 to 0 (FadeOut) over 0.25 s
+  // of real time.
+  static engine::Routine FadeIn();
+  static engine::Routine FadeOut();
   static inline bool IsLoading = false;
   static inline bool loadingReported = false;  // the publisher hears of the first load only
   float progress = 0;
+  float opacity = 0;
 
  protected:
   void Awake() override { instance = this; }
+
+ private:
+  engine::Routine ReloadRoutine(std::function<void()> onFinish);
+  static engine::Routine Fade(float from, float to);
 };

@@ -1,0 +1,19 @@
+#include "battle/registration.h"
+
+#include "battle/controller/tank_game.h"
+#include "battle/hud/game_menu.h"
+#include "battle/input/base_controller.h"
+#include "battle/input/touch_button.h"
+#include "battle/input/touch_screen_controller.h"
+#include "battle/level/theme.h"
+#include "battle/projectiles/bullet_container.h"
+
+void RegisterBattleComponents() {
+  BulletContainer::Register();
+  TankGame::Register();
+  Theme::Register();
+  ParallaxLayer::Register();
+  TouchButton::Register();
+  TouchScreenController::Register();
+  GameMenu::Register();
+}
