@@ -15,7 +15,6 @@
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/backend.h"
@@ -48,9 +47,9 @@ int ValidateContent() {
   return problems.empty() ? 0 : 1;
 }
 
-int RunHeadless(const app::Options& o) {
+int RunHeadless(const app::Options& o, uint64_t seed) {
   engine::ManualClock clock;
-  engine::Engine engine({.clock = &clock});
+  engine::Engine engine({.clock = &clock, .seed = seed});
   app::InstallModules(engine);
   // Headless runs never open a window: frames go nowhere, or to an image for --screenshot.
   auto* render = engine.GetModule<engine::RenderModule>();
@@ -89,7 +88,7 @@ int RunHeadless(const app::Options& o) {
 }
 
 // The desktop game: a window, the system clock, SDL events pumped before every frame.
-int RunWindow(const app::Options& o) {
+int RunWindow(const app::Options& o, uint64_t seed) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
@@ -103,7 +102,7 @@ int RunWindow(const app::Options& o) {
       return 1;
     }
     bool vsync = window->vsync();
-    engine::Engine engine;
+    engine::Engine engine({.seed = seed});
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
@@ -157,8 +156,9 @@ int main(int argc, char** argv) {
   engine::Files::SetDataDir(engine::Files::ResolveDataDir(o.dataDir));
   engine::Log::SetLogFile(engine::Files::DataDir() + "/treadfire.log");
   engine::Prefs::Reload();
-  engine::Random::Seed(o.seedGiven ? o.seed : static_cast<uint64_t>(engine::SystemClock().UtcNowMs()));
+  // Both random streams start from this seed; a run with the same --seed replays.
+  uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(engine::SystemClock().UtcNowMs());
 
-  if (o.headless) return RunHeadless(o);
-  return RunWindow(o);
+  if (o.headless) return RunHeadless(o, seed);
+  return RunWindow(o, seed);
 }

@@ -31,7 +31,7 @@ const char* UsageText() {
          "  --frames N            stop after N frames (headless)\n"
          "  --seconds S           stop after S simulated seconds (headless)\n"
          "  --frame-step S        simulated seconds per frame (default 1/60)\n"
-         "  --seed K              seed the random generator\n"
+         "  --seed K              seed the gameplay and presentation random streams\n"
          "  --data-dir D          where saves and preferences live (default: the user's data folder,\n"
          "                        or TREADFIRE_DATA_DIR)\n"
          "  --content-dir D       the game's data files (default: found beside the executable)\n"

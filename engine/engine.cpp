@@ -15,7 +15,10 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : clock_(config.clock), sceneLoadFrames_(config.sceneLoadFrames) {
+    : clock_(config.clock),
+      gameplayRandom_(config.seed),
+      presentationRandom_(Random::PresentationSeed(config.seed)),
+      sceneLoadFrames_(config.sceneLoadFrames) {
   if (!clock_) {
     ownClock_ = std::make_unique<SystemClock>();
     clock_ = ownClock_.get();

@@ -23,6 +23,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/event.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/object.h"
@@ -51,6 +52,7 @@ struct EngineConfig {
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
   int sceneLoadFrames = 1;         // frames a scene load or unload takes to complete
+  uint64_t seed = RandomStream::kDefaultSeed;  // of the gameplay and presentation streams
 };
 
 class Engine {
@@ -82,6 +84,9 @@ class Engine {
   const Clock& clock() const { return *clock_; }
   FramePhase phase() const { return phase_; }
   double startSeconds() const { return startMonotonic_; }
+  // The two random streams (engine/core/random.h reaches them through Random).
+  RandomStream& gameplayRandom() { return gameplayRandom_; }
+  RandomStream& presentationRandom() { return presentationRandom_; }
 
   // Routines owned by no component (tools, the test harness).
   RoutineHandle StartRoutine(Routine routine);
@@ -126,6 +131,8 @@ class Engine {
   double lastMonotonic_ = 0;
   double startMonotonic_ = 0;
   TimeState time_;
+  RandomStream gameplayRandom_;
+  RandomStream presentationRandom_;
   int sceneLoadFrames_;
   FramePhase phase_ = FramePhase::Cleanup;
   bool quitRequested_ = false;

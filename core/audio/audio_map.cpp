@@ -137,7 +137,9 @@ const AudioMap::ClipList* AudioMap::List(std::string_view name) const {
 const AudioMap::AudioClipWithVolume* AudioMap::Item(std::string_view name) const {
   const ClipList* list = List(name);
   if (!list || list->empty()) return nullptr;
-  return &(*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+  // A variant is presentation: the pick never moves the gameplay sequence.
+  int pick = engine::Random::Presentation().Range(0, static_cast<int>(list->size()));
+  return &(*list)[static_cast<size_t>(pick)];
 }
 
 engine::AudioSource* AudioMap::PlayClipAt(std::string_view name, engine::Vec3 pos, const std::string& mixerGroup,
@@ -153,8 +155,8 @@ engine::AudioSource* AudioMap::PlayClipAt(const AudioMap& map, std::string_view 
 engine::AudioSource* AudioMap::PlayClipAt(const ClipList& clips, engine::Vec3 pos, const std::string& mixerGroup,
                                           float delay) {
   if (clips.empty()) return PlayClipAt(static_cast<const AudioClipWithVolume*>(nullptr), pos, mixerGroup, delay);
-  return PlayClipAt(&clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))], pos,
-                    mixerGroup, delay);
+  int pick = engine::Random::Presentation().Range(0, static_cast<int>(clips.size()));
+  return PlayClipAt(&clips[static_cast<size_t>(pick)], pos, mixerGroup, delay);
 }
 
 engine::AudioSource* AudioMap::PlayClipAt(const AudioClipWithVolume* clip, engine::Vec3 pos,

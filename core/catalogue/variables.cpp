@@ -258,10 +258,10 @@ int Variables::GetBoosterPossibleLevel(const std::string& /*boosterId*/, int car
   return level;
 }
 
-int Variables::GetBoosterRewardTypeCount() const { return engine::Random::Range(1, 4); }
+int Variables::GetBoosterRewardTypeCount() const { return engine::Random::Gameplay().Range(1, 4); }
 
 int Variables::GetBoosterCardRewardCount() const {
-  return engine::Random::Range(1, std::max(1, maxCardsInReward) + 1);
+  return engine::Random::Gameplay().Range(1, std::max(1, maxCardsInReward) + 1);
 }
 
 // ---- Ranks, trophies, streaks and achievements ----
@@ -352,7 +352,7 @@ float Variables::GetRandomEnemySpawnOffset(float previousSpawnPosition) const {
   float u = level.spawnDistanceCurveCap != 0 ? previousSpawnPosition / level.spawnDistanceCurveCap : 0.0f;
   float nearDistance = Lerp(0, level.minSpawnDistance, level.minSpawnDistanceCurve.Evaluate(u));
   float extra = Lerp(0, level.maxSpawnDistance, level.maxSpawnDistanceCurve.Evaluate(u));
-  return previousSpawnPosition + engine::Random::Range(nearDistance, nearDistance + extra);
+  return previousSpawnPosition + engine::Random::Gameplay().Range(nearDistance, nearDistance + extra);
 }
 
 int Variables::GetRandomGroupSize(float spawnPosition, int max) const {
@@ -361,7 +361,7 @@ int Variables::GetRandomGroupSize(float spawnPosition, int max) const {
   float chance = level.extraTankProbabilityCurve.Evaluate(cap != 0 ? spawnPosition / cap : 0.0f);
   int size = 1;
   for (int i = 0; i < level.maxGroupSize; ++i)
-    if (engine::Random::Value() < chance) ++size;
+    if (engine::Random::Gameplay().Value() < chance) ++size;
   return std::min(max, size);
 }
 
@@ -371,7 +371,7 @@ const Variables::EnemyTank* Variables::GetRandomBoss(int lastBoss, int& typeInde
   if (list.empty()) return nullptr;
   int draws = 0;
   do {
-    typeIndex = list[engine::Random::Range(0, static_cast<int>(list.size()))];
+    typeIndex = list[engine::Random::Gameplay().Range(0, static_cast<int>(list.size()))];
     ++draws;
   } while (typeIndex == lastBoss && draws < static_cast<int>(list.size()));
   return InRange(enemies, typeIndex) ? &enemies[typeIndex] : nullptr;
@@ -389,7 +389,7 @@ const Variables::EnemyTank* Variables::GetRandomEnemy(int tanksSpawned, const st
   float sum = 0;
   for (const auto& p : pairs) sum += p.probability;
   if (sum <= 0) return fallback;
-  float v = engine::Random::Value();
+  float v = engine::Random::Gameplay().Value();
   for (const auto& pair : pairs) {
     float share = pair.probability / sum;
     if (v <= share) {
@@ -418,7 +418,7 @@ float Variables::GetPerlinNoise(float x, float y) const { return engine::PerlinN
 
 const Tank* Variables::GetRandomTank() const {
   if (tanks.empty()) return nullptr;
-  return &tanks[engine::Random::Range(0, static_cast<int>(tanks.size()))];
+  return &tanks[engine::Random::Gameplay().Range(0, static_cast<int>(tanks.size()))];
 }
 
 const Tank* Variables::GetRandomTank(Rarity rarity) const {
@@ -426,5 +426,5 @@ const Tank* Variables::GetRandomTank(Rarity rarity) const {
   for (const Tank& t : tanks)
     if (t.rarity == rarity) pool.push_back(&t);
   if (pool.empty()) return nullptr;
-  return pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
+  return pool[engine::Random::Gameplay().Range(0, static_cast<int>(pool.size()))];
 }

@@ -24,7 +24,7 @@ bool IsRarity(Rarity r) { return static_cast<int>(r) >= 0 && static_cast<int>(r)
 
 // Removes and returns a uniformly drawn tank of the list (which must not be empty).
 const Tank* TakeRandom(std::vector<const Tank*>& list) {
-  size_t i = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())));
+  size_t i = static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(list.size())));
   const Tank* t = list[i];
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
   return t;
@@ -144,7 +144,7 @@ const Booster* Variables::GetRandomBooster() const {
   if (tanks.empty()) return &boosters.front();
   // A player who has the first tank's first booster gets any booster but the last.
   if (PlayerDataManager::GetBoosterCardCount(PlayerDataManager::GetBoosterId(tanks.front(), boosters.front().type)) != 0)
-    return &boosters[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(boosters.size()) - 1))];
+    return &boosters[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(boosters.size()) - 1))];
   return &boosters.front();
 }
 
@@ -181,7 +181,7 @@ std::optional<ChestRewards> Variables::GenerateChestRewards(Rarity rarity) const
   });
 
   r.coins = SaturatedSum(static_cast<int64_t>(r.coins) + s->coinCount.Random());
-  if (engine::Random::Value() <= s->gemDropProbability)
+  if (engine::Random::Gameplay().Value() <= s->gemDropProbability)
     r.gems = SaturatedSum(static_cast<int64_t>(r.gems) + s->gemCount.Random());
 
   // Every reward of the player's chests is doubled.
@@ -210,11 +210,11 @@ ChestRewards Variables::GenerateTankRewards(const ChestGenerationSettings& chest
   int newSlots = 0;
   float newChance = chest.newTankCardProbability + EvaluateNewTankFactor(chest.rarity);
   for (int i = 0; i < chest.newTankCardsMax; ++i)
-    if (engine::Random::Value() < newChance) ++newSlots;
+    if (engine::Random::Gameplay().Value() < newChance) ++newSlots;
   if (draws <= 0) return result;
 
   for (int d = 0; d < draws; ++d) {
-    Rarity r = chest.GetTankRarity(engine::Random::Value());
+    Rarity r = chest.GetTankRarity(engine::Random::Gameplay().Value());
     auto order = GetRaritiesOrderedPriorityLow(r);
 
     // The candidate is only used when a new-tank slot finds no tank without cards.
@@ -306,7 +306,7 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
   std::vector<size_t> pool(views.size());
   for (size_t i = 0; i < pool.size(); ++i) pool[i] = i;
   for (size_t i = pool.size(); i > 1; --i)
-    std::swap(pool[i - 1], pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(i)))]);
+    std::swap(pool[i - 1], pool[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(i)))]);
   if (draws <= 0) return result;
 
   for (int i = 0; i < draws; ++i) {
@@ -315,8 +315,8 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
       if (const Booster* b = GetRandomBooster()) result.coins = SaturatedSum(static_cast<int64_t>(result.coins) + b->coinValue);
       continue;
     }
-    size_t pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
-    if (engine::Random::Value() < chest.newBoosterCardProbability) {
+    size_t pick = static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(pool.size())));
+    if (engine::Random::Gameplay().Value() < chest.newBoosterCardProbability) {
       auto fresh = std::find_if(pool.begin(), pool.end(), [&](size_t k) { return views[k].Count <= 0; });
       if (fresh != pool.end()) pick = static_cast<size_t>(fresh - pool.begin());
     } else {

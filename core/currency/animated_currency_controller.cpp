@@ -14,7 +14,7 @@
 namespace {
 
 engine::Vec3 RandomInDisc(float radius) {
-  engine::Vec2 p = engine::Random::InsideUnitCircle() * radius;
+  engine::Vec2 p = engine::Random::Presentation().InsideUnitCircle() * radius;
   return {p.x, p.y, 0};
 }
 

@@ -1,6 +1,5 @@
 #include "core/helpers/extensions.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -170,12 +169,5 @@ engine::Vec3 Extensions::Replace(engine::Vec3 input, std::optional<float> x, std
 // ---- Collections -------------------------------------------------------------------
 
 std::mt19937_64 Extensions::NewShuffleGenerator() {
-  // Seeded from the system clock, mixed with a call counter: two shuffles within one
-  // clock tick must not come out in the same order.
-  static std::atomic<uint64_t> calls{0};
-  uint64_t now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-  uint64_t n = calls.fetch_add(1, std::memory_order_relaxed);
-  std::seed_seq seq{static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), static_cast<uint32_t>(n),
-                    static_cast<uint32_t>(n >> 32)};
-  return std::mt19937_64(seq);
+  return std::mt19937_64(engine::Random::Gameplay().NextSeed());
 }

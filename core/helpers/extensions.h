@@ -83,7 +83,7 @@ class Extensions {
       engine::Log::Error("Extensions.Random: the collection is empty");
       return T{};
     }
-    return items[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
+    return items[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(items.size())))];
   }
   template <typename T>
   static T Random(const std::vector<T>& items) { return Random(std::span<const T>(items)); }
@@ -96,14 +96,14 @@ class Extensions {
   static T RemoveRandom(std::unordered_set<T>& set) {
     if (set.empty()) return T{};
     auto it = set.begin();
-    std::advance(it, engine::Random::Range(0, static_cast<int>(set.size())));
+    std::advance(it, engine::Random::Gameplay().Range(0, static_cast<int>(set.size())));
     T value = std::move(*it);
     set.erase(it);
     return value;
   }
 
-  // Fisher–Yates, in place, with a generator of its own for each call (the engine's
-  // generator is not advanced).
+  // Fisher–Yates, in place, with a generator of its own for each call, seeded from one
+  // draw of the gameplay stream: a run replays from its seed, shuffles included.
   template <typename List>
   static void Shuffle(List& list) {
     std::mt19937_64 rng = NewShuffleGenerator();

@@ -18,7 +18,7 @@ struct MinMax {
 struct MinMaxInt : MinMax<int> {
   using MinMax<int>::MinMax;
   // Uniform in [min, max), the upper end excluded; min when the two are equal.
-  int Random() const { return engine::Random::Range(min, max); }
+  int Random() const { return engine::Random::Gameplay().Range(min, max); }
   int ClampInside(int val) const { return std::clamp(val, std::min(min, max), std::max(min, max)); }
   bool ContainsInclusive(int val) const { return min <= val && val <= max; }
   bool ContainsExclusive(int val) const { return min <= val && val <= max - 1; }
@@ -27,6 +27,6 @@ struct MinMaxInt : MinMax<int> {
 struct MinMaxFloat : MinMax<float> {
   using MinMax<float>::MinMax;
   // Uniform in [min, max], both ends included.
-  float Random() const { return engine::Random::Range(min, max); }
+  float Random() const { return engine::Random::Gameplay().Range(min, max); }
   float ClampInside(float val) const { return std::clamp(val, std::min(min, max), std::max(min, max)); }
 };

@@ -26,7 +26,7 @@ bool Utilities::IsIPhonePlus() {
   return std::any_of(std::begin(kModels), std::end(kModels), [&](const char* m) { return name == m; });
 }
 
-bool Utilities::GetRandomBool() { return engine::Random::Value() < 0.5f; }
+bool Utilities::GetRandomBool() { return engine::Random::Gameplay().Value() < 0.5f; }
 
 engine::Vec2 Utilities::GetClosestToVectorFromList(engine::Vec2 needle, const std::vector<engine::Vec2>& haystack) {
   engine::Vec2 best(engine::Mathf::Infinity, engine::Mathf::Infinity);

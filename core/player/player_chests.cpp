@@ -62,7 +62,7 @@ void PlayerDataManager::SetNextChestRarity(ChestProgressionType type) {
   }
   float sum = 0;
   for (const auto& c : chests) sum += c.dropProbability;
-  float x = sum * engine::Random::Value();
+  float x = sum * engine::Random::Gameplay().Value();
   size_t i = 0;
   while (i + 1 < chests.size() && !(x < chests[i].dropProbability)) {
     x -= chests[i].dropProbability;

@@ -57,7 +57,7 @@ std::vector<ShopMenu::ShopItem> PlayerDataManager::GenerateDailyOffers() {
 
   // The premium rarity and the two tried after it.
   std::array<int, 3> candidates = {0, 0, 0};
-  float roll = engine::Random::Value();
+  float roll = engine::Random::Gameplay().Value();
   float sum = 0;
   for (const auto& entry : v.premiumOfferProbabilities) {
     sum += entry.probability;
@@ -78,11 +78,11 @@ std::vector<ShopMenu::ShopItem> PlayerDataManager::GenerateDailyOffers() {
   const Tank* first = v.GetTank(0);
   if (firstDay && first && GetTankCardCount(*first) <= 11 && list.size() < kOfferCapacity) {
     // The first day offers only the starting tank's cards beside the gem offer.
-    list.push_back(GenerateDailyOffer(*first, engine::Random::Range(4, 7), CurrencyType::Coins));
+    list.push_back(GenerateDailyOffer(*first, engine::Random::Gameplay().Range(4, 7), CurrencyType::Coins));
   } else if (const auto* settings = v.GetChestSettings(Rarity::Common)) {
     while (list.size() < kOfferCapacity) {
-      float a = engine::Random::Value();
-      Rarity c = settings->GetTankRarity(engine::Random::Value());
+      float a = engine::Random::Gameplay().Value();
+      Rarity c = settings->GetTankRarity(engine::Random::Gameplay().Value());
       if (a < settings->newTankCardProbability && !pools.newTanks[c].empty()) {
         list.push_back(pools.Pick(pools.newTanks, c, 0.01f, CurrencyType::Gems));
         continue;

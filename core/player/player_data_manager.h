@@ -27,8 +27,8 @@
 #include "core/startup/manager.h"
 #include "core/types/shared_types.h"
 #include "rewards/shop/shop_menu.h"
-#include "services/backend/arena_match_data.h"
-#include "services/backend/mail.h"
+#include "services/messages/arena_records.h"
+#include "services/messages/event_records.h"
 
 struct BackendReward;
 

@@ -2,7 +2,7 @@
 // a chest of no known rarity, or an implausible number of chests, is refused.
 #include "core/player/player_data_manager.h"
 #include "engine/core/log.h"
-#include "services/backend/mail.h"
+#include "services/messages/event_records.h"
 
 void PlayerDataManager::AddRewardItem(const BackendReward& item) {
   switch (static_cast<RewardType>(item.type)) {

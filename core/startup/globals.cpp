@@ -3,8 +3,10 @@
 #include "core/save/save_format.h"
 #include "engine/core/log.h"
 
-// The server defaults to this machine; the scramble strings exist only in the settings.
-std::string Globals::ServerAddress = std::string("http://127.0.0.1:8787") + Globals::kServerPath;
+// No server is known until the settings name one or the embedded server starts; the
+// scramble strings exist only in the settings.
+std::string Globals::ServerAddress;
+std::string Globals::ServerHost;
 std::string Globals::LocalSaveXORKey;
 std::string Globals::LocalSaveXORSalt;
 std::string Globals::StoreLink;
@@ -41,12 +43,13 @@ void Read(std::vector<engine::ContentProblem>& problems, bool apply) {
   };
   auto any = [](const std::string&) { return true; };
   auto host = [](const std::string& s) {
+    if (s.empty()) return true;  // the game's own server
     return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos;
   };
-  if (auto* v = text("serverHost", host, "expected an http:// or https:// scheme and host"); v && apply) {
-    std::string h = *v;
-    while (!h.empty() && h.back() == '/') h.pop_back();
-    Globals::ServerAddress = h + Globals::kServerPath;
+  if (auto* v = text("serverHost", host, "expected empty, or an http:// or https:// scheme and host"); v && apply) {
+    Globals::ServerHost = *v;
+    if (v->empty()) Globals::ServerAddress.clear();
+    else Globals::SetServerHost(*v);
   }
   if (auto* v = text("LocalSaveXORKey", [](const std::string& s) { return ScrambleForm(s, 36); },
                      "expected 36 lower-case letters and underscores");
@@ -72,6 +75,12 @@ void Globals::Load(std::vector<engine::ContentProblem>* problems) {
   if (problems) problems->insert(problems->end(), found.begin(), found.end());
   // The scramble is obfuscation, not protection: these strings ship with the game.
   SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
+}
+
+void Globals::SetServerHost(const std::string& schemeAndHost) {
+  std::string h = schemeAndHost;
+  while (!h.empty() && h.back() == '/') h.pop_back();
+  ServerAddress = h.empty() ? std::string() : h + kServerPath;
 }
 
 void Globals::Validate(std::vector<engine::ContentProblem>& problems) { Read(problems, false); }

@@ -1,5 +1,9 @@
 // Application constants. The ones that are settings (the server's scheme and host, the
 // save scramble strings, store links) are read from data/settings.json.
+//
+// "serverHost" names a remote game server ("https://host" or "http://host:port"). Left
+// empty (the default) the game starts its own server on the loopback address, which
+// hands its address to SetServerHost; until then ServerAddress is empty.
 #pragma once
 
 #include <string>
@@ -12,8 +16,14 @@ class Globals {
   static constexpr const char* kSettingsFile = "settings.json";
   static constexpr const char* kServerPath = "/api/krv/";
 
-  // Scheme and host from the "serverHost" setting, then "/api/krv/".
+  // Scheme and host of the server in use, then "/api/krv/"; empty while none is known.
   static std::string ServerAddress;
+  // The "serverHost" setting as read; empty means the game's own server on this machine.
+  static std::string ServerHost;
+  static bool UsesEmbeddedServer() { return ServerHost.empty(); }
+  // Points ServerAddress at a server's scheme and host (a trailing '/' is dropped). The
+  // embedded server's start calls it with its loopback address.
+  static void SetServerHost(const std::string& schemeAndHost);
   static std::string LocalSaveXORKey;   // 36 lower-case letters and underscores
   static std::string LocalSaveXORSalt;  // 37 lower-case letters and underscores
   static std::string StoreLink;

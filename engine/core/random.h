@@ -1,4 +1,15 @@
-// The one global seedable random generator of the game.
+// The game's random numbers: two seedable streams kept apart.
+//
+// `Random::Gameplay()` feeds everything that decides the game (chest rolls, daily offers,
+// spawns, AI, damage spread); `Random::Presentation()` feeds what only looks or sounds
+// different (sound variants, particles, currency flights, tweens). A presentation draw
+// never moves the gameplay sequence, so a run replays from its seed however many
+// sounds it plays.
+//
+// Each engine owns its two streams, seeded from EngineConfig::seed when it starts; the
+// battle may reseed the gameplay stream with a battle's own seed. Without a running
+// engine the facade answers two process-wide streams (unit tests of pure helpers).
+//
 // Whole-number ranges exclude the upper bound; float ranges include both ends.
 #pragma once
 
@@ -9,19 +20,38 @@
 
 namespace engine {
 
+class RandomStream {
+ public:
+  static constexpr uint64_t kDefaultSeed = 0x7EADF17Eull;
+
+  explicit RandomStream(uint64_t seed = kDefaultSeed) : gen_(seed) {}
+  void Seed(uint64_t seed) { gen_.seed(seed); }
+
+  // min <= result < max; returns min when max <= min.
+  int Range(int min, int max);
+  // min <= result <= max (either bound may come back).
+  float Range(float min, float max);
+  // Uniform in 0..1, both ends included.
+  float Value();
+  Vec2 InsideUnitCircle();
+  Vec2 OnUnitCircle();
+  // 64 raw bits: the seed of a generator of its own (a particle system, a shuffle).
+  uint64_t NextSeed() { return gen_(); }
+  // The generator itself, for std algorithms.
+  std::mt19937_64& Generator() { return gen_; }
+
+ private:
+  std::mt19937_64 gen_;
+};
+
 class Random {
  public:
+  static RandomStream& Gameplay();
+  static RandomStream& Presentation();
+  // Seeds both streams of the current engine (or the process-wide pair): gameplay with
+  // the seed itself, presentation with a value derived from it.
   static void Seed(uint64_t seed);
-  // min <= result < max; returns min when max <= min.
-  static int Range(int min, int max);
-  // min <= result <= max (either bound may come back).
-  static float Range(float min, float max);
-  // Uniform in 0..1, both ends included.
-  static float Value();
-  static Vec2 InsideUnitCircle();
-  static Vec2 OnUnitCircle();
-  // The generator itself, for std algorithms (shuffles).
-  static std::mt19937_64& Engine();
+  static uint64_t PresentationSeed(uint64_t seed);
 };
 
 }  // namespace engine

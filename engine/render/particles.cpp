@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 
@@ -11,8 +12,8 @@ namespace engine {
 Vec2 ParticleSystem::gravity{0, -9.81f};
 
 float ParticleSystem::Rand() {
-  // xorshift64*: each system has its own stream, so effects never move the game's
-  // random sequence.
+  // xorshift64*: each system has a stream of its own, seeded from the presentation
+  // stream when it wakes, so effects never move the gameplay sequence.
   rng_ ^= rng_ >> 12;
   rng_ ^= rng_ << 25;
   rng_ ^= rng_ >> 27;
@@ -21,7 +22,7 @@ float ParticleSystem::Rand() {
 }
 
 void ParticleSystem::Awake() {
-  rng_ ^= (static_cast<uint64_t>(id().index) + 1) * 0xD1B54A32D192ED03ull;
+  rng_ = Random::Presentation().NextSeed() | 1;  // xorshift needs a state other than 0
   if (!sprite_) sprite_ = Sprites::Get("particle");
   if (playOnAwake) Play();
 }

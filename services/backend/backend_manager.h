@@ -10,8 +10,7 @@
 
 #include "core/helpers/date_time.h"
 #include "core/startup/manager.h"
-#include "services/backend/backend_types.h"
-#include "services/backend/mail.h"
+#include "services/messages/messages.h"
 
 class BackendManager : public Manager<BackendManager> {
  public:

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/preferences.h"
@@ -31,6 +32,7 @@ class AudioGameTest : public ::testing::Test {
   }
   Host* host = nullptr;
   TestGame game;
+  std::vector<std::pair<std::vector<int>, int>> runs;
 };
 
 TEST_F(AudioGameTest, TheShippedTableNamesEverySound) {
@@ -47,6 +49,29 @@ TEST_F(AudioGameTest, UnknownNamesPlayNothing) {
   EXPECT_EQ(AudioMap::PlayClipAt("noSuchSound", {0, 0, 0}, "Effects"), nullptr);
   engine::Log::SetStderr(true);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "CLIP NULL"));
+}
+
+TEST_F(AudioGameTest, ACosmeticSoundPickDoesNotMoveTheGameplaySequence) {
+  // Two runs from one seed: the second plays a sound of two variants between gameplay
+  // draws. The variant picks come from the presentation stream, so the gameplay draws
+  // (chest rolls, spawns) come out the same.
+  ASSERT_GT(AudioMap::instance().List("playerTankFiring")->size(), 1u);
+  auto run = [&](bool withSounds) {
+    engine::Random::Seed(77);
+    std::vector<int> gameplay;
+    for (int i = 0; i < 6; ++i) {
+      if (withSounds) {
+        ASSERT_NE(AudioMap::PlayClipAt("playerTankFiring", {0, 0, 0}, "Effects"), nullptr);
+      }
+      gameplay.push_back(engine::Random::Gameplay().Range(0, 1 << 30));
+    }
+    runs.push_back({gameplay, engine::Random::Presentation().Range(0, 1 << 30)});
+  };
+  run(false);
+  run(true);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first, runs[1].first);
+  EXPECT_NE(runs[0].second, runs[1].second) << "the sounds drew from the presentation stream";
 }
 
 TEST_F(AudioGameTest, ASoundObjectLivesForItsDelayPlusItsLength) {

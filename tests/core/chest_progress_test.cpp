@@ -3,7 +3,7 @@
 #include "core/helpers/extensions.h"
 #include "core/helpers/utc.h"
 #include "engine/core/random.h"
-#include "services/backend/mail.h"
+#include "services/messages/event_records.h"
 #include "tests/core/chest_test_support.h"
 
 namespace {

@@ -91,25 +91,40 @@ TEST_F(SaveFormatTest, Base64TestFollowsTheRule) {
 }
 
 TEST_F(SaveFormatTest, RandomBytesNeverCrashTheReader) {
-  // A bounded fuzz run over random and mutated inputs: every outcome is a value.
-  engine::Random::Seed(2024);
+  // A bounded fuzz run over random and mutated inputs: every outcome is a value. A refused
+  // input leaves the profile as it was; an accepted one is a profile that writes and
+  // reads back as itself.
+  engine::RandomStream random(2024);
+  ProfileDictionary before;
+  before.Set("untouched", ProfileValue::Int(7));
   std::string valid = SaveFormat::FileBytes(Sample());
+  int refused = 0, accepted = 0;
   for (int i = 0; i < 3000; ++i) {
     std::string bytes;
     if (i % 2 == 0) {
-      int n = engine::Random::Range(0, 200);
-      for (int k = 0; k < n; ++k) bytes.push_back(static_cast<char>(engine::Random::Range(0, 256)));
+      int n = random.Range(0, 200);
+      for (int k = 0; k < n; ++k) bytes.push_back(static_cast<char>(random.Range(0, 256)));
     } else {
       bytes = valid;
-      int flips = engine::Random::Range(1, 6);
+      int flips = random.Range(1, 6);
       for (int k = 0; k < flips; ++k)
-        bytes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bytes.size())))] =
-            static_cast<char>(engine::Random::Range(0, 256));
+        bytes[static_cast<size_t>(random.Range(0, static_cast<int>(bytes.size())))] =
+            static_cast<char>(random.Range(0, 256));
     }
-    ProfileDictionary d;
-    SaveFormat::ReadFileBytes(bytes, d);
+    ProfileDictionary d = before;
+    if (!SaveFormat::ReadFileBytes(bytes, d)) {
+      ++refused;
+      ASSERT_EQ(d, before) << "input " << i << " was refused but changed the profile";
+      continue;
+    }
+    ++accepted;
+    std::string again = SaveFormat::FileBytes(d);
+    ProfileDictionary back;
+    ASSERT_TRUE(SaveFormat::ReadFileBytes(again, back)) << "input " << i;
+    ASSERT_EQ(SaveFormat::FileBytes(back), again) << "input " << i;
   }
-  SUCCEED();
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(accepted, 0);
 }
 
 TEST_F(SaveFormatTest, CloudPayloadIsUnscrambledJsonInBase64) {

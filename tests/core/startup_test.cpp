@@ -86,8 +86,12 @@ TEST(Startup, SettingsProblemsNameTheKey) {
   std::vector<engine::ContentProblem> problems;
   Globals::Validate(problems);
   EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(Globals::ServerAddress.rfind("http://127.0.0.1", 0), 0u) << "the server defaults to this machine";
-  EXPECT_EQ(Globals::ServerAddress.substr(Globals::ServerAddress.size() - 9), "/api/krv/");
+  Globals::Load();
+  EXPECT_TRUE(Globals::UsesEmbeddedServer()) << "a fresh machine plays against the game's own server";
+  EXPECT_EQ(Globals::ServerAddress, "") << "no address until that server has started";
+  Globals::SetServerHost("http://127.0.0.1:40123/");
+  EXPECT_EQ(Globals::ServerAddress, "http://127.0.0.1:40123/api/krv/");
+  Globals::SetServerHost("");
 }
 
 }  // namespace

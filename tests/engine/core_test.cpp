@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/calendar.h"
+#include "engine/core/clock.h"
 #include "engine/core/curve.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/noise.h"
 #include "engine/core/random.h"
+#include "engine/engine.h"
 
 using namespace engine;
 
@@ -40,32 +43,58 @@ TEST(Event, HandlersMayRemoveThemselvesWhileRaised) {
 }
 
 TEST(Random, WholeNumbersExcludeTheUpperBoundFloatsIncludeBoth) {
-  Random::Seed(7);
+  RandomStream random(7);
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
-    int v = Random::Range(0, 3);
+    int v = random.Range(0, 3);
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 3);
     seen.insert(v);
-    float f = Random::Range(-1.0f, 1.0f);
+    float f = random.Range(-1.0f, 1.0f);
     ASSERT_GE(f, -1.0f);
     ASSERT_LE(f, 1.0f);
-    float u = Random::Value();
+    float u = random.Value();
     ASSERT_GE(u, 0.0f);
     ASSERT_LE(u, 1.0f);
   }
   EXPECT_EQ(seen.size(), 3u);
-  EXPECT_EQ(Random::Range(5, 5), 5);
-  EXPECT_EQ(Random::Range(5, 2), 5);
+  EXPECT_EQ(random.Range(5, 5), 5);
+  EXPECT_EQ(random.Range(5, 2), 5);
 }
 
 TEST(Random, TheSameSeedGivesTheSameSequence) {
   Random::Seed(99);
-  int a = Random::Range(0, 1000000);
-  float b = Random::Value();
+  int a = Random::Gameplay().Range(0, 1000000);
+  float b = Random::Presentation().Value();
   Random::Seed(99);
-  EXPECT_EQ(Random::Range(0, 1000000), a);
-  EXPECT_EQ(Random::Value(), b);
+  EXPECT_EQ(Random::Gameplay().Range(0, 1000000), a);
+  EXPECT_EQ(Random::Presentation().Value(), b);
+}
+
+TEST(Random, PresentationDrawsLeaveTheGameplaySequenceAlone) {
+  auto gameplayRun = [](int presentationDraws) {
+    Random::Seed(5);
+    std::vector<int> seq;
+    for (int i = 0; i < 8; ++i) {
+      for (int k = 0; k < presentationDraws; ++k) Random::Presentation().Value();
+      seq.push_back(Random::Gameplay().Range(0, 1 << 30));
+    }
+    return seq;
+  };
+  EXPECT_EQ(gameplayRun(0), gameplayRun(3));
+}
+
+TEST(Random, EachEngineStartsItsStreamsFromItsSeed) {
+  ManualClock clock;
+  std::vector<int> first;
+  {
+    Engine engine({.clock = &clock, .seed = 42});
+    for (int i = 0; i < 4; ++i) first.push_back(Random::Gameplay().Range(0, 1 << 30));
+  }
+  Random::Gameplay().Range(0, 10);  // the process-wide stream moves; the next engine's does not care
+  Engine engine({.clock = &clock, .seed = 42});
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Random::Gameplay().Range(0, 1 << 30), first[static_cast<size_t>(i)]);
+  EXPECT_NE(Random::Gameplay().Range(0, 1 << 30), Random::Presentation().Range(0, 1 << 30));
 }
 
 TEST(Calendar, RoundTripsAndKnownDates) {

@@ -8,7 +8,6 @@
 
 #include "app/game_setup.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/storage/preferences.h"
 
 namespace testing_support {
@@ -41,9 +40,8 @@ void TestGame::Boot() {
   engine::Files::SetFileSystem(faults_.get());
   engine::Files::SetDataDir(dir_.path());
   engine::Prefs::Reload();
-  engine::Random::Seed(options_.seed);
-  engine_ = std::make_unique<engine::Engine>(
-      engine::EngineConfig{.clock = &clock_, .fixedDeltaTime = options_.fixedDeltaTime});
+  engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{
+      .clock = &clock_, .fixedDeltaTime = options_.fixedDeltaTime, .seed = options_.seed});
   app::InstallModules(*engine_);
 }
 
