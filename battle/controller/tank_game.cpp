@@ -9,6 +9,7 @@
 #include "core/audio/music_manager.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -37,6 +38,11 @@ bool TankGame::PlayerAlive() const {
 
 void TankGame::Awake() {
   instance = this;
+  // A battle draws from the gameplay stream seeded with its own seed: one logged number
+  // that decides the battle's randomness.
+  battleSeed = engine::Random::Gameplay().NextSeed();
+  engine::Random::Gameplay().Seed(battleSeed);
+  engine::Log::Info(engine::Str("TankGame: battle seed ", battleSeed));
   Variables::selectedLevelSource = [] { return SelectedLevel; };
   AudioMap::battleParent = &gameObject();
 }

@@ -166,6 +166,9 @@ class TankGame : public engine::Component {
   int groundHeightCacheOffset = -100;
   int nextGroundHeightCacheShiftX = 20;
   std::vector<engine::Handle<Vehicle>> tanksOnFire;
+  // The seed of this battle's gameplay stream (drawn from the stream when the battle
+  // scene loads).
+  uint64_t battleSeed = 0;
 
   TankGame();
   ~TankGame() override;

@@ -53,7 +53,7 @@ engine::Routine TankGame::SetLevelRoutine(int level, bool loadingScreen, std::fu
   themeOffset = 0;
   if (PlayerDataManager::IsSelectedGameModePvP() && !vars.levelOffsets().empty()) {
     const auto& offsets = vars.levelOffsets();
-    themeOffset = offsets[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(offsets.size())))];
+    themeOffset = offsets[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(offsets.size())))];
   }
   theme.Reset();
   if (loadingScreen) co_await LoadingScreen::FadeIn();
