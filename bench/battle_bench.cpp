@@ -8,16 +8,23 @@
 
 #include "app/game_setup.h"
 #include "battle/controller/tank_game.h"
+#include "battle/input/base_controller.h"
+#include "battle/level/theme.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"
-#include "engine/input/input.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
 #include "engine/scene/scene.h"
 #include "vehicles/tank_container.h"
 
 namespace {
+
+// Holds the throttle to the right every frame, as the right button would.
+struct DriveRight : BaseController {
+ protected:
+  void Update() override { DoMove(-1); }
+};
 
 struct Battle {
   engine::ManualClock clock;
@@ -33,8 +40,9 @@ struct Battle {
     PlayerDataManager::SelectedGameMode = GameMode::Adventure;
     TankGame::Running = true;
     engine->scenes().LoadSceneAsync("Game");
+    for (int i = 0; i < 5 && !TankGame::instance; ++i) Frame();
+    TankGame::AddPlayerController(engine::GameObject::Create("Throttle")->AddComponent<DriveRight>());
     for (int i = 0; i < 120 && !(TankGame::instance && TankGame::instance->playerTankContainer); ++i) Frame();
-    engine::InputModule::Current()->QueueKey(engine::Key::Right, true);
     for (int i = 0; i < 60; ++i) Frame();
   }
   ~Battle() {

@@ -1,7 +1,5 @@
 #include "battle/input/base_controller.h"
 
-#include <algorithm>
-
 void BaseController::DoMove(float v) {
   if (!OnMove.Empty()) OnMove.Invoke(v);
 }
@@ -20,21 +18,6 @@ void BaseController::Unregister() {
   OnMove.Clear();
   OnShoot.Clear();
   OnUseBooster.Clear();
-  receivers_.clear();
-}
-
-bool BaseController::Subscribe(engine::ObjectId receiver, Move::Handler move, Shoot::Handler shoot,
-                               UseBooster::Handler booster) {
-  if (IsSubscribed(receiver)) return false;
-  receivers_.push_back(receiver);
-  if (move) OnMove.Add(std::move(move));
-  if (shoot) OnShoot.Add(std::move(shoot));
-  if (booster) OnUseBooster.Add(std::move(booster));
-  return true;
-}
-
-bool BaseController::IsSubscribed(engine::ObjectId receiver) const {
-  return std::find(receivers_.begin(), receivers_.end(), receiver) != receivers_.end();
 }
 
 void BaseController::SetBooster(const Booster*) {}

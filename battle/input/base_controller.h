@@ -1,13 +1,11 @@
 // BaseController: the base of every input source that drives the player's vehicle. A
 // source turns the player's intent into three notifications: move (an axis of +1, -1 or
 // 0; +1 drives toward decreasing x), shoot (held or released) and use the booster. A
-// vehicle subscribes to them when it is registered with the source (through Subscribe,
-// which binds a vehicle once however often it is registered); unregistering drops every
-// subscriber and every binding but keeps the source itself in the battle's list, so the
-// same or the next vehicle (a revive, the classic stage hand-over) subscribes anew.
+// vehicle subscribes to them when it is registered with the source
+// (Vehicle::RegisterController, which binds a source once however often it registers);
+// unregistering drops every subscriber but keeps the source itself in the battle's list,
+// so the same or the next vehicle (a revive, the classic stage hand-over) subscribes anew.
 #pragma once
-
-#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/routine/routine.h"
@@ -36,15 +34,7 @@ class BaseController : public engine::Component {
   // Removes every subscriber of all three notifications.
   void Unregister();
 
-  // Subscribes one receiver (a vehicle, by its id) to the three notifications. A
-  // receiver that is subscribed already is not subscribed a second time: false then.
-  bool Subscribe(engine::ObjectId receiver, Move::Handler move, Shoot::Handler shoot, UseBooster::Handler booster);
-  bool IsSubscribed(engine::ObjectId receiver) const;
-
   // Tells the source which booster the player has (nullptr: none). Does nothing here.
   virtual void SetBooster(const Booster* booster);
   void SetBooster(const Booster& booster) { SetBooster(&booster); }
-
- private:
-  std::vector<engine::ObjectId> receivers_;
 };

@@ -9,11 +9,11 @@
 namespace {
 
 // A whole headless battle of `seconds` after the player's tank spawned; its state hash.
-struct Run {
+struct Outcome {
   uint64_t hash = 0;
   float playerX = 0;
 };
-Run Play(const std::string& script, double seconds, uint64_t seed = 7) {
+Outcome Play(const std::string& script, double seconds, uint64_t seed = 7) {
   testing_support::TestGame game({.seed = seed});
   BattleHarness::Script events;
   std::string error;
@@ -22,7 +22,7 @@ Run Play(const std::string& script, double seconds, uint64_t seed = 7) {
   BattleHarness::Start(game.engine(), GameMode::Adventure, events);
   EXPECT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->playerTankContainer; }, 900));
   game.RunSeconds(seconds);
-  Run r;
+  Outcome r;
   r.hash = BattleHarness::StateHash();
   if (TankGame::instance && TankGame::instance->playerTankContainer)
     r.playerX = TankGame::instance->playerTankContainer->transform().position().x;
@@ -32,11 +32,11 @@ Run Play(const std::string& script, double seconds, uint64_t seed = 7) {
 const char* kDriveRight = R"({"events": [{"t": 0.5, "press": "right"}, {"t": 3.0, "release": "right"}]})";
 
 TEST(BattleHarness, SameSeedAndScriptGiveTheSameHash) {
-  Run a = Play(kDriveRight, 4);
-  Run b = Play(kDriveRight, 4);
+  Outcome a = Play(kDriveRight, 4);
+  Outcome b = Play(kDriveRight, 4);
   EXPECT_EQ(a.hash, b.hash);
   EXPECT_GT(a.playerX, 3) << "the script drove the tank to the right";
-  Run other = Play(R"({"events": [{"t": 0.5, "press": "left"}, {"t": 2.0, "release": "left"}]})", 4);
+  Outcome other = Play(R"({"events": [{"t": 0.5, "press": "left"}, {"t": 2.0, "release": "left"}]})", 4);
   EXPECT_NE(other.hash, a.hash);
   EXPECT_LT(other.playerX, a.playerX);
 }
@@ -61,7 +61,9 @@ TEST(BattleHarness, ScriptsAreCheckedEventByEvent) {
     std::string error;
     bool ok = BattleHarness::ParseScript(c.text, "s.json", script, error);
     EXPECT_EQ(ok, std::string(c.error).empty()) << c.text;
-    if (!ok) EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    if (!ok) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
   }
   BattleHarness::Script sorted;
   std::string error;

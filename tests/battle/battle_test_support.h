@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/controller/tank_game.h"
+#include "battle/level/theme.h"
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"
 #include "engine/scene/game_object.h"
@@ -77,7 +78,9 @@ class BattleSceneTest : public ::testing::Test {
     engine::SceneManager::Current().LoadSceneAsync("Game");
     ASSERT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->theme; }, 20));
     tankGame = TankGame::instance.Get();
-    if (running) ASSERT_TRUE(game.RunUntil([this] { return tankGame->playerTankContainer.IsAlive(); }, 10));
+    if (running) {
+      ASSERT_TRUE(game.RunUntil([this] { return tankGame->playerTankContainer.IsAlive(); }, 10));
+    }
   }
   void TearDown() override {
     TankGame::Running = false;

@@ -68,16 +68,17 @@ TEST_F(GroundHeight, FlatBeforeHalfOverFrequency) {
 TEST_F(GroundHeight, ApproximateReadsInterpolateCachedCells) {
   OnlyHill(Sine(5));
   AddPlayer(0, 20);
-  // Fill cell 123 (x 12.3 .. 12.4) and cell 124 with the heights at their left edges.
-  float a = tankGame->GetGroundHeight(12.3f, false);
-  float b = tankGame->GetGroundHeight(12.4f, false);
-  EXPECT_NEAR(tankGame->GetGroundHeight(12.375f, true), a + (b - a) * 0.75f, 1e-3f);
+  // Fill cell 125 (x 12.5 .. 12.6) and cell 126; a read inside cell 125 blends them by
+  // its place in the cell.
+  float a = tankGame->GetGroundHeight(12.5f, false);
+  float b = tankGame->GetGroundHeight(12.625f, false);
+  EXPECT_NEAR(tankGame->GetGroundHeight(12.5625f, true), a + (b - a) * 0.625f, 1e-4f);
   // With only its own cell filled the cell answers alone.
   float c = tankGame->GetGroundHeight(30.05f, false);
   EXPECT_FLOAT_EQ(tankGame->GetGroundHeight(30.09f, true), c);
   // Without a player an approximate read is exact (and stored).
   tankGame->playerTankContainer.Reset();
-  EXPECT_FLOAT_EQ(tankGame->GetGroundHeight(12.375f, true), tankGame->GetGroundHeight(12.375f, false));
+  EXPECT_FLOAT_EQ(tankGame->GetGroundHeight(12.5625f, true), tankGame->GetGroundHeight(12.5625f, false));
 }
 
 TEST_F(GroundHeight, CellsOutsideTheWindowAreNeverStored) {
@@ -87,10 +88,11 @@ TEST_F(GroundHeight, CellsOutsideTheWindowAreNeverStored) {
   for (float x : {-10.0f, 90.0f, 150.0f}) {
     tankGame->GetGroundHeight(x, false);
     int index = static_cast<int>(std::floor(10 * x)) - tankGame->groundHeightCacheOffset;
-    if (index >= 0 && index < TankGame::kGroundHeightCacheSize)
+    if (index >= 0 && index < TankGame::kGroundHeightCacheSize) {
       EXPECT_FALSE(tankGame->groundHeightCache[static_cast<size_t>(index)].has_value()) << x;
+    }
   }
-  tankGame->GetGroundHeight(-9.95f, false);
+  tankGame->GetGroundHeight(-9.85f, false);  // cell -99: index 1
   EXPECT_TRUE(tankGame->groundHeightCache[1].has_value());
 }
 
@@ -108,8 +110,11 @@ TEST_F(GroundHeight, ArenaPlateauBeforeTheFrontBlocker) {
   const Case cases[] = {{40.01f, true}, {60, true}, {109.99f, true}, {110, false}, {125, false}, {39.9f, false}};
   for (const Case& c : cases) {
     float h = tankGame->GetGroundHeight(c.x, false);
-    if (c.level) EXPECT_FLOAT_EQ(h, plateau) << c.x;
-    else EXPECT_NE(h, plateau) << c.x;
+    if (c.level) {
+      EXPECT_FLOAT_EQ(h, plateau) << c.x;
+    } else {
+      EXPECT_NE(h, plateau) << c.x;
+    }
   }
   PlayerDataManager::SelectedGameMode = GameMode::Classic;  // PvE: no plateau
   EXPECT_NE(tankGame->GetGroundHeight(60, false), plateau);

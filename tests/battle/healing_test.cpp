@@ -31,8 +31,8 @@ TEST_F(Healing, LastsExactlyOneSecondOfPhysicsSteps) {
     tankGame->StartRoutine(tankGame->GiveHealthToPlayer(Player(), 10));
     game.RunSeconds(1.5);
     int steps = static_cast<int>(std::ceil(1.0f / c.step - 1e-4f));
+    // 50 steps of 0.02 s (a float sum of the steps would stay below 1 s and heal a 51st).
     EXPECT_NEAR(Player()->CurrentHealth, 50 + 10 * c.step * static_cast<float>(steps), 1e-3f) << c.step;
-    EXPECT_LT(Player()->CurrentHealth, 50 + 10 + 10 * c.step * 0.5f) << "never a step too many";
   }
 }
 

@@ -22,16 +22,15 @@ class TouchInput : public ::testing::Test {
     screen->SetActive(true);
     controls = screen->GetComponent<GameMenu>()->touchScreenController.Get();
     ASSERT_NE(controls, nullptr);
-    controls->Subscribe(
-        engine::ObjectId{1, 1}, [this](float v) { moves.push_back(v); },
-        [this](bool v) -> engine::GameObject* {
-          shots.push_back(v);
-          return nullptr;
-        },
-        [this]() -> engine::Routine {
-          ++boosters;
-          return {};
-        });
+    controls->OnMove.Add([this](float v) { moves.push_back(v); });
+    controls->OnShoot.Add([this](bool v) -> engine::GameObject* {
+      shots.push_back(v);
+      return nullptr;
+    });
+    controls->OnUseBooster.Add([this]() -> engine::Routine {
+      ++boosters;
+      return {};
+    });
     game.RunFrames(1);
   }
   float LastMove() const { return moves.empty() ? -99 : moves.back(); }
@@ -152,24 +151,25 @@ TEST_F(TouchInput, PressingTheBoosterUsesItAndHidesTheButtonAtOnce) {
   EXPECT_EQ(boosters, 1);
 }
 
-TEST(InputSource, SubscribesEachReceiverOnceUntilUnregistered) {
+TEST(InputSource, WithoutSubscribersNothingHappensAndUnregisterDropsThemAll) {
   testing_support::TestGame game;
   auto* source = engine::GameObject::Create("Source")->AddComponent<BaseController>();
-  int moves = 0;
-  auto move = [&](float) { ++moves; };
   source->DoMove(1);
   source->DoShoot(true);
   source->DoBooster();  // no subscriber: nothing happens
-  EXPECT_TRUE(source->Subscribe({7, 1}, move, nullptr, nullptr));
-  EXPECT_FALSE(source->Subscribe({7, 1}, move, nullptr, nullptr));
+  int calls = 0;
+  source->OnMove.Add([&](float) { ++calls; });
+  source->OnShoot.Add([&](bool) -> engine::GameObject* { ++calls; return nullptr; });
+  source->OnUseBooster.Add([&]() -> engine::Routine { ++calls; return {}; });
   source->DoMove(1);
-  EXPECT_EQ(moves, 1);
+  source->DoShoot(false);
+  source->DoBooster();
+  EXPECT_EQ(calls, 3);
   source->Unregister();
   source->DoMove(1);
-  EXPECT_EQ(moves, 1);
-  EXPECT_TRUE(source->Subscribe({7, 1}, move, nullptr, nullptr)) << "the same receiver binds again";
-  source->DoMove(1);
-  EXPECT_EQ(moves, 2);
+  source->DoShoot(true);
+  source->DoBooster();
+  EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

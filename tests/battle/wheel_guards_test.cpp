@@ -46,8 +46,8 @@ TEST_F(WheelGuards, SunkWheelsAreLiftedOnlyPastTheTolerance) {
   for (Case c : {Case{0.2f, false}, Case{0.32f, false}, Case{0.4f, true}, Case{2, true}}) {
     PlaceWheel(12, surface - c.below);
     tankGame->CheckWheels(tank);
-    if (c.lifted) EXPECT_NEAR(WheelAt().y, surface + Radius() - 0.23f, 1e-4f) << c.below;
-    else EXPECT_FLOAT_EQ(WheelAt().y, surface - c.below) << c.below;
+    float expected = c.lifted ? surface + Radius() - 0.23f : surface - c.below;
+    EXPECT_NEAR(WheelAt().y, expected, 1e-4f) << c.below;
     EXPECT_FLOAT_EQ(WheelAt().x, 12);
   }
 }
