@@ -195,6 +195,8 @@ class TankGame : public engine::Component {
   static void SetLayerRecursive(engine::Transform* t, int layer);
   // The current boss record, or none.
   const std::shared_ptr<Enemy>& Boss() const { return boss; }
+  // Counts wreck pieces in play (+1 when one is released, -1 when it goes).
+  void AddScrap(int count);
   // Kills that bring the boss at a stage (0 below stage 0).
   int GetBossKillCount(int stage) const;
   // Kills of this stage over the kills that bring its boss; 0 when none are needed.

@@ -94,6 +94,11 @@ void TankGame::SetLayerRecursive(engine::Transform* t, int layer) {
   for (int i = 0; i < t->childCount(); ++i) SetLayerRecursive(t->GetChild(i), layer);
 }
 
+void TankGame::AddScrap(int count) {
+  std::lock_guard<std::mutex> lock(scrapCountLock);
+  currentScrapCount += count;
+}
+
 int TankGame::GetBossKillCount(int stage) const {
   if (stage < 0) return 0;
   if (PlayerDataManager::SelectedGameMode == GameMode::Classic) return 5 * (stage + 1) * (stage + 1) + 5;

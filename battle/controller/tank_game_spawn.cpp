@@ -53,7 +53,14 @@ TankContainer* TankGame::SpawnLocalPlayer(engine::Vec3 spawnPos) {
   TankContainer* player = SpawnPlayer(spawnPos, tank, PlayerDataManager::GetSelectedSkin(tank),
                                       PlayerDataManager::GetTankUpgradeLevel(tank), &variables().vipUniform);
   if (!player) return nullptr;
-  if (auto* group = player->GetComponent<engine::SortingGroup>()) group->sortingOrder += kPlayerSortingBoost;
+  // The player's tank draws in front of every other vehicle: its sorting group goes 100
+  // orders up (a tank without one gets one on the vehicles' layer).
+  engine::SortingGroup* group = player->GetComponent<engine::SortingGroup>();
+  if (!group) {
+    group = player->gameObject().AddComponent<engine::SortingGroup>();
+    group->SetSortingLayerName("Vehicles");
+  }
+  group->sortingOrder += kPlayerSortingBoost;
   for (auto& controller : playerControllers)
     if (BaseController* c = controller.Get()) player->RegisterController(*c);
   return player;

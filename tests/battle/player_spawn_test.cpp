@@ -1,4 +1,5 @@
 #include "battle/input/base_controller.h"
+#include "engine/render/renderer.h"
 #include "tests/battle/battle_test_support.h"
 
 namespace {
@@ -18,6 +19,9 @@ TEST_F(PlayerSpawn, PvpTanksStartWithAQuarterOfTheirHealthFull) {
     EXPECT_FLOAT_EQ(Player()->CurrentHealth, Player()->Stats().health);
     EXPECT_EQ(Player()->BulletTypeIndex, TankGame::variables().GetTankIndex(tank.id));
     EXPECT_TRUE(Player()->BlinkHealth);
+    auto* group = Player()->GetComponent<engine::SortingGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->sortingOrder, 100) << "the player draws in front of the other vehicles";
     EXPECT_EQ(tankGame->cameraFollowTransform.Get(),
               Player()->cameraFollowTransform ? Player()->cameraFollowTransform.Get() : &Player()->transform());
     engine::SceneManager::Current().UnloadSceneAsync("Game");
