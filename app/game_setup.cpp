@@ -1,5 +1,8 @@
 #include "app/game_setup.h"
 
+#include "app/embedded_server.h"
+#include "server/service/game_service.h"
+
 #include "battle/controller/tank_game.h"
 #include "battle/registration.h"
 #include "core/audio/audio_map.h"
@@ -30,6 +33,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "vehicles/register_vehicles.h"
 
 namespace app {
 
@@ -48,7 +52,14 @@ void RegisterEverything() {
   engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   RegisterMenuComponents();
+  RegisterVehicleComponents();
   engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
+  // The embedded server's event schedule and starter opponents are content too.
+  engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
+    server::DataProblems found;
+    server::GameService::ValidateData(engine::Content::Root(), found);
+    for (auto& f : found) p.push_back({f.file, f.path, f.expected});
+  });
 }
 
 void InstallModules(engine::Engine& engine) {
@@ -64,6 +75,7 @@ void InstallModules(engine::Engine& engine) {
 
 void StartGame(engine::Engine& engine) {
   Globals::Load();
+  StartEmbeddedServerIfNeeded(engine);
   engine.scenes().LoadSceneAsync("Start");
 }
 

@@ -27,7 +27,7 @@ namespace {
 RectTransform* Element(Transform* parent, const char* name, Vec2 size) {
   auto* g = GameObject::Create(name, parent);
   auto* rt = g->AddComponent<RectTransform>();
-  rt->sizeDelta = size;
+  rt->SetSizeDelta(size);
   return rt;
 }
 
@@ -38,9 +38,9 @@ void BuildScreen() {
   view->gameObject().AddComponent<RectMask>();
   auto* scroll = view->gameObject().AddComponent<ScrollRect>();
   auto* content = Element(&view->transform(), "Content", {0, 0});
-  content->anchorMin = {0, 1};
-  content->anchorMax = {1, 1};
-  content->pivot = {0.5f, 1};
+  content->SetAnchorMin({0, 1});
+  content->SetAnchorMax({1, 1});
+  content->SetPivot({0.5f, 1});
   auto* list = content->gameObject().AddComponent<VerticalLayoutGroup>();
   list->spacing = 6;
   list->fitContent = true;
@@ -51,22 +51,25 @@ void BuildScreen() {
     auto* row = Element(&content->transform(), "Row", {880, 60});
     row->gameObject().AddComponent<UiImage>()->color = {0.2f, 0.25f, 0.3f, 0.9f};
     auto* label = Element(&row->transform(), "Label", {500, 50});
-    label->anchorMin = label->anchorMax = label->pivot = {0, 0.5f};
-    label->anchoredPosition = {12, 0};
+    label->SetAnchors({0, 0.5f});
+    label->SetPivot({0, 0.5f});
+    label->SetAnchoredPosition({12, 0});
     auto* text = label->gameObject().AddComponent<Text>();
     text->SetFontSize(22);
     text->SetText("Offer <b>" + std::to_string(i + 1) + "</b> <color=#ffcc00>+500</color> coins");
     text->raycastTarget = false;
     auto* bar = Element(&row->transform(), "Bar", {200, 16});
-    bar->anchorMin = bar->anchorMax = bar->pivot = {1, 0.5f};
-    bar->anchoredPosition = {-150, 0};
+    bar->SetAnchors({1, 0.5f});
+    bar->SetPivot({1, 0.5f});
+    bar->SetAnchoredPosition({-150, 0});
     auto* fill = bar->gameObject().AddComponent<UiImage>();
     fill->type = UiImage::Type::Filled;
     fill->fillMethod = i % 2 ? UiImage::FillMethod::Horizontal : UiImage::FillMethod::Radial360;
     fill->SetFillAmount((i % 10) / 10.0f);
     auto* buy = Element(&row->transform(), "Buy", {110, 44});
-    buy->anchorMin = buy->anchorMax = buy->pivot = {1, 0.5f};
-    buy->anchoredPosition = {-10, 0};
+    buy->SetAnchors({1, 0.5f});
+    buy->SetPivot({1, 0.5f});
+    buy->SetAnchoredPosition({-10, 0});
     buy->gameObject().AddComponent<UiImage>()->color = {0.2f, 0.7f, 0.3f, 1};
     buy->gameObject().AddComponent<Button>();
   }

@@ -38,7 +38,11 @@ Engine::~Engine() {
   scheduler_.StopAll();
   Prefs::Flush();
   scenes_.reset();
-  modules_.clear();
+  while (!modules_.empty()) {
+    moduleLookups_.clear();
+    modules_.pop_back();
+  }
+  moduleLookups_.clear();
   g_current = previous_;
 }
 
@@ -261,6 +265,7 @@ void Engine::ProcessDestroys() {
           if (it->get() == c) {
             auto owned = std::move(*it);
             comps.erase(it);
+            owner.ComponentsChanged();
             break;
           }
       }

@@ -26,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/routine/scheduler.h"
+#include "engine/scene/component_index.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -96,13 +97,20 @@ class Engine {
     auto m = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = m.get();
     modules_.push_back(std::move(m));
+    moduleLookups_.clear();
     return raw;
   }
+  // The first module of type T; remembered per type, so a lookup is a short scan of ids.
   template <typename T>
   T* GetModule() const {
+    const ComponentTypeId type = TypeIdOf<T>();
+    for (const ModuleLookup& l : moduleLookups_)
+      if (l.type == type) return static_cast<T*>(l.module);
+    T* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    moduleLookups_.push_back({type, static_cast<void*>(found)});
+    return found;
   }
 
   // Deferred destruction (GameObject and Component Destroy go through here).
@@ -144,6 +152,11 @@ class Engine {
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  struct ModuleLookup {
+    ComponentTypeId type;
+    void* module;
+  };
+  mutable std::vector<ModuleLookup> moduleLookups_;
 
   std::vector<Handle<Component>> startQueue_;
   std::vector<Component*> update_, fixed_, late_;

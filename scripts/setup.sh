@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev
   libcurl4-openssl-dev
   libcpp-httplib-dev
+  libsqlite3-dev
   libstb-dev
   libutf8proc-dev
   googletest libgtest-dev libgmock-dev

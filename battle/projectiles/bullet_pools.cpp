@@ -28,7 +28,10 @@ const std::string& OrDefault(const std::string& own, const std::string& fallback
 }  // namespace
 
 std::optional<BulletObject> TankGame::NewBullet(const BulletDefinition& def, engine::Transform* parent) {
-  if (!BulletDefinition::IsPooled(def.type) || def.prefab.empty()) return std::nullopt;
+  // A projectile whose template is missing is reported once per battle by
+  // BuildBulletPools; here it is simply not made.
+  if (!BulletDefinition::IsPooled(def.type) || def.prefab.empty() || !engine::Templates::Exists(def.prefab))
+    return std::nullopt;
   const Variables& vars = variables();
   BulletObject set;
   set.bullet = MakeInactive(def.prefab, parent);

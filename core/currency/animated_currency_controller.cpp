@@ -23,7 +23,7 @@ void PlayAtRequest(const char* name) {
 }
 
 void Place(engine::UiImage& image, engine::Vec3 p) {
-  if (auto* rt = image.GetComponent<engine::RectTransform>()) rt->anchoredPosition = {p.x, p.y};
+  if (auto* rt = image.GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({p.x, p.y});
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ void AnimatedCurrencyController::BuildPoolObjects() {
     for (int i = 0; i < poolSize; ++i) {
       auto* child = engine::GameObject::Create("AnimatedCurrency" + std::to_string(i), &g.transform());
       auto* rt = child->AddComponent<engine::RectTransform>();
-      rt->anchorMin = rt->anchorMax = {0, 0};
-      rt->sizeDelta = {48, 48};
+      rt->SetAnchors({0, 0});
+      rt->SetSizeDelta({48, 48});
       auto* image = child->AddComponent<engine::UiImage>();
       image->raycastTarget = false;
       child->SetActive(false);

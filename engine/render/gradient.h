@@ -21,7 +21,17 @@ class Gradient {
 
   Color Evaluate(float t) const;
   void SetKeys(std::vector<std::pair<float, Color>> colors, std::vector<std::pair<float, float>> alphas);
+  // The same from keys already in time order, copied into the storage the gradient has:
+  // no allocation once it has held as many keys (per-frame recolouring).
+  void AssignKeys(const std::vector<std::pair<float, Color>>& colors,
+                  const std::vector<std::pair<float, float>>& alphas) {
+    colors_ = colors;
+    alphas_ = alphas;
+  }
   bool empty() const { return colors_.empty() && alphas_.empty(); }
+  // The keys as set: (time, colour) and (time, alpha), in time order.
+  const std::vector<std::pair<float, Color>>& colorKeys() const { return colors_; }
+  const std::vector<std::pair<float, float>>& alphaKeys() const { return alphas_; }
 
   static bool FromJson(const nlohmann::json& j, Gradient& out, std::string& error);
 

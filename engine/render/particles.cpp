@@ -124,7 +124,7 @@ void ParticleSystem::Simulate(float dt) {
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     p.velocity += g * dt;
-    p.position += p.velocity * dt;
+    p.position += (p.velocity + Vec2{velocityOverLifetimeX, 0}) * dt;
     p.rotation += p.angularVelocity * dt;
     particles_[w++] = p;
   }

@@ -65,6 +65,9 @@ class ParticleSystem : public Renderer {
   // Over lifetime.
   Gradient colorOverLifetime;      // empty: unchanged
   AnimationCurve sizeOverLifetime; // empty: unchanged
+  // A constant drift along the simulation space's x, units per second, added to every
+  // particle's own motion (dust blown sideways by a moving wheel).
+  float velocityOverLifetimeX = 0;
 
   // World gravity the modifier scales (the physics module may set it).
   static Vec2 gravity;

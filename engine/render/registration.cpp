@@ -52,6 +52,10 @@ bool Read(const nlohmann::json& j, V& out, PropertyContext& ctx) {
 template <typename T>
 ComponentType<T>& RendererFields(ComponentType<T>& t) {
   t.Property("color", [](T& r, const nlohmann::json& j, PropertyContext& ctx) { Read(j, r.color, ctx); });
+  t.Property("enabled", [](T& r, const nlohmann::json& j, PropertyContext& ctx) {
+    bool on = true;
+    if (Read(j, on, ctx)) r.SetEnabled(on);
+  });
   t.Property("sortingOrder", [](T& r, const nlohmann::json& j, PropertyContext& ctx) { Read(j, r.sortingOrder, ctx); });
   t.Property("sortingLayer", [](T& r, const nlohmann::json& j, PropertyContext& ctx) {
     std::string name;
@@ -203,7 +207,8 @@ void RegisterParticles() {
       .Field("angle", &PS::angle)
       .Field("boxSize", &PS::boxSize)
       .Field("emitFromEdge", &PS::emitFromEdge)
-      .Field("sizeOverLifetime", &PS::sizeOverLifetime);
+      .Field("sizeOverLifetime", &PS::sizeOverLifetime)
+      .Field("velocityOverLifetimeX", &PS::velocityOverLifetimeX);
   for (auto [name, member] : std::initializer_list<std::pair<const char*, FloatRange PS::*>>{
            {"startLifetime", &PS::startLifetime},
            {"startSpeed", &PS::startSpeed},

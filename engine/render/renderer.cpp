@@ -134,6 +134,20 @@ void Mesh::Clear() {
 
 void Mesh::SetVertices(std::vector<Vec3> v) {
   vertices_ = std::move(v);
+  UpdateBounds();
+}
+
+void Mesh::AssignVertices(const std::vector<Vec3>& v) {
+  vertices_ = v;
+  UpdateBounds();
+}
+
+void Mesh::AssignTriangles(const std::vector<int>& t) {
+  triangles_ = t;
+  CheckTriangles();
+}
+
+void Mesh::UpdateBounds() {
   if (vertices_.empty()) {
     bounds_ = {};
     return;

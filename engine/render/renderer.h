@@ -108,6 +108,11 @@ class Mesh {
   void SetColors(std::vector<Color> c) { colors_ = std::move(c); }
   // Indices outside the vertices are logged; their triangles are not drawn.
   void SetTriangles(std::vector<int> t);
+  // The same from buffers the caller keeps, copied into the mesh's own storage: a mesh
+  // refilled every frame allocates nothing once it has held as much.
+  void AssignVertices(const std::vector<Vec3>& v);
+  void AssignUVs(const std::vector<Vec2>& uv) { uv_ = uv; }
+  void AssignTriangles(const std::vector<int>& t);
 
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<Vec2>& uv() const { return uv_; }
@@ -118,6 +123,7 @@ class Mesh {
 
  private:
   void CheckTriangles() const;
+  void UpdateBounds();  // from the vertices, then checks the triangles
   std::vector<Vec3> vertices_;
   std::vector<Vec2> uv_;
   std::vector<Color> colors_;

@@ -61,6 +61,7 @@ void Component::RunDestroy() {
     OnDisable();
   }
   destroyed_ = true;
+  if (gameObject_) gameObject_->ComponentsChanged();
   if (awoken_) OnDestroy();
   if (engine) engine->ForgetComponent(this);
 }

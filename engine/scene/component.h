@@ -64,6 +64,10 @@ class Component : public Object {
   virtual void OnTriggerStay2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
 
+  // The object or one of its ancestors got a new parent or a new place among its
+  // siblings (called on every component of the moved subtree, after the move).
+  virtual void OnHierarchyChanged() {}
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -14,7 +14,11 @@ GameObject::GameObject(std::string name)
 GameObject::~GameObject() {
   // Children (owned by the transform) go before our components.
   transform_->children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    index_.Clear();
+    components_.pop_back();
+  }
+  index_.Clear();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -39,6 +43,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  index_.Clear();
   if (destroying_) {
     raw->destroyed_ = true;
     return raw;
@@ -70,6 +75,13 @@ void GameObject::RefreshActive() {
   for (auto& h : kids)
     if (GameObject* k = h.Get())
       if (k->transform_->parent_ == transform_.get()) k->RefreshActive();
+}
+
+void GameObject::NotifyHierarchyChanged() {
+  // Indexes re-read each time: a callback may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed_) components_[i]->OnHierarchyChanged();
+  for (size_t i = 0; i < transform_->children_.size(); ++i) transform_->children_[i]->NotifyHierarchyChanged();
 }
 
 void GameObject::SetLayer(int layer) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_index.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
@@ -53,19 +54,32 @@ class GameObject final : public Object {
   }
   Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
-  template <typename T> T* GetComponent() const {
-    for (auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
+  // The first component of type T (or of a type derived from it), or nullptr. One
+  // hashed read once the object has been asked for T (see component_index.h).
+  template <typename T> T* GetComponent() const { return static_cast<T*>(Lookup<T>().first); }
   template <typename T> std::vector<T*> GetComponents() const {
+    const ComponentIndex::Entry& e = Lookup<T>();
+    if (e.count == 0) return {};
+    if (e.count == 1) return {static_cast<T*>(e.first)};
     std::vector<T*> out;
+    out.reserve(e.count);
     for (auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Calls fn(T&) for each component of type T in order, without allocating for one.
+  template <typename T, typename F> void ForEachComponent(F&& fn) const {
+    const ComponentIndex::Entry& e = Lookup<T>();
+    if (e.count == 0) return;
+    if (e.count == 1) {
+      fn(*static_cast<T*>(e.first));
+      return;
+    }
+    for (T* t : GetComponents<T>()) fn(*t);  // a copy: fn may add or remove components
+  }
+  // How many components of type T it has.
+  template <typename T> int ComponentCount() const { return static_cast<int>(Lookup<T>().count); }
   // Searches this object, then its descendants depth first.
   template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
@@ -101,8 +115,29 @@ class GameObject final : public Object {
   friend class Component;
 
   explicit GameObject(std::string name);
+  template <typename T> const ComponentIndex::Entry& Lookup() const {
+    if (const ComponentIndex::Entry* e = index_.Find(TypeIdOf<T>())) return *e;
+    return Scan<T>();
+  }
+  // The slow path, once per type after each change of the components.
+  template <typename T> [[gnu::noinline]] const ComponentIndex::Entry& Scan() const {
+    using U = std::remove_cv_t<T>;
+    U* first = nullptr;
+    uint32_t count = 0;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<U*>(c.get())) {
+          if (!first) first = t;
+          ++count;
+        }
+    return index_.Insert(TypeIdOf<T>(), static_cast<void*>(first), count);
+  }
+  // The components changed: lookups scan again.
+  void ComponentsChanged() { index_.Clear(); }
   Component* Attach(std::unique_ptr<Component> c);
   void RefreshActive();
+  // Calls OnHierarchyChanged on every component of this object and its descendants.
+  void NotifyHierarchyChanged();
   void SetSceneRecursive(Scene* scene);
   static void Visit(GameObject& g, bool includeInactive, const std::function<void(GameObject&)>& fn);
   static void VisitAll(bool includeInactive, const std::function<void(GameObject&)>& fn);
@@ -110,6 +145,7 @@ class GameObject final : public Object {
   std::string name_;
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable ComponentIndex index_;
   Scene* scene_ = nullptr;
   int layer_ = 0;
   bool activeSelf_ = true;

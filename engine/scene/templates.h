@@ -173,6 +173,17 @@ class ComponentType {
     return *this;
   }
 
+  // A property read as V and handed to a setter (members the component must know of).
+  template <typename V>
+  ComponentType& Setter(const std::string& name, void (T::*set)(V)) {
+    return Property(name, [set](T& c, const nlohmann::json& j, PropertyContext& ctx) {
+      std::remove_cvref_t<V> v{};
+      std::string err;
+      if (ReadValue(j, v, err)) (c.*set)(v);
+      else ctx.Error(err);
+    });
+  }
+
  private:
   ComponentTypeInfo& info_;
 };

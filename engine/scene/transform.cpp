@@ -183,9 +183,11 @@ void Transform::SetSiblingIndex(int index) {
   int cur = GetSiblingIndex();
   if (cur < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == cur) return;
   auto owned = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(owned));
+  gameObject_->NotifyHierarchyChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -227,6 +229,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale_ = {worldScale.x / parentScale.x, worldScale.y / parentScale.y, localScale_.z};
     SetRotation(worldRot);
   }
+  gameObject_->NotifyHierarchyChanged();
   gameObject_->RefreshActive();
 }
 

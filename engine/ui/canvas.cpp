@@ -4,14 +4,16 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/scene/enabled_list.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
 
-std::vector<Handle<Canvas>>& Registry() {
-  static std::vector<Handle<Canvas>> list;
+EnabledList<Canvas>& Registry() {
+  static EnabledList<Canvas> list;
   return list;
 }
 uint64_t nextSerial = 1;
@@ -23,41 +25,47 @@ std::optional<Rect>& SafeRect() {
 
 }  // namespace
 
+// A new or departing canvas changes which canvas its subtree belongs to.
+Canvas::Canvas() { UiLayout::HierarchyChanged(); }
+Canvas::~Canvas() { UiLayout::HierarchyChanged(); }
+void Canvas::OnDestroy() { UiLayout::HierarchyChanged(); }
+void Canvas::OnHierarchyChanged() { UiLayout::HierarchyChanged(); }
+
 void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
   serial_ = nextSerial++;
-  Registry().push_back(Handle<Canvas>(this));
+  Registry().Add(this);
+  UiLayout::MarkDirty();
 }
 
 void Canvas::OnDisable() {
-  std::erase_if(Registry(), [this](const Handle<Canvas>& h) { return !h || h.Get() == this; });
+  Registry().Remove(this);
+  UiLayout::MarkDirty();
 }
 
-std::vector<Canvas*> Canvas::Enabled() {
-  std::vector<Canvas*> out;
-  std::erase_if(Registry(), [](const Handle<Canvas>& h) { return !h; });
-  for (auto& h : Registry())
-    if (h->isActiveAndEnabled()) out.push_back(h.Get());
-  return out;
-}
+std::vector<Canvas*> Canvas::Enabled() { return Registry().Live(); }
 
-bool Canvas::isRootCanvas() const {
-  Transform* p = transform().parent();
-  return !p || !p->gameObject().GetComponentInParent<Canvas>();
+Canvas* Canvas::parentCanvas() const {
+  if (parentEpoch_ != UiLayout::HierarchyEpoch()) {
+    Transform* p = transform().parent();
+    parentCanvas_ = p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
+    parentEpoch_ = UiLayout::HierarchyEpoch();
+  }
+  return parentCanvas_;
 }
 
 Canvas* Canvas::rootCanvas() {
   Canvas* c = this;
-  while (!c->isRootCanvas()) c = c->transform().parent()->gameObject().GetComponentInParent<Canvas>();
+  while (Canvas* above = c->parentCanvas()) c = above;
   return c;
 }
 
 int Canvas::effectiveSortingOrder() const {
   if (sortsOnItsOwn()) return sortingOrder;
-  Canvas* above = transform().parent()->gameObject().GetComponentInParent<Canvas>();
+  Canvas* above = parentCanvas();
   return above ? above->effectiveSortingOrder() : sortingOrder;
 }
 
@@ -70,9 +78,25 @@ float Canvas::EffectiveScale() const {
   return std::exp2(Mathf::LerpUnclamped(std::log2(w / rw), std::log2(h / rh), m));
 }
 
+Canvas::ScaleInputs Canvas::ScaleInputs::Of(const Canvas& c) {
+  return {Screen::width(), Screen::height(), c.scaleMode, c.scaleFactor, c.matchWidthOrHeight, c.referenceResolution};
+}
+
 Vec2 Canvas::rootSize() const {
-  float s = EffectiveScale();
-  return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+  ScaleInputs now = ScaleInputs::Of(*this);
+  if (!(now == scaleInputs_)) {
+    float s = EffectiveScale();
+    rootSize_ = {static_cast<float>(now.width) / s, static_cast<float>(now.height) / s};
+    scaleInputs_ = now;
+  }
+  return rootSize_;
+}
+
+bool Canvas::ScaleChanged() {
+  ScaleInputs now = ScaleInputs::Of(*this);
+  if (now == checkedScale_) return false;
+  checkedScale_ = now;
+  return true;
 }
 
 void Canvas::UpdateRoot() {
@@ -80,7 +104,7 @@ void Canvas::UpdateRoot() {
   float s = EffectiveScale();
   Transform& t = transform();
   auto* rt = GetComponent<RectTransform>();
-  Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+  Vec2 pivot = rt ? rt->pivot() : Vec2{0.5f, 0.5f};
   float z = t.localPosition().z;
   Vec3 pos{Screen::width() * pivot.x, Screen::height() * pivot.y, z};
   // Only a root at the top of its hierarchy can be placed in world space directly.
@@ -94,6 +118,7 @@ namespace {
 template <typename F>
 bool AllGroups(const GameObject& g, F pass) {
   for (const Transform* t = &g.transform(); t; t = t->parent()) {
+    if (!t->gameObject().GetComponent<CanvasGroup>()) continue;
     for (auto* group : t->gameObject().GetComponents<CanvasGroup>()) {
       if (!group->enabled()) continue;
       if (!pass(*group)) return false;
@@ -133,10 +158,10 @@ void SafeAreaFitter::Update() {
   float w = static_cast<float>(std::max(1, Screen::width()));
   float h = static_cast<float>(std::max(1, Screen::height()));
   Rect safe = SafeArea::Get();
-  rt->anchorMin = {safe.x / w, safe.y / h};
-  rt->anchorMax = {(safe.x + safe.width) / w, (safe.y + safe.height) / h};
-  rt->sizeDelta = {0, 0};
-  rt->anchoredPosition = {0, 0};
+  rt->SetAnchorMin({safe.x / w, safe.y / h});
+  rt->SetAnchorMax({(safe.x + safe.width) / w, (safe.y + safe.height) / h});
+  rt->SetSizeDelta({0, 0});
+  rt->SetAnchoredPosition({0, 0});
 }
 
 }  // namespace engine

@@ -31,15 +31,24 @@ class Canvas : public Component {
   // The UI camera that turns canvas positions into viewport points (optional).
   Handle<Camera> worldCamera;
 
-  bool isRootCanvas() const;
+  Canvas();
+  ~Canvas() override;
+
+  bool isRootCanvas() const { return parentCanvas() == nullptr; }
   Canvas* rootCanvas();
+  // The nearest canvas above this one's object, kept until the hierarchy changes.
+  Canvas* parentCanvas() const;
   // Canvases that sort on their own (root or override sorting) decide where their
   // subtree draws; this is the order they use.
   bool sortsOnItsOwn() const { return isRootCanvas() || overrideSorting; }
   int effectiveSortingOrder() const;
   float EffectiveScale() const;
-  // A root canvas's rectangle size in its own units.
+  // A root canvas's rectangle size in its own units (worked out again only when the
+  // screen or the scaling settings change).
   Vec2 rootSize() const;
+  // True (once) when the screen size or the scaling settings differ from the last
+  // check (the layout asks each frame).
+  bool ScaleChanged();
   // Places a root canvas over the screen (the UI module calls it each frame).
   void UpdateRoot();
 
@@ -51,9 +60,24 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+  void OnHierarchyChanged() override;
 
  private:
+  struct ScaleInputs {
+    static ScaleInputs Of(const Canvas& c);
+    int width = -1, height = -1;
+    ScaleMode mode = ScaleMode::ConstantPixelSize;
+    float factor = 0, match = 0;
+    Vec2 reference;
+    bool operator==(const ScaleInputs&) const = default;
+  };
   uint64_t serial_ = 0;
+  mutable ScaleInputs scaleInputs_;
+  mutable Vec2 rootSize_;
+  ScaleInputs checkedScale_;
+  mutable Canvas* parentCanvas_ = nullptr;
+  mutable uint64_t parentEpoch_ = 0;
 };
 
 // One alpha, interactable and blocking switch over an element and everything below it.

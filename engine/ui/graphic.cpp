@@ -57,7 +57,7 @@ void UiImage::SetNativeSize() {
   Vec2 px{static_cast<float>(sprite_->texture->width()), static_cast<float>(sprite_->texture->height())};
   // Keep the anchors' span out of it: the element ends up exactly the sprite's size.
   Rect pr = rt->parentRect();
-  rt->sizeDelta = px - Vec2::Scale(pr.size(), rt->anchorMax - rt->anchorMin);
+  rt->SetSizeDelta(px - Vec2::Scale(pr.size(), rt->anchorMax() - rt->anchorMin()));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/enabled_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -24,10 +25,10 @@ void Children(RectTransform& self, std::vector<RectTransform*>& out) {
 // Pins a child's top-left corner at (x, -y) from the parent's top-left, with size s.
 void Place(RectTransform& self, RectTransform& child, float x, float y, Vec2 s) {
   (void)self;
-  child.anchorMin = {0, 1};
-  child.anchorMax = {0, 1};
-  child.sizeDelta = s;
-  child.anchoredPosition = {x + child.pivot.x * s.x, -(y + (1 - child.pivot.y) * s.y)};
+  child.SetAnchors({0, 1});
+  child.SetSizeDelta(s);
+  Vec2 pivot = child.pivot();
+  child.SetAnchoredPosition({x + pivot.x * s.x, -(y + (1 - pivot.y) * s.y)});
 }
 
 // Grows or shrinks an element along one axis keeping its top (vertical) or left edge.
@@ -38,11 +39,64 @@ void FitAxis(RectTransform& self, int axis, float want) {
   self.SetSizeWithCurrentAnchors(axis, want);
   // Keep the top edge (vertical) or the left edge (horizontal) where it was.
   float d = want - have;
-  if (axis == 0) self.anchoredPosition.x += d * self.pivot.x;
-  else self.anchoredPosition.y -= d * (1 - self.pivot.y);
+  Vec2 at = self.anchoredPosition();
+  if (axis == 0) at.x += d * self.pivot().x;
+  else at.y -= d * (1 - self.pivot().y);
+  self.SetAnchoredPosition(at);
 }
 
 }  // namespace
+
+namespace {
+EnabledList<LayoutGroup>& Groups() {
+  static EnabledList<LayoutGroup> list;
+  return list;
+}
+}  // namespace
+
+void LayoutGroup::OnEnable() {
+  Groups().Add(this);
+  checked_ = CurrentSettings();
+  UiLayout::MarkDirty();
+}
+
+void LayoutGroup::OnDisable() {
+  Groups().Remove(this);
+  UiLayout::MarkDirty();
+}
+
+std::vector<LayoutGroup*> LayoutGroup::Enabled() { return Groups().Live(); }
+
+LayoutGroup::Settings LayoutGroup::CurrentSettings() const {
+  return {padding.left, padding.right, padding.top, padding.bottom, childAlignment.x, childAlignment.y,
+          fitContent ? 1.0f : 0.0f};
+}
+
+bool LayoutGroup::SettingsChanged() {
+  Settings now = CurrentSettings();
+  if (now == checked_) return false;
+  checked_ = now;
+  return true;
+}
+
+LayoutGroup::Settings LinearLayoutGroup::CurrentSettings() const {
+  Settings s = LayoutGroup::CurrentSettings();
+  s[7] = spacing;
+  s[8] = controlChildWidth ? 1.0f : 0.0f;
+  s[9] = controlChildHeight ? 1.0f : 0.0f;
+  return s;
+}
+
+LayoutGroup::Settings GridLayoutGroup::CurrentSettings() const {
+  Settings s = LayoutGroup::CurrentSettings();
+  s[7] = cellSize.x;
+  s[8] = cellSize.y;
+  s[9] = spacing.x;
+  s[10] = spacing.y;
+  s[11] = static_cast<float>(constraint);
+  s[12] = static_cast<float>(constraintCount);
+  return s;
+}
 
 Vec2 LinearLayoutGroup::ContentSize(RectTransform& self) const {
   std::vector<RectTransform*> kids;
@@ -159,9 +213,38 @@ void PlaceTopDown(GameObject& g) {
   for (int i = 0; i < t.childCount(); ++i) PlaceTopDown(t.GetChild(i)->gameObject());
 }
 
+// Root canvases whose size changed and groups whose settings changed since the last
+// check: their values are public fields, so they are compared rather than told.
+bool SettingsChanged() {
+  bool changed = false;
+  for (Canvas* c : Canvas::Enabled())
+    if (c->isRootCanvas() && c->ScaleChanged()) changed = true;
+  for (LayoutGroup* g : LayoutGroup::Enabled())
+    if (g->SettingsChanged()) changed = true;
+  return changed;
+}
+
 }  // namespace
 
+void MarkDirty() { detail::state.dirty = true; }
+
+void RectsChanged() {
+  ++detail::state.rectEpoch;
+  MarkDirty();
+}
+
+void HierarchyChanged() {
+  ++detail::state.hierarchyEpoch;
+  RectsChanged();
+}
+
 void Rebuild() {
+  if (SettingsChanged()) MarkDirty();
+  if (!detail::state.dirty) return;
+  // Changes the pass itself makes mark the layout again, so a layout that needs a
+  // second pass to settle gets it at the next one.
+  detail::state.dirty = false;
+  ++detail::state.passes;
   for (Canvas* c : Canvas::Enabled()) {
     if (!c->isRootCanvas()) continue;
     c->UpdateRoot();

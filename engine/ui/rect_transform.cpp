@@ -5,15 +5,37 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 
 namespace engine {
+
+// Children's rectangles hang on whether their parent has one.
+RectTransform::RectTransform() { UiLayout::RectsChanged(); }
+RectTransform::~RectTransform() { UiLayout::RectsChanged(); }
+void RectTransform::OnDestroy() { UiLayout::RectsChanged(); }
+void RectTransform::OnEnable() { UiLayout::MarkDirty(); }
+void RectTransform::OnDisable() { UiLayout::MarkDirty(); }
+void RectTransform::OnHierarchyChanged() { UiLayout::HierarchyChanged(); }
+
+void RectTransform::Set(Vec2& field, Vec2 v) {
+  if (field == v) return;
+  field = v;
+  UiLayout::RectsChanged();
+}
 
 RectTransform* RectTransform::parentRectTransform() const {
   Transform* p = transform().parent();
   return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+  if (canvasEpoch_ != UiLayout::HierarchyEpoch()) {
+    canvas_ = gameObject().GetComponentInParent<Canvas>();
+    rootCanvas_ = canvas_ ? canvas_->rootCanvas() : nullptr;
+    canvasEpoch_ = UiLayout::HierarchyEpoch();
+  }
+  return canvas_;
+}
 
 Rect RectTransform::parentRect() const {
   // A root canvas sizes itself from the screen; its own rectangle is set by it.
@@ -22,45 +44,61 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  // Valid while no rectangle input changed and the root canvas kept its size (the
+  // screen and the canvas's scaling are read, not told).
+  canvas();
+  Vec2 rootSize = rootCanvas_ ? rootCanvas_->rootSize() : Vec2{};
+  if (rectEpoch_ == UiLayout::RectEpoch() && rootSize == rectRootSize_) return rect_;
+  Rect r = ComputeRect();
+  // Computing a parent's rectangle never changes inputs, so the epoch read now holds.
+  rect_ = r;
+  rectRootSize_ = rootSize;
+  rectEpoch_ = UiLayout::RectEpoch();
+  return r;
+}
+
+Rect RectTransform::ComputeRect() const {
   if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
     Vec2 s = c->rootSize();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
   }
   Rect pr = parentRect();
-  Vec2 span = Vec2::Scale(pr.size(), anchorMax - anchorMin);
-  Vec2 s = span + sizeDelta;
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  Vec2 span = Vec2::Scale(pr.size(), anchorMax_ - anchorMin_);
+  Vec2 s = span + sizeDelta_;
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 Vec2 RectTransform::LocalPivotPosition() const {
   Rect pr = parentRect();
-  Vec2 ref = anchorMin + Vec2::Scale(anchorMax - anchorMin, pivot);
-  return Vec2{pr.x, pr.y} + Vec2::Scale(pr.size(), ref) + anchoredPosition;
+  Vec2 ref = anchorMin_ + Vec2::Scale(anchorMax_ - anchorMin_, pivot_);
+  return Vec2{pr.x, pr.y} + Vec2::Scale(pr.size(), ref) + anchoredPosition_;
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 d = v - offsetMin();
-  sizeDelta -= d;
-  anchoredPosition += Vec2::Scale(d, Vec2::One() - pivot);
+  SetSizeDelta(sizeDelta_ - d);
+  SetAnchoredPosition(anchoredPosition_ + Vec2::Scale(d, Vec2::One() - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 d = v - offsetMax();
-  sizeDelta += d;
-  anchoredPosition += Vec2::Scale(d, pivot);
+  SetSizeDelta(sizeDelta_ + d);
+  SetAnchoredPosition(anchoredPosition_ + Vec2::Scale(d, pivot_));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   Rect pr = parentRect();
-  if (axis == 0) sizeDelta.x = size - pr.width * (anchorMax.x - anchorMin.x);
-  else sizeDelta.y = size - pr.height * (anchorMax.y - anchorMin.y);
+  Vec2 s = sizeDelta_;
+  if (axis == 0) s.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+  else s.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+  SetSizeDelta(s);
 }
 
 void RectTransform::Stretch() {
-  anchorMin = {0, 0};
-  anchorMax = {1, 1};
-  sizeDelta = {0, 0};
-  anchoredPosition = {0, 0};
+  SetAnchorMin({0, 0});
+  SetAnchorMax({1, 1});
+  SetSizeDelta({0, 0});
+  SetAnchoredPosition({0, 0});
 }
 
 void RectTransform::ApplyLayout() {
@@ -94,8 +132,8 @@ Vec2 RectTransform::WorldPivot() const { return transform().WorldMatrix().Apply(
 
 Vec3 RectTransform::ViewportPosition() const {
   Vec2 w = WorldPivot();
-  if (Canvas* c = canvas()) {
-    if (Canvas* root = c->rootCanvas(); root && root->worldCamera)
+  if (canvas()) {
+    if (Canvas* root = rootCanvas_; root && root->worldCamera)
       return root->worldCamera->WorldToViewportPoint({w.x, w.y, 0});
   }
   float sw = static_cast<float>(std::max(1, Screen::width()));

@@ -77,11 +77,11 @@ void LinearFields(ComponentType<T>& t) {
 
 void RegisterTypes() {
   auto rt = ComponentRegistry::Register<RectTransform>("RectTransform");
-  rt.Field("anchorMin", &RectTransform::anchorMin)
-      .Field("anchorMax", &RectTransform::anchorMax)
-      .Field("pivot", &RectTransform::pivot)
-      .Field("sizeDelta", &RectTransform::sizeDelta)
-      .Field("anchoredPosition", &RectTransform::anchoredPosition);
+  rt.Setter("anchorMin", &RectTransform::SetAnchorMin)
+      .Setter("anchorMax", &RectTransform::SetAnchorMax)
+      .Setter("pivot", &RectTransform::SetPivot)
+      .Setter("sizeDelta", &RectTransform::SetSizeDelta)
+      .Setter("anchoredPosition", &RectTransform::SetAnchoredPosition);
 
   auto canvas = ComponentRegistry::Register<Canvas>("Canvas");
   canvas.Field("sortingOrder", &Canvas::sortingOrder)

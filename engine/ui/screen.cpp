@@ -63,17 +63,22 @@ struct ScreenBuilder {
     Vec2 anchor;
     if (r.contains("anchor")) {
       ReadInto(r, "anchor", anchor, path);
-      rt->anchorMin = rt->anchorMax = anchor;
+      rt->SetAnchors(anchor);
     }
     if (auto s = r.find("stretch"); s != r.end()) {
       if (!s->is_boolean()) Error(JsonPath(path, "stretch"), "expected true or false, found " + JsonKind(*s));
       else if (s->get<bool>()) rt->Stretch();
     }
-    ReadInto(r, "anchorMin", rt->anchorMin, path);
-    ReadInto(r, "anchorMax", rt->anchorMax, path);
-    ReadInto(r, "pivot", rt->pivot, path);
-    ReadInto(r, "size", rt->sizeDelta, path);
-    ReadInto(r, "position", rt->anchoredPosition, path);
+    auto field = [&](const char* key, Vec2 (RectTransform::*get)() const, void (RectTransform::*set)(Vec2)) {
+      Vec2 v = (rt->*get)();
+      ReadInto(r, key, v, path);
+      (rt->*set)(v);
+    };
+    field("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+    field("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+    field("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+    field("size", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+    field("position", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
     if (auto s = r.find("scale"); s != r.end()) {
       if (s->is_number()) {
         float f = s->get<float>();

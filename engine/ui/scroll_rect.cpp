@@ -69,7 +69,7 @@ Vec2 ScrollRect::Overshoot(Vec2 extra) const {
 void ScrollRect::MoveContent(Vec2 delta) {
   RectTransform* c = content.Get();
   if (!c || (delta.x == 0 && delta.y == 0)) return;
-  c->anchoredPosition += delta;
+  c->SetAnchoredPosition(c->anchoredPosition() + delta);
   onValueChanged.Invoke(normalizedPosition());
 }
 
@@ -161,7 +161,7 @@ void ScrollRect::SnapToNearest() {
   }
   if (!found) return;
   snapping_ = true;
-  snapTarget_ = c->anchoredPosition + bestShift;
+  snapTarget_ = c->anchoredPosition() + bestShift;
   snapVelocity_ = velocity_;
   velocity_ = {};
 }
@@ -176,8 +176,8 @@ void ScrollRect::OnBeginDrag(const UiPointerEvent& e) {
   dragging_ = true;
   dragPointer_ = e.pointerId;
   StopMovement();
-  dragStartContent_ = c->anchoredPosition;
-  lastContentPos_ = c->anchoredPosition;
+  dragStartContent_ = c->anchoredPosition();
+  lastContentPos_ = c->anchoredPosition();
   dragStartPointer_ = e.position;
   onBeginDrag.Invoke();
 }
@@ -187,7 +187,7 @@ void ScrollRect::OnDrag(const UiPointerEvent& e) {
   if (!c || !dragging_ || e.pointerId != dragPointer_) return;
   Vec2 d = ScreenToViewDelta(e.position - dragStartPointer_);
   Vec2 want = dragStartContent_ + Vec2{horizontal ? d.x : 0, vertical ? d.y : 0};
-  Vec2 move = want - c->anchoredPosition;
+  Vec2 move = want - c->anchoredPosition();
   Vec2 over = Overshoot(move);
   if (movementType == MovementType::Clamped) {
     move += over;
@@ -215,7 +215,7 @@ void ScrollRect::OnDisable() {
 void ScrollRect::Step(float dt) {
   RectTransform* c = content.Get();
   if (!c || dt <= 0) return;
-  Vec2 pos = c->anchoredPosition;
+  Vec2 pos = c->anchoredPosition();
   if (dragging_) {
     Vec2 now = (pos - lastContentPos_) / dt;
     velocity_ = Vec2::Lerp(velocity_, now, dt * 10);
@@ -230,7 +230,7 @@ void ScrollRect::Step(float dt) {
       snapVelocity_ = {};
     }
     MoveContent(next - pos);
-    lastContentPos_ = c->anchoredPosition;
+    lastContentPos_ = c->anchoredPosition();
     return;
   }
   Vec2 over = Overshoot();
@@ -259,7 +259,7 @@ void ScrollRect::Step(float dt) {
   }
   if (movementType == MovementType::Clamped) next += Overshoot(next - pos);
   MoveContent(next - pos);
-  lastContentPos_ = c->anchoredPosition;
+  lastContentPos_ = c->anchoredPosition();
 }
 
 }  // namespace engine

@@ -318,7 +318,7 @@ void Text::SetNativeSize() {
   if (auto* rt = rectTransform()) {
     Vec2 p = PreferredSize();
     Rect pr = rt->parentRect();
-    rt->sizeDelta = p - Vec2::Scale(pr.size(), rt->anchorMax - rt->anchorMin);
+    rt->SetSizeDelta(p - Vec2::Scale(pr.size(), rt->anchorMax() - rt->anchorMin()));
   }
 }
 

@@ -27,9 +27,11 @@ bool Inside(const PixelRect& r, Vec2 p) { return p.x >= r.x0 && p.x < r.x1 && p.
 // The nearest enabled component of kind I on the object or above it.
 template <typename I>
 Component* FindHandler(GameObject* g) {
-  for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+  for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
+    if (!g->GetComponent<I>()) continue;
     for (auto& c : g->components())
       if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return c.get();
+  }
   return nullptr;
 }
 
@@ -42,7 +44,7 @@ void Send(const Handle<Component>& h, F fn) {
 
 template <typename I, typename F>
 void SendToObject(GameObject* g, F fn) {
-  if (!g) return;
+  if (!g || !g->GetComponent<I>()) return;
   std::vector<Handle<Component>> list;
   for (auto& c : g->components())
     if (dynamic_cast<I*>(c.get())) list.emplace_back(c.get());
@@ -74,22 +76,23 @@ UiModule::UiModule() {
   Localization::LoadAll();
   SafeArea::Reset();
   if (InputField* f = InputField::Focused()) f->Unfocus();
+  UiLayout::MarkDirty();
 }
 
 UiModule::~UiModule() = default;
 
 void UiModule::CollectTree(GameObject& g, float alpha, PixelRect clip, bool blocks, bool pixelPerfect) {
   if (!g.activeInHierarchy()) return;
-  for (auto* group : g.GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
-    alpha = group->ignoreParentGroups ? Mathf::Clamp01(group->alpha) : alpha * Mathf::Clamp01(group->alpha);
-    blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
-  }
+  g.ForEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+    if (!group.enabled()) return;
+    alpha = group.ignoreParentGroups ? Mathf::Clamp01(group.alpha) : alpha * Mathf::Clamp01(group.alpha);
+    blocks = group.ignoreParentGroups ? group.blocksRaycasts : blocks && group.blocksRaycasts;
+  });
   if (auto* mask = g.GetComponent<RectMask>(); mask && mask->enabled())
     if (auto* rt = g.GetComponent<RectTransform>()) clip = clip.Intersect(ToPixels(rt->ScreenRect()));
-  for (auto& c : g.components())
-    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled())
-      items_.push_back({gr, clip, alpha, blocks, pixelPerfect});
+  g.ForEachComponent<Graphic>([&](Graphic& gr) {
+    if (gr.isActiveAndEnabled()) items_.push_back({&gr, clip, alpha, blocks, pixelPerfect});
+  });
   Transform& t = g.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i)->gameObject();
@@ -119,7 +122,7 @@ void UiModule::Collect() {
 }
 
 Graphic* UiModule::Raycast(Vec2 screen) {
-  UiLayout::Rebuild();
+  // The last layout, and the targets as they are now (groups may have stopped blocking).
   Collect();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     if (!it->graphic->raycastTarget || !it->blocks || !Inside(it->clip, screen)) continue;
@@ -218,7 +221,6 @@ void UiModule::HandlePointer(const PointerEvent& pe) {
 void UiModule::OnInput() {
   InputModule* in = InputModule::Current();
   if (!in) return;
-  UiLayout::Rebuild();
   auto events = in->pointerEvents();
   for (const PointerEvent& e : events) HandlePointer(e);
   if (InputField* f = InputField::Focused()) {

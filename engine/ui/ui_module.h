@@ -9,6 +9,10 @@
 // pressed control go (it gets its up, and no click). Every pointer (each finger, the
 // mouse) is routed on its own, so several controls can be held at once.
 //
+// The layout runs once a frame at most, before drawing, and only when something
+// changed (see UiLayout); pointer hits use the last layout, with the targets as they
+// are at the hit (a canvas group may have stopped blocking since the frame was drawn).
+//
 // Add it after the input module and the tween module and before the render module.
 #pragma once
 

@@ -18,12 +18,12 @@ Tween Of(C& c, V end, float duration, Get get, Set set) {
 }  // namespace
 
 Tween AnchorPos(RectTransform& rt, Vec2 end, float duration) {
-  return Of(rt, end, duration, [](RectTransform& r) { return r.anchoredPosition; },
-            [](RectTransform& r, Vec2 v) { r.anchoredPosition = v; });
+  return Of(rt, end, duration, [](RectTransform& r) { return r.anchoredPosition(); },
+            [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition(v); });
 }
 Tween SizeDelta(RectTransform& rt, Vec2 end, float duration) {
-  return Of(rt, end, duration, [](RectTransform& r) { return r.sizeDelta; },
-            [](RectTransform& r, Vec2 v) { r.sizeDelta = v; });
+  return Of(rt, end, duration, [](RectTransform& r) { return r.sizeDelta(); },
+            [](RectTransform& r, Vec2 v) { r.SetSizeDelta(v); });
 }
 Tween ColorTo(Graphic& g, Color end, float duration) {
   return Of(g, end, duration, [](Graphic& x) { return x.color; }, [](Graphic& x, Color v) { x.color = v; });

@@ -136,9 +136,9 @@ TEST(SafeAreaFit, AnchorsFollowTheReportedSafeArea) {
   panel->gameObject().AddComponent<SafeAreaFitter>();
   SafeArea::Set({100, 0, 1800, 950});
   game.RunFrames(1);
-  EXPECT_FLOAT_EQ(panel->anchorMin.x, 0.05f);
-  EXPECT_FLOAT_EQ(panel->anchorMax.x, 0.95f);
-  EXPECT_FLOAT_EQ(panel->anchorMax.y, 0.95f);
+  EXPECT_FLOAT_EQ(panel->anchorMin().x, 0.05f);
+  EXPECT_FLOAT_EQ(panel->anchorMax().x, 0.95f);
+  EXPECT_FLOAT_EQ(panel->anchorMax().y, 0.95f);
   UiLayout::Rebuild();
   EXPECT_FLOAT_EQ(panel->ScreenRect().y, 50.0f);
 }

@@ -42,10 +42,10 @@ TEST(ScrollView, NormalizedPositionReadsAndSetsTheContentOffset) {
   EXPECT_FLOAT_EQ(c.content->size().x, 2000.0f);
   EXPECT_FLOAT_EQ(c.scroll->horizontalNormalizedPosition(), 0.0f);
   c.scroll->SetHorizontalNormalizedPosition(0.5f);
-  EXPECT_FLOAT_EQ(c.content->anchoredPosition.x, -800.0f);
+  EXPECT_FLOAT_EQ(c.content->anchoredPosition().x, -800.0f);
   EXPECT_FLOAT_EQ(c.scroll->horizontalNormalizedPosition(), 0.5f);
   c.scroll->SetHorizontalNormalizedPosition(1);
-  EXPECT_FLOAT_EQ(c.content->anchoredPosition.x, -1600.0f);
+  EXPECT_FLOAT_EQ(c.content->anchoredPosition().x, -1600.0f);
 }
 
 TEST(ScrollView, ReleasedBetweenTwoItemsGlidesToTheNearestWhenSnapping) {
@@ -63,7 +63,7 @@ TEST(ScrollView, ReleasedBetweenTwoItemsGlidesToTheNearestWhenSnapping) {
   EXPECT_TRUE(c.scroll->isSnapping());
   game.RunSeconds(1.0);
   EXPECT_FALSE(c.scroll->isSnapping());
-  EXPECT_FLOAT_EQ(c.content->anchoredPosition.x, -400.0f);
+  EXPECT_FLOAT_EQ(c.content->anchoredPosition().x, -400.0f);
   EXPECT_FLOAT_EQ(c.scroll->horizontalNormalizedPosition(), 0.25f);
 }
 
@@ -73,10 +73,10 @@ TEST(ScrollView, WithoutSnappingInertiaCarriesOnAndDies) {
   Carousel c(false);
   game.RunFrames(1);
   ASSERT_TRUE(ui.Drag("Garage/View", {-240, 0}, 4));
-  float released = c.content->anchoredPosition.x;
+  float released = c.content->anchoredPosition().x;
   EXPECT_LT(c.scroll->velocity().x, 0);
   game.RunSeconds(6);
-  EXPECT_LT(c.content->anchoredPosition.x, released - 10);  // it kept moving
+  EXPECT_LT(c.content->anchoredPosition().x, released - 10);  // it kept moving
   EXPECT_EQ(c.scroll->velocity().x, 0.0f);                  // and came to rest
   EXPECT_FALSE(c.scroll->isDragging());
 }
@@ -87,14 +87,14 @@ TEST(ScrollView, ElasticEdgeSpringsBackAndClampedNeverLeaves) {
   Carousel c(false);
   game.RunFrames(1);
   ASSERT_TRUE(ui.Drag("Garage/View", {150, 0}));  // pulled past the first item
-  EXPECT_GT(c.content->anchoredPosition.x, 0);
-  EXPECT_LT(c.content->anchoredPosition.x, 150);  // the pull stretches less than the finger
+  EXPECT_GT(c.content->anchoredPosition().x, 0);
+  EXPECT_LT(c.content->anchoredPosition().x, 150);  // the pull stretches less than the finger
   game.RunSeconds(1);
-  EXPECT_NEAR(c.content->anchoredPosition.x, 0, 0.5f);
+  EXPECT_NEAR(c.content->anchoredPosition().x, 0, 0.5f);
 
   c.scroll->movementType = ScrollRect::MovementType::Clamped;
   ASSERT_TRUE(ui.Drag("Garage/View", {150, 0}, 6, false));
-  EXPECT_NEAR(c.content->anchoredPosition.x, 0.0f, 1e-3);
+  EXPECT_NEAR(c.content->anchoredPosition().x, 0.0f, 1e-3);
   ui.Release(8);
 }
 
@@ -103,10 +103,10 @@ TEST(ScrollView, ScrollToBringsAnElementIntoView) {
   Carousel c(false);
   auto* fourth = c.content->transform().GetChild(3)->gameObject().GetComponent<RectTransform>();
   c.scroll->ScrollTo(*fourth);
-  EXPECT_FLOAT_EQ(c.content->anchoredPosition.x, -1200.0f);
+  EXPECT_FLOAT_EQ(c.content->anchoredPosition().x, -1200.0f);
   auto* first = c.content->transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
   c.scroll->ScrollTo(*first);
-  EXPECT_FLOAT_EQ(c.content->anchoredPosition.x, 0.0f);
+  EXPECT_FLOAT_EQ(c.content->anchoredPosition().x, 0.0f);
 }
 
 TEST(ScrollView, DragOverAButtonInTheListScrollsWithoutClicking) {
@@ -120,7 +120,7 @@ TEST(ScrollView, DragOverAButtonInTheListScrollsWithoutClicking) {
   game.RunFrames(1);
   ASSERT_TRUE(ui.Drag("Garage/View", {-100, 0}));
   EXPECT_EQ(clicks, 0);
-  EXPECT_LT(c.content->anchoredPosition.x, -50);
+  EXPECT_LT(c.content->anchoredPosition().x, -50);
   c.scroll->StopMovement();
   c.scroll->SetHorizontalNormalizedPosition(0);
   ui.PressAt(ui.ScreenCenter("Garage/View"));

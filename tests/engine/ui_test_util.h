@@ -41,11 +41,11 @@ inline Place Centered(engine::Vec2 size, engine::Vec2 position = {0, 0}) {
 inline engine::RectTransform* MakeElement(engine::GameObject* parent, const char* name, Place p = {}) {
   auto* g = engine::GameObject::Create(name, &parent->transform());
   auto* rt = g->AddComponent<engine::RectTransform>();
-  rt->anchorMin = p.anchorMin;
-  rt->anchorMax = p.anchorMax;
-  rt->pivot = p.pivot;
-  rt->sizeDelta = p.size;
-  rt->anchoredPosition = p.position;
+  rt->SetAnchorMin(p.anchorMin);
+  rt->SetAnchorMax(p.anchorMax);
+  rt->SetPivot(p.pivot);
+  rt->SetSizeDelta(p.size);
+  rt->SetAnchoredPosition(p.position);
   return rt;
 }
 

@@ -65,7 +65,7 @@ engine::Vec3 UiDriver::ViewportPosition(const std::string& path) const {
 Vec2 UiDriver::AnchoredPosition(const std::string& path) const {
   GameObject* g = Find(path);
   auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr;
-  return rt ? rt->anchoredPosition : Vec2{};
+  return rt ? rt->anchoredPosition() : Vec2{};
 }
 
 bool UiDriver::Reachable(const std::string& path, Vec2& at) const {

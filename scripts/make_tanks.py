@@ -1,0 +1,876 @@
+#!/usr/bin/env python3
+"""Writes the player tanks' art recipes and object templates from one description each.
+
+Every tank of data/variables.json is described below by its shapes (hull, deck, turret,
+gun, wheels) and colours. From that one description the script writes
+  data/art/tanks/<tank>.json   the part sprites of its three skins and their previews
+  data/templates/<prefab>.json the tank body: chassis, wheels and joints, tracks, gun,
+                               driver, dust, fumes and health bar
+so that the pictures and the physics always agree. It also writes the shared sprites
+(track links, health bar, muzzle flash, driver uniforms) into data/art/vehicles.json.
+
+Run it from the repository root after changing a description: python3 scripts/make_tanks.py
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+PPU = 64  # sprite pixels per world unit
+OUTLINE = "#141414"
+
+# ---------------------------------------------------------------------------------------
+# Colours
+
+
+def hex_to_rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def rgb_to_hex(c):
+    return "#" + "".join("%02x" % max(0, min(255, int(round(v)))) for v in c)
+
+
+def shade(h, f):
+    """Lighter (f > 0) or darker (f < 0) by a fraction."""
+    r = hex_to_rgb(h)
+    if f >= 0:
+        return rgb_to_hex([v + (255 - v) * f for v in r])
+    return rgb_to_hex([v * (1 + f) for v in r])
+
+
+GOLD = {"base": "#e0b228", "dark": "#8a6410", "light": "#fff0a0", "accent": "#fff7d0", "metal": "#b08a20"}
+
+
+def palettes(tank):
+    """The three skins: the tank's own colours, a camouflage and gold."""
+    std = dict(tank["colors"])
+    camo = dict(std)
+    camo.update(tank.get("camo", {"base": "#5d6b35", "dark": "#2f3a1a", "light": "#8c9a55"}))
+    camo["spots"] = tank.get("camoSpots", ["#3b4a22", "#7a6a3a", "#23291a"])
+    gold = dict(std)
+    gold.update(GOLD)
+    return [("standard", std), ("camo", camo), ("gold", gold)]
+
+
+# ---------------------------------------------------------------------------------------
+# Sprites: shapes are given in world units around the part's own origin (y up); each
+# sprite's canvas and pivot are fitted so that the part's origin is the sprite's pivot.
+
+
+def bbox_of(shapes):
+    xs, ys = [], []
+    for s in shapes:
+        k = s["shape"]
+        if k == "polygon":
+            for x, y in s["points"]:
+                xs.append(x)
+                ys.append(y)
+        elif k in ("circle", "ring"):
+            (x, y), r = s["center"], s["radius"]
+            xs += [x - r, x + r]
+            ys += [y - r, y + r]
+        elif k == "ellipse":
+            (x, y), (rx, ry) = s["center"], s["radii"]
+            xs += [x - rx, x + rx]
+            ys += [y - ry, y + ry]
+        elif k in ("rect", "roundedRect"):
+            x, y, w, h = s["rect"]
+            xs += [x, x + w]
+            ys += [y, y + h]
+        elif k == "capsule":
+            (x0, y0), (x1, y1), r = s["from"], s["to"], s["radius"]
+            xs += [x0 - r, x0 + r, x1 - r, x1 + r]
+            ys += [y0 - r, y0 + r, y1 - r, y1 + r]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def to_recipe(name, shapes, margin=0.06):
+    x0, y0, x1, y1 = bbox_of(shapes)
+    x0 -= margin
+    y0 -= margin
+    x1 += margin
+    y1 += margin
+    w = max(2, int(math.ceil((x1 - x0) * PPU)))
+    h = max(2, int(math.ceil((y1 - y0) * PPU)))
+
+    def px(x, y):
+        return [round((x - x0) * PPU, 2), round((y1 - y) * PPU, 2)]
+
+    out = []
+    for s in shapes:
+        k = s["shape"]
+        r = {}
+        if k == "polygon":
+            r = {"shape": "polygon", "points": [px(x, y) for x, y in s["points"]]}
+        elif k == "circle":
+            r = {"shape": "circle", "center": px(*s["center"]), "radius": round(s["radius"] * PPU, 2)}
+        elif k == "ellipse":
+            r = {"shape": "ellipse", "center": px(*s["center"]),
+                 "radii": [round(s["radii"][0] * PPU, 2), round(s["radii"][1] * PPU, 2)]}
+        elif k in ("rect", "roundedRect"):
+            x, y, rw, rh = s["rect"]
+            tl = px(x, y + rh)
+            r = {"shape": k, "rect": [tl[0], tl[1], round(rw * PPU, 2), round(rh * PPU, 2)]}
+            if k == "roundedRect":
+                r["cornerRadius"] = round(s.get("corner", 0.05) * PPU, 2)
+        elif k == "capsule":
+            r = {"shape": "capsule", "from": px(*s["from"]), "to": px(*s["to"]),
+                 "radius": round(s["radius"] * PPU, 2)}
+        for key in ("fill", "shade"):
+            if key in s:
+                r[key] = s[key]
+        if "gradient" in s:
+            g = s["gradient"]
+            r["gradient"] = {"type": g.get("type", "linear"), "from": px(*g["from"]), "to": px(*g["to"]),
+                             "colors": g["colors"]}
+        if s.get("outline", True) and "fill" in r or "gradient" in r and s.get("outline", True):
+            width = s.get("outlineWidth", 2)
+            if width > 0:
+                r["outline"] = {"color": s.get("outlineColor", OUTLINE), "width": width}
+        out.append(r)
+    pivot = [round((0 - x0) / (x1 - x0), 4), round((0 - y0) / (y1 - y0), 4)]
+    return {"name": name, "size": [w, h], "pixelsPerUnit": PPU, "pivot": pivot, "shapes": out}
+
+
+def vgrad(y_top, y_bottom, top, bottom):
+    return {"type": "linear", "from": [0, y_top], "to": [0, y_bottom], "colors": [top, bottom]}
+
+
+# ---------------------------------------------------------------------------------------
+# Part drawings. `t` is the tank description, `p` one skin's palette.
+
+
+def camo_spots(t, p, poly_box, seed):
+    if "spots" not in p:
+        return []
+    rnd = random.Random(seed)
+    x0, y0, x1, y1 = poly_box
+    spots = []
+    for i in range(int((x1 - x0) * 3) + 2):
+        cx = rnd.uniform(x0 + 0.1, x1 - 0.1)
+        cy = rnd.uniform(y0 + 0.05, y1 - 0.05)
+        spots.append({"shape": "ellipse", "center": [cx, cy],
+                      "radii": [rnd.uniform(0.08, 0.18), rnd.uniform(0.04, 0.08)],
+                      "fill": rnd.choice(p["spots"]), "outline": False})
+    return spots
+
+
+def gold_glint(p, poly_box):
+    if p.get("base") != GOLD["base"]:
+        return []
+    x0, y0, x1, y1 = poly_box
+    return [{"shape": "polygon", "points": [[x0 + 0.2, y1 - 0.03], [x0 + 0.5, y1 - 0.03],
+                                            [x0 + 0.35, y0 + 0.03], [x0 + 0.05, y0 + 0.03]],
+             "fill": "#fffbe080", "outline": False}]
+
+
+def panel(points, p, key="base", seed=1, t=None):
+    xs = [x for x, _ in points]
+    ys = [y for _, y in points]
+    box = (min(xs), min(ys), max(xs), max(ys))
+    base = p[key]
+    shapes = [{"shape": "polygon", "points": points,
+               "gradient": vgrad(box[3], box[1], shade(base, 0.18), shade(base, -0.25)), "shade": 0.15}]
+    spots = camo_spots(t, p, box, seed)
+    if spots:
+        shapes += spots
+        # Outline again over the spots.
+        shapes.append({"shape": "polygon", "points": points, "outlineWidth": 2, "fill": "#00000000"})
+    shapes += gold_glint(p, box)
+    return shapes
+
+
+def draw_chassis_lower(t, p):
+    s = panel(t["hull"], p, "base", 11, t)
+    for x, y in t.get("rivets", []):
+        s.append({"shape": "circle", "center": [x, y], "radius": 0.025, "fill": shade(p["dark"], -0.2),
+                  "outline": False})
+    return s
+
+
+def painted(shapes, p, default):
+    """Detail shapes with their colour named by palette key (or given as #rrggbb)."""
+    out = []
+    for d in shapes:
+        d = dict(d)
+        col = d.pop("color", default)
+        d.setdefault("fill", p.get(col, col if col.startswith("#") else p[default]))
+        out.append(d)
+    return out
+
+
+def draw_chassis_top(t, p):
+    return panel(t["deck"], p, "base", 12, t) + painted(t.get("deckExtras", []), p, "dark")
+
+
+def draw_turret(t, p):
+    tur = t["turret"]
+    return panel(tur["points"], p, "base", 13, t) + painted(tur.get("extras", []), p, "dark")
+
+
+def draw_gun(t, p):
+    """The fixed part of the weapon at the turret: mantlet, launcher box or nozzle base."""
+    return painted(t["gun"]["mount"], p, "dark")
+
+
+def draw_gun_recoil(t, p):
+    """The part that kicks back: the barrel (or tubes) along +x from the gun's pivot."""
+    return painted(t["gun"]["barrel"], p, "metal")
+
+
+def draw_wheel(r, p, spokes=5, hub="accent"):
+    s = [{"shape": "circle", "center": [0, 0], "radius": r, "fill": "#262626", "shade": 0.2},
+         {"shape": "circle", "center": [0, 0], "radius": r * 0.72,
+          "gradient": {"type": "radial", "from": [-r * 0.2, r * 0.2], "to": [r * 0.7, -r * 0.7],
+                       "colors": [shade(p["metal"], 0.35), shade(p["metal"], -0.3)]}}]
+    for i in range(spokes):
+        a = 2 * math.pi * i / spokes
+        s.append({"shape": "circle", "center": [math.cos(a) * r * 0.45, math.sin(a) * r * 0.45],
+                  "radius": r * 0.09, "fill": shade(p["metal"], -0.45), "outline": False})
+    s.append({"shape": "circle", "center": [0, 0], "radius": r * 0.2, "fill": p[hub]})
+    return s
+
+
+def draw_cogwheel(r, p):
+    s = []
+    teeth = 10
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        c, sn = math.cos(a), math.sin(a)
+        s.append({"shape": "capsule", "from": [c * r * 0.6, sn * r * 0.6], "to": [c * r, sn * r],
+                  "radius": r * 0.16, "fill": shade(p["metal"], -0.35), "outlineWidth": 1})
+    s.append({"shape": "circle", "center": [0, 0], "radius": r * 0.78, "fill": shade(p["metal"], -0.1), "shade": 0.3})
+    s.append({"shape": "circle", "center": [0, 0], "radius": r * 0.32, "fill": p["dark"]})
+    s.append({"shape": "circle", "center": [0, 0], "radius": r * 0.12, "fill": p["accent"], "outline": False})
+    return s
+
+
+def draw_suspension(t, p):
+    x0 = t["wheels"]["xs"][0]
+    x1 = t["wheels"]["xs"][-1]
+    y = t["wheels"]["y"]
+    top = t["hull"][0][1]
+    s = [{"shape": "roundedRect", "rect": [x0 - 0.08, y + 0.02, x1 - x0 + 0.16, top - y + 0.02], "corner": 0.04,
+          "fill": shade(p["dark"], -0.2), "shade": 0.2}]
+    for x in t["wheels"]["xs"]:
+        s.append({"shape": "capsule", "from": [x, y], "to": [x - 0.12, top], "radius": 0.04,
+                  "fill": shade(p["metal"], -0.2), "outlineWidth": 1})
+    return s
+
+
+SKIN_PARTS = ["gun", "gunRecoil", "turret", "chassisLower", "chassisTop", "cogwheel", "smallWheel", "wheel",
+              "suspension"]
+
+
+def part_shapes(t, p):
+    w = t["wheels"]
+    return {
+        "gun": draw_gun(t, p),
+        "gunRecoil": draw_gun_recoil(t, p),
+        "turret": draw_turret(t, p),
+        "chassisLower": draw_chassis_lower(t, p),
+        "chassisTop": draw_chassis_top(t, p),
+        "cogwheel": draw_cogwheel(w["cogR"], p),
+        "smallWheel": draw_wheel(w["idlerR"], p, 4, "dark"),
+        "wheel": draw_wheel(w["r"], p, w.get("spokes", 5)),
+        "suspension": draw_suspension(t, p),
+    }
+
+
+def offset(shapes, dx, dy, angle=0.0):
+    """The shapes moved by (dx, dy) after a turn by angle degrees about their origin."""
+    c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+
+    def tr(x, y):
+        return [x * c - y * s + dx, x * s + y * c + dy]
+
+    out = []
+    for sh in shapes:
+        sh = json.loads(json.dumps(sh))
+        k = sh["shape"]
+        if k == "polygon":
+            sh["points"] = [tr(x, y) for x, y in sh["points"]]
+        elif k in ("circle", "ellipse"):
+            sh["center"] = tr(*sh["center"])
+        elif k == "capsule":
+            sh["from"] = tr(*sh["from"])
+            sh["to"] = tr(*sh["to"])
+        elif k in ("rect", "roundedRect"):
+            x, y, w, h = sh["rect"]
+            if angle:
+                pts = [tr(x, y), tr(x + w, y), tr(x + w, y + h), tr(x, y + h)]
+                sh = {"shape": "polygon", "points": pts, **{k2: v for k2, v in sh.items()
+                                                                   if k2 not in ("shape", "rect", "corner")}}
+            else:
+                sh["rect"] = [x + dx, y + dy, w, h]
+        if "gradient" in sh:
+            g = sh["gradient"]
+            g["from"] = tr(*g["from"])
+            g["to"] = tr(*g["to"])
+        out.append(sh)
+    return out
+
+
+def preview_shapes(t, parts):
+    """The whole tank in one picture: the parts where the template puts them."""
+    w = t["wheels"]
+    tx, ty = t["turret"]["at"]
+    gx, gy = t["gun"]["at"]
+    ga = t["gun"].get("angle", 0)
+    s = []
+    s += offset(parts["suspension"], 0, 0)
+    s += track_preview(t)
+    s += offset(parts["cogwheel"], w["rearX"], w["cogY"])
+    s += offset(parts["smallWheel"], w["frontX"], w["idlerY"])
+    for x in w["xs"]:
+        s += offset(parts["wheel"], x, w["y"])
+    s += offset(parts["gunRecoil"], tx + gx, ty + gy, ga)
+    s += offset(parts["gun"], tx + gx, ty + gy, ga)
+    s += offset(parts["turret"], tx, ty)
+    s += offset(parts["chassisLower"], 0, 0)
+    s += offset(parts["chassisTop"], 0, 0)
+    dx, dy = t["driver"]
+    s += offset(DRIVER_SEATED, tx + dx, ty + dy)
+    return s
+
+
+def track_preview(t):
+    pts = [track_point(wp, a, 0.075) for wp in track_rings(t) for a in wp["angles"]]
+    return [{"shape": "polygon", "points": [[x, y] for x, y in pts], "fill": "#2a2a2a", "outlineWidth": 3,
+             "outlineColor": "#111111"}]
+
+
+# ---------------------------------------------------------------------------------------
+# Tracks
+
+
+def track_rings(t):
+    """The way points of the band: rear sprocket, front idler, then the road wheels."""
+    w = t["wheels"]
+    rings = [{"x": w["rearX"], "y": w["cogY"], "r": w["cogR"], "angles": [-90, -60, -30, 0]},
+             {"x": w["frontX"], "y": w["idlerY"], "r": w["idlerR"], "angles": [0, 30, 60, 90, 120]}]
+    xs = sorted(w["xs"], reverse=True)
+    for i, x in enumerate(xs):
+        angles = [180]
+        if i == 0:
+            angles = [150, 180]
+        if i == len(xs) - 1:
+            angles = angles + [210]
+        rings.append({"x": x, "y": w["y"], "r": w["r"], "angles": angles})
+    rings.append({"x": w["rearX"], "y": w["cogY"], "r": w["cogR"], "angles": [240, 270]})
+    return rings
+
+
+def track_point(wp, a, extra=0.0):
+    r = wp["r"] + extra
+    return (wp["x"] + math.sin(math.radians(a)) * r, wp["y"] + math.cos(math.radians(a)) * r)
+
+
+# ---------------------------------------------------------------------------------------
+# The seated driver, and the shared sprites.
+
+DRIVER_SEATED = [
+    {"shape": "roundedRect", "rect": [-0.1, -0.02, 0.2, 0.2], "corner": 0.06, "fill": "#4a5a32"},
+    {"shape": "circle", "center": [0, 0.26], "radius": 0.09, "fill": "#f0c8a0"},
+    {"shape": "ellipse", "center": [0, 0.33], "radii": [0.11, 0.05], "fill": "#35421f"},
+]
+
+UNIFORMS = {
+    "ally": {"cloth": "#3f6fb5", "hat": "#24437a", "boot": "#2a2a2a"},
+    "enemy": {"cloth": "#a8402f", "hat": "#5e1d14", "boot": "#2a1a14"},
+    "vip": {"cloth": "#e7b92a", "hat": "#1c1c1c", "boot": "#5a3a10", "trim": "#fff0a0"},
+}
+
+
+def uniform_sprites():
+    out = []
+    for side, u in UNIFORMS.items():
+        trim = u.get("trim", shade(u["cloth"], 0.3))
+        out.append(to_recipe("driver_%s_hat" % side, [
+            {"shape": "ellipse", "center": [0, 0], "radii": [0.13, 0.05], "fill": u["hat"]},
+            {"shape": "roundedRect", "rect": [-0.08, 0, 0.16, 0.09], "corner": 0.04, "fill": u["hat"]},
+            {"shape": "rect", "rect": [-0.08, 0.005, 0.16, 0.025], "fill": trim, "outline": False}]))
+        out.append(to_recipe("driver_%s_torso" % side, [
+            {"shape": "roundedRect", "rect": [-0.11, -0.12, 0.22, 0.24], "corner": 0.06, "fill": u["cloth"],
+             "shade": 0.2},
+            {"shape": "rect", "rect": [-0.11, -0.03, 0.22, 0.03], "fill": trim, "outline": False},
+            {"shape": "circle", "center": [0, 0.2], "radius": 0.085, "fill": "#f0c8a0"}]))
+        out.append(to_recipe("driver_%s_arm" % side, [
+            {"shape": "capsule", "from": [0, 0], "to": [0.16, 0], "radius": 0.035, "fill": u["cloth"]},
+            {"shape": "circle", "center": [0.19, 0], "radius": 0.035, "fill": "#f0c8a0"}]))
+        out.append(to_recipe("driver_%s_leg" % side, [
+            {"shape": "capsule", "from": [0, 0], "to": [0, -0.18], "radius": 0.04, "fill": shade(u["cloth"], -0.3)}]))
+        out.append(to_recipe("driver_%s_foot" % side, [
+            {"shape": "roundedRect", "rect": [-0.04, -0.03, 0.1, 0.05], "corner": 0.02, "fill": u["boot"]}]))
+    return out
+
+
+def shared_sprites():
+    links = {"name": "track_links", "size": [16, 16], "pixelsPerUnit": 64, "pivot": [0.5, 0.5], "shapes": [
+        {"shape": "rect", "rect": [0, 0, 16, 16], "fill": "#2b2b2b"},
+        {"shape": "rect", "rect": [0, 0, 16, 4], "fill": "#4a4a4a"},
+        {"shape": "rect", "rect": [6, 0, 4, 16], "fill": "#1a1a1a"},
+        {"shape": "rect", "rect": [0, 12, 16, 4], "fill": "#3a3a3a"}]}
+    out = [links]
+    out.append(to_recipe("vehicle_healthbar_base", [
+        {"shape": "roundedRect", "rect": [-0.62, -0.08, 1.24, 0.16], "corner": 0.06, "fill": "#1b1b1bcc",
+         "outlineWidth": 0}]))
+    out.append(to_recipe("vehicle_healthbar_fill", [
+        {"shape": "rect", "rect": [0, -0.05, 1.16, 0.1], "fill": "#ffffff", "outline": False}], margin=0.0))
+    out.append(to_recipe("vehicle_muzzle_flash", [
+        {"shape": "polygon", "points": [[0, 0], [0.22, 0.12], [0.45, 0], [0.22, -0.12]], "fill": "#ffd040",
+         "outline": False},
+        {"shape": "polygon", "points": [[0, 0], [0.14, 0.06], [0.3, 0], [0.14, -0.06]], "fill": "#fff8d0",
+         "outline": False}], margin=0.02))
+    out.append(to_recipe("driver_space_helmet", [
+        {"shape": "circle", "center": [0, 0.05], "radius": 0.12, "fill": "#d8e4f0c0"},
+        {"shape": "ellipse", "center": [0.03, 0.07], "radii": [0.06, 0.04], "fill": "#ffffffa0", "outline": False}]))
+    out.append(to_recipe("atlas_rack_missile", [
+        {"shape": "capsule", "from": [-0.1, 0], "to": [0.12, 0], "radius": 0.045, "fill": "#e8e8e8"},
+        {"shape": "polygon", "points": [[0.12, 0.045], [0.2, 0], [0.12, -0.045]], "fill": "#d04020"}]))
+    return out
+
+
+# ---------------------------------------------------------------------------------------
+# The ten tanks. Units: world units; the chassis origin is the body's centre. Wheels sit
+# below the hull; the gun's origin is its pivot on the turret, its barrel runs along +x.
+
+def box(x, y, w, h, **kw):
+    return dict({"shape": "rect", "rect": [x, y, w, h]}, **kw)
+
+
+def rbox(x, y, w, h, c=0.05, **kw):
+    return dict({"shape": "roundedRect", "rect": [x, y, w, h], "corner": c}, **kw)
+
+
+def tube(x0, y0, x1, y1, r, **kw):
+    return dict({"shape": "capsule", "from": [x0, y0], "to": [x1, y1], "radius": r}, **kw)
+
+
+def circ(x, y, r, **kw):
+    return dict({"shape": "circle", "center": [x, y], "radius": r}, **kw)
+
+
+def poly(pts, **kw):
+    return dict({"shape": "polygon", "points": pts}, **kw)
+
+
+TANKS = [
+    {  # Cobra: the all-round medium tank, olive, rounded turret, one long cannon.
+        "key": "cobra", "prefab": "tankCobra", "type": "Cobra",
+        "colors": {"base": "#6b8a3a", "dark": "#34471c", "light": "#93b45a", "accent": "#d9c040", "metal": "#8a8a80"},
+        "hull": [[-1.25, 0.05], [1.3, 0.05], [1.05, -0.3], [-1.15, -0.3]],
+        "deck": [[-1.2, 0.05], [1.15, 0.05], [1.0, 0.22], [-1.1, 0.22]],
+        "rivets": [[-0.9, -0.12], [-0.45, -0.12], [0, -0.12], [0.45, -0.12], [0.9, -0.12]],
+        "turret": {"at": [-0.1, 0.22], "points": [[-0.55, 0], [0.5, 0], [0.42, 0.22], [0.15, 0.38], [-0.35, 0.38],
+                                                   [-0.55, 0.2]],
+                   "extras": [circ(-0.15, 0.22, 0.06, color="dark")]},
+        "gun": {"at": [0.45, 0.17], "mount": [rbox(-0.08, -0.09, 0.22, 0.18, 0.04)],
+                "barrel": [tube(0.05, 0, 1.25, 0, 0.055), rbox(1.12, -0.08, 0.18, 0.16, 0.03, color="dark")],
+                "tip": 1.32},
+        "wheels": {"y": -0.42, "xs": [-0.78, -0.26, 0.26, 0.78], "r": 0.2, "rearX": -1.12, "cogY": -0.2,
+                   "cogR": 0.16, "frontX": 1.1, "idlerY": -0.22, "idlerR": 0.14},
+        "driver": [-0.2, 0.38], "exhaust": [-1.2, 0.15], "torque": 3.5,
+    },
+    {  # Joker: small, fast and yellow, a twin machine gun on a low turret.
+        "key": "joker", "prefab": "tankJoker", "type": "Joker",
+        "colors": {"base": "#d8b43a", "dark": "#6e5718", "light": "#f2d878", "accent": "#d04a2a", "metal": "#7a7a72"},
+        "camo": {"base": "#b8a070", "dark": "#5e4e2a", "light": "#d8c898"},
+        "camoSpots": ["#8a7448", "#6e5a34", "#d0bc8c"],
+        "hull": [[-1.0, 0.05], [1.05, 0.05], [0.9, -0.24], [-0.92, -0.24]],
+        "deck": [[-0.95, 0.05], [0.75, 0.05], [0.6, 0.17], [-0.85, 0.17]],
+        "deckExtras": [rbox(0.68, 0.02, 0.28, 0.1, 0.04, color="accent")],
+        "turret": {"at": [-0.15, 0.17], "points": [[-0.38, 0], [0.4, 0], [0.32, 0.2], [-0.3, 0.2]],
+                   "extras": [box(-0.3, 0.06, 0.6, 0.04, color="accent", outline=False)]},
+        "gun": {"at": [0.36, 0.1], "mount": [circ(0, 0, 0.09, color="dark")],
+                "barrel": [tube(0.02, 0.045, 0.7, 0.045, 0.032), tube(0.02, -0.045, 0.7, -0.045, 0.032),
+                           box(0.25, -0.07, 0.08, 0.14, color="dark")],
+                "tip": 0.74, "twin": True},
+        "wheels": {"y": -0.36, "xs": [-0.55, 0.0, 0.55], "r": 0.17, "rearX": -0.88, "cogY": -0.16, "cogR": 0.13,
+                   "frontX": 0.88, "idlerY": -0.18, "idlerR": 0.12, "spokes": 3},
+        "driver": [-0.05, 0.2], "exhaust": [-0.95, 0.12], "torque": 2.5,
+    },
+    {  # Titan: the slate-grey howitzer, a tall box turret and a short, thick mortar raised high.
+        "key": "titan", "prefab": "tankTitan", "type": "Titan",
+        "colors": {"base": "#5c6b78", "dark": "#2c353e", "light": "#8797a6", "accent": "#e0803a", "metal": "#9a9a9a"},
+        "hull": [[-1.35, 0.08], [1.35, 0.08], [1.2, -0.32], [-1.25, -0.32]],
+        "deck": [[-1.3, 0.08], [1.3, 0.08], [1.3, 0.2], [-1.3, 0.2]],
+        "rivets": [[-1.0, -0.12], [-0.5, -0.12], [0, -0.12], [0.5, -0.12], [1.0, -0.12]],
+        "turret": {"at": [-0.2, 0.2], "points": [[-0.7, 0], [0.55, 0], [0.55, 0.48], [-0.6, 0.48], [-0.7, 0.36]],
+                   "extras": [box(-0.6, 0.3, 1.1, 0.05, color="accent", outline=False),
+                              rbox(-0.5, 0.08, 0.3, 0.14, 0.03, color="dark")]},
+        "gun": {"at": [0.4, 0.3], "angle": 28, "mount": [circ(0, 0, 0.14, color="dark")],
+                "barrel": [tube(0.05, 0, 0.72, 0, 0.1), rbox(0.6, -0.13, 0.2, 0.26, 0.05, color="dark")],
+                "tip": 0.82},
+        "wheels": {"y": -0.46, "xs": [-0.96, -0.48, 0.0, 0.48, 0.96], "r": 0.19, "rearX": -1.24, "cogY": -0.24,
+                   "cogR": 0.16, "frontX": 1.22, "idlerY": -0.24, "idlerR": 0.14},
+        "driver": [-0.3, 0.48], "exhaust": [-1.3, 0.2], "torque": 4.5,
+    },
+    {  # Phoenix: red flame tank with a fuel drum on its back and a wide nozzle.
+        "key": "phoenix", "prefab": "tankPhoenix", "type": "Phoenix",
+        "colors": {"base": "#b8402a", "dark": "#5a1a10", "light": "#e87850", "accent": "#ffb030", "metal": "#7e7870"},
+        "hull": [[-1.2, 0.05], [1.25, 0.05], [1.05, -0.28], [-1.1, -0.28]],
+        "deck": [[-1.15, 0.05], [1.1, 0.05], [0.95, 0.18], [-1.05, 0.18]],
+        "deckExtras": [tube(-1.0, 0.32, -0.55, 0.32, 0.13, color="accent"),
+                       box(-0.95, 0.3, 0.35, 0.04, color="dark", outline=False)],
+        "turret": {"at": [0.05, 0.18], "points": [[-0.42, 0], [0.45, 0], [0.35, 0.26], [-0.3, 0.3]],
+                   "extras": [poly([[-0.2, 0.1], [0.2, 0.1], [0.0, 0.24]], color="accent")]},
+        "gun": {"at": [0.4, 0.13], "mount": [rbox(-0.05, -0.08, 0.16, 0.16, 0.03)],
+                "barrel": [tube(0.05, 0, 0.6, 0, 0.06), poly([[0.55, -0.06], [0.85, -0.12], [0.85, 0.12], [0.55, 0.06]],
+                                                           color="dark")],
+                "tip": 0.88},
+        "wheels": {"y": -0.4, "xs": [-0.75, -0.25, 0.25, 0.75], "r": 0.19, "rearX": -1.08, "cogY": -0.2,
+                   "cogR": 0.15, "frontX": 1.06, "idlerY": -0.2, "idlerR": 0.13},
+        "driver": [-0.1, 0.3], "exhaust": [-1.15, 0.12], "torque": 3.5,
+    },
+    {  # Reaper: black and purple, a missile pod of four tubes on a flat turret.
+        "key": "reaper", "prefab": "tankReaper", "type": "Reaper",
+        "colors": {"base": "#3c3548", "dark": "#1a1622", "light": "#6a5a80", "accent": "#b040d0", "metal": "#6a6a70"},
+        "hull": [[-1.25, 0.06], [1.25, 0.06], [1.1, -0.3], [-1.15, -0.3]],
+        "deck": [[-1.2, 0.06], [1.1, 0.06], [1.0, 0.18], [-1.15, 0.18]],
+        "turret": {"at": [-0.15, 0.18], "points": [[-0.55, 0], [0.45, 0], [0.4, 0.16], [-0.5, 0.16]],
+                   "extras": [box(-0.5, 0.05, 0.9, 0.04, color="accent", outline=False)]},
+        "gun": {"at": [0.0, 0.36], "angle": 18, "mount": [rbox(-0.3, -0.22, 0.7, 0.44, 0.06)],
+                "barrel": [circ(0.4, 0.11, 0.07, color="#d04020"), circ(0.4, -0.11, 0.07, color="#d04020"),
+                           rbox(0.3, -0.2, 0.14, 0.4, 0.03, color="accent")],
+                "tip": 0.5},
+        "wheels": {"y": -0.42, "xs": [-0.78, -0.26, 0.26, 0.78], "r": 0.2, "rearX": -1.1, "cogY": -0.2,
+                   "cogR": 0.16, "frontX": 1.1, "idlerY": -0.22, "idlerR": 0.14},
+        "driver": [-0.35, 0.16], "exhaust": [-1.2, 0.12], "torque": 3.5,
+    },
+    {  # Barracuda: a long, low, steel-blue hunter with a wedge nose and the longest gun.
+        "key": "barracuda", "prefab": "tankBarracuda", "type": "Barracuda",
+        "colors": {"base": "#3e6e9a", "dark": "#1a3552", "light": "#79a8d0", "accent": "#e8e8e8", "metal": "#9aa4ac"},
+        "camo": {"base": "#7a8a98", "dark": "#3a4652", "light": "#a8b6c2"},
+        "camoSpots": ["#4e5c6a", "#9aa8b4", "#2e3842"],
+        "hull": [[-1.3, 0.02], [1.0, 0.02], [1.45, -0.12], [1.1, -0.26], [-1.2, -0.26]],
+        "deck": [[-1.25, 0.02], [0.95, 0.02], [0.8, 0.12], [-1.15, 0.12]],
+        "turret": {"at": [-0.3, 0.12], "points": [[-0.45, 0], [0.6, 0], [0.3, 0.2], [-0.4, 0.2]],
+                   "extras": [box(-0.38, 0.08, 0.7, 0.03, color="accent", outline=False)]},
+        "gun": {"at": [0.5, 0.09], "mount": [rbox(-0.06, -0.07, 0.16, 0.14, 0.03)],
+                "barrel": [tube(0.05, 0, 1.55, 0, 0.045), tube(0.9, 0, 1.05, 0, 0.065, color="dark")],
+                "tip": 1.6},
+        "wheels": {"y": -0.37, "xs": [-0.85, -0.35, 0.15, 0.65], "r": 0.18, "rearX": -1.15, "cogY": -0.18,
+                   "cogR": 0.14, "frontX": 1.1, "idlerY": -0.2, "idlerR": 0.12},
+        "driver": [-0.2, 0.2], "exhaust": [-1.25, 0.08], "torque": 3.5,
+    },
+    {  # Tesla: white and teal, a coil tower of rings instead of a barrel.
+        "key": "tesla", "prefab": "tankTesla", "type": "Tesla",
+        "colors": {"base": "#d8e2e4", "dark": "#2a6a70", "light": "#ffffff", "accent": "#40e0e8", "metal": "#8a9aa0"},
+        "hull": [[-1.2, 0.05], [1.2, 0.05], [1.05, -0.3], [-1.05, -0.3]],
+        "deck": [[-1.15, 0.05], [1.15, 0.05], [1.0, 0.18], [-1.0, 0.18]],
+        "deckExtras": [box(-1.0, 0.08, 2.0, 0.04, color="accent", outline=False)],
+        "turret": {"at": [-0.1, 0.18], "points": [[-0.5, 0], [0.5, 0], [0.3, 0.22], [-0.3, 0.22]],
+                   "extras": [box(-0.06, 0.22, 0.12, 0.3, color="dark")]},
+        "gun": {"at": [0.0, 0.62], "mount": [circ(0, 0, 0.1, color="accent"), circ(0, -0.14, 0.13, color="dark"),
+                                            circ(0, -0.3, 0.16, color="dark")],
+                "barrel": [tube(0.06, 0, 0.5, 0, 0.03, color="dark"), circ(0.5, 0, 0.08, color="accent")],
+                "tip": 0.58},
+        "wheels": {"y": -0.42, "xs": [-0.75, -0.25, 0.25, 0.75], "r": 0.2, "rearX": -1.05, "cogY": -0.2,
+                   "cogR": 0.15, "frontX": 1.05, "idlerY": -0.22, "idlerR": 0.14},
+        "driver": [-0.32, 0.2], "exhaust": [-1.15, 0.12], "torque": 3.5,
+    },
+    {  # Mammoth: the huge brown heavy, six road wheels, a massive turret and a thick gun.
+        "key": "mammoth", "prefab": "tankMammoth", "type": "Mammoth",
+        "colors": {"base": "#7a5a3a", "dark": "#3c2a18", "light": "#a8845a", "accent": "#c8c8c0", "metal": "#8c8680"},
+        "hull": [[-1.6, 0.1], [1.6, 0.1], [1.4, -0.38], [-1.45, -0.38]],
+        "deck": [[-1.55, 0.1], [1.5, 0.1], [1.35, 0.3], [-1.45, 0.3]],
+        "rivets": [[-1.2, -0.14], [-0.6, -0.14], [0, -0.14], [0.6, -0.14], [1.2, -0.14]],
+        "turret": {"at": [-0.2, 0.3], "points": [[-0.85, 0], [0.75, 0], [0.65, 0.42], [0.2, 0.55], [-0.6, 0.55],
+                                                  [-0.85, 0.35]],
+                   "extras": [rbox(-0.55, 0.15, 0.4, 0.2, 0.04, color="dark"), circ(0.3, 0.3, 0.07, color="accent")]},
+        "gun": {"at": [0.7, 0.24], "angle": 6, "mount": [rbox(-0.12, -0.14, 0.3, 0.28, 0.06)],
+                "barrel": [tube(0.1, 0, 1.1, 0, 0.09), rbox(0.98, -0.13, 0.24, 0.26, 0.05, color="dark")],
+                "tip": 1.24},
+        "wheels": {"y": -0.56, "xs": [-1.15, -0.69, -0.23, 0.23, 0.69, 1.15], "r": 0.21, "rearX": -1.45,
+                   "cogY": -0.3, "cogR": 0.18, "frontX": 1.45, "idlerY": -0.3, "idlerR": 0.16},
+        "driver": [-0.3, 0.55], "exhaust": [-1.55, 0.3], "torque": 6,
+    },
+    {  # Arachno: black and lime, a spiky low body on tall road wheels and a laser emitter.
+        "key": "arachno", "prefab": "tankArachno", "type": "Arachno",
+        "colors": {"base": "#2e2e2e", "dark": "#141414", "light": "#5a5a5a", "accent": "#9cf040", "metal": "#5c6058"},
+        "hull": [[-1.2, 0.08], [-0.8, 0.16], [0.8, 0.16], [1.25, 0.04], [0.9, -0.22], [-0.95, -0.22]],
+        "deck": [[-0.7, 0.16], [0.7, 0.16], [0.45, 0.28], [-0.45, 0.28]],
+        "deckExtras": [poly([[-1.1, 0.1], [-1.4, 0.35], [-0.95, 0.16]], color="accent"),
+                       poly([[0.95, 0.12], [1.3, 0.38], [0.8, 0.16]], color="accent")],
+        "turret": {"at": [0.0, 0.28], "points": [[-0.35, 0], [0.35, 0], [0.2, 0.18], [-0.2, 0.18]],
+                   "extras": [circ(0.0, 0.1, 0.06, color="accent")]},
+        "gun": {"at": [0.3, 0.1], "mount": [poly([[-0.05, -0.1], [0.15, -0.06], [0.15, 0.06], [-0.05, 0.1]])],
+                "barrel": [tube(0.1, 0, 0.9, 0, 0.04), circ(0.92, 0, 0.06, color="accent"),
+                           box(0.3, -0.07, 0.06, 0.14, color="accent")],
+                "tip": 0.98},
+        "wheels": {"y": -0.5, "xs": [-0.72, -0.24, 0.24, 0.72], "r": 0.22, "rearX": -1.0, "cogY": -0.22,
+                   "cogR": 0.14, "frontX": 1.0, "idlerY": -0.22, "idlerR": 0.13, "spokes": 6},
+        "driver": [-0.15, 0.18], "exhaust": [-1.0, 0.2], "torque": 3.5,
+    },
+    {  # Atlas: white and orange heavy carrying a missile battery of eight on its back.
+        "key": "atlas", "prefab": "tankAtlas", "type": "Atlas",
+        "colors": {"base": "#e4e0d8", "dark": "#50483e", "light": "#ffffff", "accent": "#e87020", "metal": "#8a847a"},
+        "hull": [[-1.4, 0.08], [1.4, 0.08], [1.25, -0.34], [-1.3, -0.34]],
+        "deck": [[-1.35, 0.08], [1.3, 0.08], [1.2, 0.22], [-1.3, 0.22]],
+        "deckExtras": [box(-1.3, 0.1, 2.5, 0.05, color="accent", outline=False)],
+        "turret": {"at": [0.35, 0.22], "points": [[-0.35, 0], [0.45, 0], [0.4, 0.25], [-0.3, 0.25]],
+                   "extras": [box(-0.3, 0.12, 0.7, 0.04, color="accent", outline=False)]},
+        "gun": {"at": [0.35, 0.14], "mount": [rbox(-0.06, -0.07, 0.14, 0.14, 0.03)],
+                "barrel": [tube(0.05, 0, 0.42, 0, 0.045)], "tip": 0.46},
+        "rack": {"at": [-0.75, 0.52], "cols": 4, "rows": 2, "dx": 0.26, "dy": 0.15, "angle": 35},
+        "wheels": {"y": -0.5, "xs": [-1.0, -0.5, 0.0, 0.5, 1.0], "r": 0.19, "rearX": -1.28, "cogY": -0.26,
+                   "cogR": 0.16, "frontX": 1.26, "idlerY": -0.26, "idlerR": 0.14},
+        "driver": [-0.05, 0.25], "exhaust": [-1.35, 0.2], "torque": 4.5,
+    },
+]
+
+
+# ---------------------------------------------------------------------------------------
+# Templates
+
+
+def comp(type_, **props):
+    d = {"type": type_}
+    d.update(props)
+    return d
+
+
+def node(name, position=None, components=None, children=None, **kw):
+    n = {"name": name}
+    if position is not None:
+        n["position"] = position
+    n.update(kw)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def sprite_node(name, sprite, position, order, rotation=None, **kw):
+    n = node(name, position, [comp("SpriteRenderer", sprite=sprite, sortingLayer="Vehicles", sortingOrder=order)],
+             **kw)
+    if rotation:
+        n["rotation"] = rotation
+    return n
+
+
+def particles(name, position, node_rotation=None, **props):
+    base = dict(sprite="smoke", sortingLayer="Vehicles", sortingOrder=-5, maxParticles=80, simulationSpace="World")
+    base.update(props)
+    n = node(name, position, [comp("ParticleSystem", **base)])
+    if node_rotation is not None:
+        n["rotation"] = node_rotation
+    return n
+
+
+def template_for(t, catalogue_tank):
+    key = t["key"]
+    w = t["wheels"]
+    tx, ty = t["turret"]["at"]
+    gx, gy = t["gun"]["at"]
+    ga = t["gun"].get("angle", 0)
+    tip = t["gun"]["tip"]
+    skin = lambda part: "%s_standard_%s" % (key, part)
+
+    children = []
+    # Drawing order (sortingOrder): track 0, wheels 2, suspension 1, hull 5, deck 6,
+    # turret 4, gun 3, driver 3 (behind the turret's front).
+    children.append(sprite_node("Suspension", skin("suspension"), [0, 0], 1))
+    children.append(sprite_node("ChassisLower", skin("chassisLower"), [0, 0], 6))
+    children.append(sprite_node("ChassisTop", skin("chassisTop"), [0, 0], 5))
+
+    gun_children = [
+        sprite_node("Gun", skin("gun"), [0, 0], 4),
+        sprite_node("GunRecoil", skin("gunRecoil"), [0, 0], 3),
+        node("TurretMarker", [tip, 0]),
+        node("Muzzle", [tip, 0], [comp("SpriteRenderer", sprite="vehicle_muzzle_flash", sortingLayer="Vehicles",
+                                       sortingOrder=7, enabled=False)]),
+        particles("ShootSmoke", [tip, 0], playOnAwake=False, loop=False, duration=0.3, rateOverTime=0,
+                  startLifetime=[0.3, 0.6], startSpeed=[0.5, 1.5], startSize=[0.25, 0.45], shape="Cone", angle=20,
+                  bursts=[{"time": 0, "count": [6, 9]}],
+                  colorOverLifetime={"colors": [[0, "#d8d8d0"], [1, "#808080"]], "alphas": [[0, 0.8], [1, 0]]}),
+    ]
+    shoot_points = []
+    rack = t.get("rack")
+    if rack:
+        for r in range(rack["rows"]):
+            for c in range(rack["cols"]):
+                idx = r * rack["cols"] + c
+                shoot_points.append("Turret/Rack/Slot%d" % idx)
+    turret_children = [sprite_node("TurretShell", skin("turret"), [0, 0], 5),
+                       node("GunPivot", [gx, gy], rotation=ga, children=gun_children)]
+    if rack:
+        slots = []
+        for r in range(rack["rows"]):
+            for c in range(rack["cols"]):
+                idx = r * rack["cols"] + c
+                slots.append(node("Slot%d" % idx, [c * rack["dx"], r * rack["dy"]],
+                                  [comp("SpriteRenderer", sprite="atlas_rack_missile", sortingLayer="Vehicles",
+                                        sortingOrder=6 - r)], rotation=rack["angle"]))
+        turret_children.append(node("Rack", [rack["at"][0] - tx, rack["at"][1] - ty], children=slots))
+    children.append(node("Turret", [tx, ty], children=turret_children))
+
+    dx, dy = t["driver"]
+    driver_children = [
+        node("Torso", [0, 0.08], [comp("SpriteRenderer", sprite="driver_ally_torso", sortingLayer="Vehicles",
+                                      sortingOrder=2)]),
+        node("Hat", [0, 0.34], [comp("SpriteRenderer", sprite="driver_ally_hat", sortingLayer="Vehicles",
+                                    sortingOrder=3), comp("Rigidbody2D", simulated=False, mass=0.05)]),
+        node("SpaceHat", [0, 0.27], [comp("SpriteRenderer", sprite="driver_space_helmet", sortingLayer="Vehicles",
+                                         sortingOrder=3), comp("Rigidbody2D", simulated=False, mass=0.05)],
+             active=False),
+    ]
+    ragdoll = node("Ragdoll", [tx + dx, ty + dy + 0.1], [comp("Rigidbody2D", mass=0.3),
+                                                         comp("CircleCollider2D", radius=0.12)],
+                   layer="TankDriver", active=False, children=[
+        node("Torso", [0, 0], [comp("SpriteRenderer", sprite="driver_ally_torso", sortingLayer="Vehicles",
+                                   sortingOrder=8)]),
+        node("Arm", [0.05, 0.02], [comp("SpriteRenderer", sprite="driver_ally_arm", sortingLayer="Vehicles",
+                                       sortingOrder=9)]),
+        node("Leg", [0, -0.12], [comp("SpriteRenderer", sprite="driver_ally_leg", sortingLayer="Vehicles",
+                                     sortingOrder=7)]),
+        node("Foot", [0.02, -0.3], [comp("SpriteRenderer", sprite="driver_ally_foot", sortingLayer="Vehicles",
+                                        sortingOrder=7)]),
+        node("Hat", [0, 0.32], [comp("SpriteRenderer", sprite="driver_ally_hat", sortingLayer="Vehicles",
+                                    sortingOrder=9)]),
+        node("SpaceHat", [0, 0.25], [comp("SpriteRenderer", sprite="driver_space_helmet", sortingLayer="Vehicles",
+                                         sortingOrder=9)], active=False),
+    ])
+    children.append(node("Driver", [tx + dx, ty + dy - 0.12], [comp(
+        "Driver", hatRenderer="Driver/Hat", torsoRenderer="Driver/Torso", ragdollHatRenderer="Ragdoll/Hat",
+        ragdollTorsoRenderer="Ragdoll/Torso", ragdollArmRenderer="Ragdoll/Arm", ragdollLegRenderer="Ragdoll/Leg",
+        ragdollFootRenderer="Ragdoll/Foot")], children=driver_children))
+    children.append(ragdoll)
+
+    # Track band and its way points.
+    track = [node("Chain", [0, 0], [comp("Chain"), comp("MeshFilter"),
+                                   comp("MeshRenderer", sortingLayer="Vehicles", sortingOrder=0,
+                                        material={"texture": "track_links", "repeat": True})])]
+    for i, wp in enumerate(track_rings(t)):
+        track.append(node("WayPoint%d" % i, [wp["x"], wp["y"]],
+                          [comp("ChainWayPoint", pointAngles=wp["angles"], offset=wp["r"])]))
+    children.append(node("Track", [0, 0], children=track))
+
+    # Wheels: road wheels on wheel joints; the sprocket and idler are wheels too.
+    wheel_nodes = []
+    joint_comps = []
+    wheel_names = []
+    all_wheels = [("Sprocket", w["rearX"], w["cogY"], w["cogR"], "cogwheel")]
+    all_wheels += [("Wheel%d" % i, x, w["y"], w["r"], "wheel") for i, x in enumerate(w["xs"])]
+    all_wheels.append(("Idler", w["frontX"], w["idlerY"], w["idlerR"], "smallWheel"))
+    for name, x, y, r, part in all_wheels:
+        wheel_nodes.append(node(name, [x, y], [
+            comp("SpriteRenderer", sprite=skin(part), sortingLayer="Vehicles", sortingOrder=2),
+            comp("Rigidbody2D", mass=0.25 if part == "wheel" else 0.15, angularDrag=0.05),
+            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04), friction=1.2)]))
+        wheel_names.append(name)
+        joint_comps.append(comp("WheelJoint2D", connectedBody=name, anchor=[x, y], connectedAnchor=[0, 0],
+                                frequency=6, dampingRatio=0.7, suspensionAngle=90,
+                                maxMotorTorque=t["torque"] if part == "wheel" else t["torque"] * 0.5))
+    children += wheel_nodes
+
+    # Dust at both ends of the track, exhaust fumes at the rear.
+    dust = []
+    for i, x in enumerate([w["rearX"] - 0.1, w["frontX"] + 0.1]):
+        name = "Dust%d" % i
+        dust.append(name)
+        children.append(particles(name, [x, w["y"] - 0.12], rateOverTime=0, startLifetime=[0.4, 0.9],
+                                  startSpeed=[0.3, 1.2], startSize=[0.2, 0.5], shape="Cone", angle=35,
+                                  gravityModifier=-0.05,
+                                  colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#ffffff"]],
+                                                     "alphas": [[0, 0.7], [1, 0]]}))
+    ex, ey = t["exhaust"]
+    children.append(particles("Fumes", [ex, ey], rateOverTime=4, startLifetime=[0.8, 1.4], startSpeed=[0.4, 0.9],
+                              startSize=[0.15, 0.35], shape="Cone", angle=18, node_rotation=60, gravityModifier=-0.08,
+                              sizeOverLifetime=[[0, 0.6, 0, 0], [1, 1.6, 0, 0]],
+                              colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#ffffff"]],
+                                                 "alphas": [[0, 0.55], [1, 0]]}))
+    top = max(y for _, y in t["deck"]) + ty + 0.7
+    children.append(node("HealthBarBase", [0, top + 0.4], [comp("SpriteRenderer", sprite="vehicle_healthbar_base",
+                                                               sortingLayer="Effects", sortingOrder=0)], children=[
+        node("HealthBar", [-0.58, 0], [comp("SpriteRenderer", sprite="vehicle_healthbar_fill",
+                                            sortingLayer="Effects", sortingOrder=1)])]))
+    children.append(node("CameraFollow", [0.6, 0.5]))
+    children.append(node("AirControlBack", [w["rearX"], 0]))
+
+    hull = t["hull"]
+    sprites = ["Suspension", "ChassisLower", "ChassisTop", "Turret/TurretShell", "Turret/GunPivot/Gun",
+               "Turret/GunPivot/GunRecoil"] + wheel_names
+    bullet = catalogue_tank["bullet"]
+    body = comp(
+        "TankContainer", tankType=t["type"], airControlPointBack="AirControlBack",
+        cameraFollowTransform="CameraFollow", fumes=["Fumes"], fumeMultiplier=1,
+        cannons=["Turret/GunPivot/GunRecoil"], cannonOffset=-0.14, turretMarker="Turret/GunPivot/TurretMarker",
+        turret="Turret/GunPivot", bulletMuzzles=["Turret/GunPivot/Muzzle"],
+        shootParticles=["Turret/GunPivot/ShootSmoke"], recoilRigidbody="", torso="Driver",
+        driverRagdoll="Ragdoll", hats=["Driver/Hat", "Driver/SpaceHat"],
+        ragdollHats=["Ragdoll/Hat", "Ragdoll/SpaceHat"], healthBarBase="HealthBarBase",
+        healthBar="HealthBarBase/HealthBar", audioSourceEngine="", flamethrower="Turret/GunPivot/TurretMarker",
+        dustParticles=dust, dustRaycastDistance=1.2, circleSawContainer="", rigidbodies=[""] + wheel_names,
+        ragdollRigidbody="Ragdoll", wheelJoints=["#%d" % i for i in range(len(wheel_names))], collider2Ds=[""] + wheel_names,
+        spriteRenderers=sprites, ragdollRenderers=["Ragdoll/Torso", "Ragdoll/Arm", "Ragdoll/Leg", "Ragdoll/Foot",
+                                                   "Ragdoll/Hat"],
+        wheels=wheel_names, chains=["Track/Chain"],
+        gunSprite=["Turret/GunPivot/Gun"], gunRecoilSprite=["Turret/GunPivot/GunRecoil"],
+        turretSprite=["Turret/TurretShell"], chassisLowerSprite=["ChassisLower"], chassisTopSprite=["ChassisTop"],
+        cogwheelSprite=["Sprocket"], smallWheelSprite=["Idler"], wheelSprite=[n for n in wheel_names if
+                                                                              n.startswith("Wheel")],
+        suspensionSprite=["Suspension"])
+    if shoot_points:
+        body["bulletShootTransforms"] = shoot_points
+    if t["gun"].get("twin"):
+        body["bulletShootTransforms"] = ["Turret/GunPivot/TurretMarker"]
+    # The recoil body, the camera follow and the engine sound are the root's own.
+    body["recoilRigidbody"] = ""
+    body["audioSourceEngine"] = ""
+    body["circleSawContainer"] = "Turret"
+    body["torso"] = "Driver"
+    root_components = [
+        comp("Rigidbody2D", mass=catalogue_tank.get("tankMass", 3), angularDrag=0.5),
+        comp("PolygonCollider2D", points=hull, friction=0.6),
+        comp("AudioSource", clip="engine_idle", loop=True, volume=0.25, output="Engine", playOnAwake=True),
+        body,
+    ] + joint_comps
+    tpl = {"name": t["prefab"], "layer": "PlayerTank", "components": root_components, "children": children}
+    set_layers(tpl, "PlayerTank")
+    return tpl
+
+
+def set_layers(n, layer):
+    """Every node on the vehicle's layer unless it names its own (the ragdoll's)."""
+    layer = n.setdefault("layer", layer)
+    for c in n.get("children", []):
+        set_layers(c, layer)
+
+
+def main():
+    with open(os.path.join(ROOT, "data", "variables.json")) as f:
+        catalogue = json.load(f)
+    by_type = {t["type"]: t for t in catalogue["tanks"]}
+    os.makedirs(os.path.join(ROOT, "data", "art", "tanks"), exist_ok=True)
+    os.makedirs(os.path.join(ROOT, "data", "templates"), exist_ok=True)
+    shared = shared_sprites() + uniform_sprites()
+    with open(os.path.join(ROOT, "data", "art", "vehicles.json"), "w") as f:
+        json.dump({"sprites": shared}, f, indent=1)
+        f.write("\n")
+    for t in TANKS:
+        cat = by_type[t["type"]]
+        sprites = []
+        for (skin_key, pal), skin in zip(palettes(t), cat["tankSkins"]):
+            parts = part_shapes(t, pal)
+            for part in SKIN_PARTS:
+                name = skin.get(part) or "%s_%s_%s" % (t["key"], skin_key, part)
+                sprites.append(to_recipe(name, parts[part]))
+            sprites.append(to_recipe(skin.get("uiPreview") or "%s_%s_preview" % (t["key"], skin_key),
+                                     preview_shapes(t, parts)))
+        with open(os.path.join(ROOT, "data", "art", "tanks", t["key"] + ".json"), "w") as f:
+            json.dump({"sprites": sprites}, f, indent=1)
+            f.write("\n")
+        tpl = template_for(t, cat)
+        with open(os.path.join(ROOT, "data", "templates", t["prefab"] + ".json"), "w") as f:
+            json.dump(tpl, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

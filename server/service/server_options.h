@@ -1,0 +1,32 @@
+// How one game server runs: where it listens, where its database and data files are,
+// its clock, its log and its limits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/server_log.h"
+
+namespace server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";  // the address to listen on
+  int port = 0;                     // 0: any free port
+  std::string databasePath;         // SQLite file; ":memory:" for a private one
+  std::string dataDir;              // holds variables.json, events.json, starter_opponents.json
+  int threads = 8;                  // request workers
+  int64_t sessionSeconds = 14 * 86400;
+  // The country code of new players ("" leaves it unknown until set).
+  std::string defaultCountryCode;
+  // UTC now in whole seconds; the system clock when unset.
+  std::function<int64_t()> clock;
+  ServerLogSink log;  // standard error when unset
+};
+
+// Request bodies are capped: a cloud copy at 1 MB, every other request far lower.
+inline constexpr size_t kMaxSaveDataBytes = 1u << 20;
+inline constexpr size_t kMaxSaveBodyBytes = kMaxSaveDataBytes + 4096;
+inline constexpr size_t kMaxBodyBytes = 16u << 10;
+
+}  // namespace server

@@ -1,0 +1,81 @@
+// Every authored tank, driven headless on the first level's ground while firing: it
+// moves forward, climbs the level's first hill, fires its weapon, never turns over and
+// ends with its wheels on the ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/layers.h"
+#include "engine/physics/physics2d.h"
+#include "tests/support/harness.h"
+#include "tests/vehicles/vehicle_test_support.h"
+
+namespace {
+
+using testing_support::TestGame;
+
+class TankOnLevelGround : public ::testing::TestWithParam<int> {};
+
+TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
+  TestGame game;
+  const Variables& vars = Variables::instance();
+  const Tank& tank = vars.tanks.at(static_cast<size_t>(GetParam()));
+  engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
+  auto height = [&vars](float x) { return vehicle_test::LevelHeight(vars, x); };
+  vehicle_test::Ground(-20, 200, height);
+
+  // The first hill ahead: the highest point between the first dip and x = 80.
+  float dipX = 0, dipY = height(0), topX = 0, topY = -1e9f;
+  for (float x = 0; x < 80; x += 0.25f) {
+    if (topY < -1e8f && height(x) <= dipY) dipX = x, dipY = height(x);
+    if (x > dipX && height(x) > topY) topX = x, topY = height(x);
+  }
+  ASSERT_GT(topY - dipY, 2.0f) << "the level's ground has a hill to climb";
+
+  TankContainer* body = vehicle_test::SpawnTank(tank, {0, height(0) + 1.5f});
+  ASSERT_NE(body, nullptr) << tank.prefab;
+  const uint32_t ground = engine::Layers::GetMask({"Ground"});
+  float maxTilt = 0;
+  bool fired = false;
+  int framesOffGround = 0;
+  for (int frame = 0; frame < 60 * 24; ++frame) {
+    body->SetMovement(-1);  // the right button: toward +x
+    body->Shoot(true);
+    game.RunFrames(1);
+    maxTilt = std::max(maxTilt, std::fabs(engine::Mathf::DeltaAngle(0, body->transform().rotation())));
+    fired = fired || body->ReloadTime > 0;
+    bool touching = false;
+    for (auto& w : body->wheelColliders) touching = touching || (w && w->IsTouchingLayers(ground));
+    framesOffGround = touching ? 0 : framesOffGround + 1;
+  }
+  engine::Vec2 end = body->transform().position();
+  EXPECT_GT(end.x, topX + 3) << tank.name << " did not get over the hill at x = " << topX;
+  EXPECT_LT(maxTilt, 75) << tank.name << " tipped over";
+  EXPECT_LT(framesOffGround, 60) << tank.name << " left the ground";
+  const bool castWeapon = tank.bullet.type == BulletType::Flame || tank.bullet.type == BulletType::Small ||
+                          tank.bullet.type == BulletType::Lightning;
+  if (!castWeapon) EXPECT_TRUE(fired) << tank.name << " never fired";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTanks, TankOnLevelGround, ::testing::Range(0, 10));
+
+TEST(TankOnFlatGround, EveryTankStandsStillAndLevelWithoutThrottle) {
+  TestGame game;
+  const Variables& vars = Variables::instance();
+  engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
+  vehicle_test::FlatGround(-40, 40);
+  for (const Tank& tank : vars.tanks) {
+    TankContainer* body = vehicle_test::SpawnTank(tank, {0, 1.5f});
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 120; ++i) {
+      body->SetMovement(0);
+      game.RunFrames(1);
+    }
+    EXPECT_NEAR(body->transform().position().x, 0, 0.3f) << tank.name;
+    EXPECT_LT(std::fabs(engine::Mathf::DeltaAngle(0, body->transform().rotation())), 3) << tank.name;
+    engine::Destroy(&body->gameObject());
+    game.RunFrames(1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The vehicle's side of the battle link: each call goes to the battle controller
+// (TankGame::instance) when a battle scene is loaded, and takes its no-battle path
+// otherwise.
+#include "vehicles/battle_link.h"
+
+#include "battle/controller/tank_game.h"
+#include "battle/waves/enemy.h"
+#include "vehicles/vehicle.h"
+
+namespace battle_link {
+
+bool InBattle() { return TankGame::instance.IsAlive(); }
+
+const Variables& variables() { return TankGame::variables(); }
+
+std::optional<BulletObject> GetBullet(Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->GetBullet(&vehicle) : std::nullopt;
+}
+
+std::optional<BulletObject> NewBullet(const BulletDefinition& definition, engine::Transform* parent) {
+  return TankGame::NewBullet(definition, parent);
+}
+
+std::shared_ptr<Bullet> AddBullet(const Bullet& bullet) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->AddBullet(bullet) : std::make_shared<Bullet>(bullet);
+}
+
+void Delay(float t, std::function<void()> action) {
+  if (TankGame* game = TankGame::instance.Get()) game->Delay(t, std::move(action));
+}
+
+void AddCameraShake(engine::Vec2 shake) {
+  if (TankGame* game = TankGame::instance.Get()) game->cameraShake += shake;
+}
+
+void AddScrap(int count) {
+  if (TankGame* game = TankGame::instance.Get()) game->AddScrap(count);
+}
+
+float EnemySpeedWhileAttacking(const Vehicle& vehicle) {
+  return vehicle.Enemy ? vehicle.Enemy->settings.speedWhileAttacking : 0.0f;
+}
+
+}  // namespace battle_link

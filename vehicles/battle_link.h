@@ -1,0 +1,45 @@
+// What a vehicle asks of the running battle, gathered in one place. The battle is
+// optional: the garage shows vehicles with no battle loaded, so every operation here has
+// its answer for "no battle" (nothing happens, or the catalogue stands in for the
+// battle's copy of it). Nothing else in vehicles/ reaches for the battle controller.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "battle/projectiles/bullet.h"
+#include "core/catalogue/variables.h"
+#include "engine/core/math.h"
+
+class Vehicle;
+namespace engine {
+class Transform;
+}
+
+namespace battle_link {
+
+// True while a battle controller exists.
+bool InBattle();
+// The battle's catalogue, or the catalogue itself without a battle.
+const Variables& variables();
+// A pooled projectile set for the vehicle's weapon; none without a battle.
+std::optional<BulletObject> GetBullet(Vehicle& vehicle);
+// A new, unpooled projectile set built from the definition under parent (the garage's
+// shots); none when the definition's kind is not a projectile or it cannot be built.
+std::optional<BulletObject> NewBullet(const BulletDefinition& definition, engine::Transform* parent);
+// Hands a live projectile to the battle's projectile upkeep and returns the record the
+// battle keeps (to be shared with the projectile's BulletContainer); without a battle a
+// record of its own.
+std::shared_ptr<Bullet> AddBullet(const Bullet& bullet);
+// Runs the action after t seconds of scaled time on the battle object; nothing without
+// a battle.
+void Delay(float t, std::function<void()> action);
+// Adds to the battle camera's shake; nothing without a battle.
+void AddCameraShake(engine::Vec2 shake);
+// Adds +1 or -1 to the battle's live debris count; nothing without a battle.
+void AddScrap(int count);
+// The push of a PvE enemy's debris: its settings' speedWhileAttacking; 0 for none.
+float EnemySpeedWhileAttacking(const Vehicle& vehicle);
+
+}  // namespace battle_link

@@ -1,0 +1,98 @@
+#include "vehicles/vehicle_content_check.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/templates.h"
+#include "vehicles/tank_container.h"
+
+namespace {
+
+constexpr const char* kCatalogue = "variables.json";
+
+void Discard(engine::GameObject* g) {
+  if (engine::Engine* e = engine::Engine::Current()) e->DestroyGameObjectNow(g);
+  else engine::Destroy(g);
+}
+
+// The index of the first component of a type in a template file's root, or -1.
+int ComponentIndex(const std::string& templateFile, const std::string& type) {
+  nlohmann::json j;
+  engine::ContentProblem ignored;
+  if (!engine::Content::ReadJson(templateFile, j, ignored)) return -1;
+  const auto it = j.find("components");
+  if (it == j.end() || !it->is_array()) return -1;
+  for (size_t i = 0; i < it->size(); ++i)
+    if ((*it)[i].value("type", "") == type) return static_cast<int>(i);
+  return -1;
+}
+
+void CheckStats(const TankProgression::Stats& s, const std::string& path, std::vector<engine::ContentProblem>& out) {
+  if (!(s.health > 0))
+    out.push_back({kCatalogue, path + "/health", "a vehicle's maximum health must be above 0, found " +
+                                                     std::to_string(s.health)});
+}
+
+void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentProblem>& out) {
+  const Tank& tank = vars.tanks[index];
+  const std::string at = "/tanks/" + std::to_string(index);
+  CheckStats(tank.progression.minStep, at + "/progression/minStep", out);
+  CheckStats(tank.progression.maxStep, at + "/progression/maxStep", out);
+  const BulletDefinition& bullet = tank.bullet;
+  if (bullet.type == BulletType::Battery && bullet.frequency == 0)
+    out.push_back({kCatalogue, at + "/bullet/frequency", "a battery's guided missiles need a frequency other than 0"});
+
+  const std::string file = "templates/" + tank.prefab + ".json";
+  if (!engine::Templates::Exists(tank.prefab)) {
+    out.push_back({kCatalogue, at + "/prefab", "no template named '" + tank.prefab + "'"});
+    return;
+  }
+  // Built under an inactive holder: the links resolve, no component comes to life.
+  engine::GameObject* holder = engine::GameObject::Create("check-vehicles");
+  holder->SetActive(false);
+  engine::GameObject* g = engine::Templates::Instantiate(tank.prefab, &holder->transform());
+  if (!g) {  // the template's own problems are reported by the template check
+    Discard(holder);
+    return;
+  }
+  const int component = ComponentIndex(file, "TankContainer");
+  const std::string bodyPath = "/components/" + std::to_string(component);
+  auto* body = g->GetComponent<TankContainer>();
+  if (!body) {
+    out.push_back({file, "", "the tank's template has no TankContainer"});
+  } else {
+    if (bullet.type == BulletType::Battery && bullet.perMissileTime > 0) {
+      int slots = static_cast<int>(std::floor(bullet.maxTime / bullet.perMissileTime));
+      int usable = 0;
+      for (auto& t : body->bulletShootTransforms)
+        if (t && t->gameObject().GetComponent<engine::SpriteRenderer>()) ++usable;
+      if (usable < slots)
+        out.push_back({file, bodyPath + "/bulletShootTransforms",
+                       "the battery's rack holds " + std::to_string(slots) + " missiles but " + std::to_string(usable) +
+                           " shoot points have a sprite"});
+    }
+    for (size_t l = 0; l < vars.levels.size(); ++l)
+      if (vars.levels[l].dustColors.size() < body->dustParticles.size())
+        out.push_back({kCatalogue, "/levels/" + std::to_string(l) + "/dustColors",
+                       std::to_string(vars.levels[l].dustColors.size()) + " dust colours for the " +
+                           std::to_string(body->dustParticles.size()) + " dust systems of " + tank.prefab});
+  }
+  Discard(holder);
+}
+
+}  // namespace
+
+void CheckVehicleContent(const Variables& vars, std::vector<engine::ContentProblem>& problems) {
+  for (size_t i = 0; i < vars.tanks.size(); ++i) CheckTank(vars, i, problems);
+  for (size_t i = 0; i < vars.enemies.size(); ++i)
+    CheckStats(vars.enemies[i].stats, "/enemies/" + std::to_string(i) + "/stats", problems);
+}
+
+void RegisterVehicleContent() {
+  engine::Content::AddValidator("vehicles", [](std::vector<engine::ContentProblem>& problems) {
+    CheckVehicleContent(Variables::instance(), problems);
+  });
+}
