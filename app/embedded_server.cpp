@@ -18,7 +18,8 @@ bool EmbeddedServer::Start() {
   options.host = "127.0.0.1";
   options.port = 0;
   options.databasePath = engine::Files::DataDir() + "/" + kDatabaseFile;
-  options.dataDir = engine::Content::Root();
+  engine::Content* content = engine::Content::Current();
+  options.dataDir = content ? content->folder().root() : engine::ContentFolder::Find().root();
   options.threads = 4;
   options.defaultCountryCode = server::CountryFromLocale();
   // A bounded queue: a flood of lines between two frames keeps the newest ones.

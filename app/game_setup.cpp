@@ -1,7 +1,7 @@
 #include "app/game_setup.h"
 
 #include "app/embedded_server.h"
-#include "server/service/game_service.h"
+#include "app/server_content.h"
 
 #include "battle/controller/tank_game.h"
 #include "battle/registration.h"
@@ -34,32 +34,36 @@
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
 #include "vehicles/register_vehicles.h"
+#include "vehicles/vehicle_content_check.h"
 
 namespace app {
 
 void RegisterEverything() {
-  engine::RegisterEngineContent();
   engine::RegisterPhysics();
   engine::RegisterRenderContent();
   engine::RegisterAnimationContent();
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
-  Variables::RegisterContent();
   RegisterBattleComponents();
   MainManager::RegisterComponents();
   MusicManager::Register();
   AnimatedCurrencyController::Register();
-  engine::Content::AddValidator("sounds", [](std::vector<engine::ContentProblem>& p) { AudioMap::Validate(p); });
   RegisterHelperComponents();
   RegisterMenuComponents();
   RegisterVehicleComponents();
-  engine::Content::AddValidator("settings", [](std::vector<engine::ContentProblem>& p) { Globals::Validate(p); });
-  // The embedded server's event schedule and starter opponents are content too.
-  engine::Content::AddValidator("server", [](std::vector<engine::ContentProblem>& p) {
-    server::DataProblems found;
-    server::GameService::ValidateData(engine::Content::Root(), found);
-    for (auto& f : found) p.push_back({f.file, f.path, f.expected});
-  });
+}
+
+void AddGameContent(engine::Content& content) {
+  content.Add<GameSettings>();
+  content.Add<SoundTable>();
+  content.Add<Catalogue>();
+  content.Add<ServerData>();
+  content.Add<VehicleContent>();
+}
+
+bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {
+  AddGameContent(engine.content());
+  return engine.content().Load(folder);
 }
 
 void InstallModules(engine::Engine& engine) {

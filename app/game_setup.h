@@ -1,18 +1,33 @@
 // What the executable, the headless runner and the tests share: registering every
-// component type and content validator of the engine and the game, and adding the
-// engine modules (physics, rendering, audio, input, UI) to a new engine.
+// component type of the engine and the game, loading a new engine's content, and
+// adding the engine modules (physics, rendering, audio, input, UI) to it.
+//
+//   engine::Engine engine;
+//   app::LoadContent(engine, engine::ContentFolder::Find(argv0));
+//   app::InstallModules(engine);   // the modules read their settings from the content
 #pragma once
 
 namespace engine {
+class Content;
+class ContentFolder;
 class Engine;
-}
+}  // namespace engine
 
 namespace app {
 
-// Component types and content validators; safe to call more than once.
+// Component types; safe to call more than once.
 void RegisterEverything();
 
-// Adds every engine module to a freshly created engine, in frame order.
+// The game's kinds of content (its settings, sound table and catalogue), added to a
+// registry that has the engine's own.
+void AddGameContent(engine::Content& content);
+
+// Adds the game's kinds to the engine's registry and loads it from the folder; every
+// problem is logged. False when there was any.
+bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder);
+
+// Adds every engine module to a freshly created engine whose content is loaded, in
+// frame order.
 void InstallModules(engine::Engine& engine);
 
 // Reads the settings and loads the start scene, whose MainManager brings the game up.

@@ -37,19 +37,30 @@ void PrintStateHash(const app::Options& o) {
   if (o.stateHash) std::printf("%s\n", BattleHarness::StateHashLine().c_str());
 }
 
-int ValidateContent() {
+// Reads every content file with the schema the game loads it with, links the names
+// between them and builds every tree; prints each problem and each name an allowance
+// list lets wait for its content.
+int ValidateContent(const engine::ContentFolder& folder) {
   engine::ManualClock clock;
   engine::Engine engine({.clock = &clock});
+  app::AddGameContent(engine.content());
+  engine.content().Load(folder, /*logProblems=*/false);
   app::InstallModules(engine);
-  auto problems = engine::Content::ValidateAll();
+  auto problems = engine.content().Validate();
   for (auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-  std::printf("validate-content: %zu problem(s) in %s\n", problems.size(), engine::Content::Root().c_str());
+  const auto& awaiting = engine.content().awaiting();
+  for (auto& r : awaiting)
+    std::printf("awaiting content: %s:%s: %s (%s)\n", r.file.c_str(), r.path.c_str(),
+                engine::DanglingMessage(r.kind, r.name).c_str(), r.allowance.c_str());
+  std::printf("validate-content: %zu problem(s), %zu name(s) awaiting content, in %s\n", problems.size(),
+              awaiting.size(), folder.Describe().c_str());
   return problems.empty() ? 0 : 1;
 }
 
-int RunHeadless(const app::Options& o, uint64_t seed) {
+int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint64_t seed) {
   engine::ManualClock clock;
   engine::Engine engine({.clock = &clock, .seed = seed});
+  app::LoadContent(engine, folder);
   app::InstallModules(engine);
   // Headless runs never open a window: frames go nowhere, or to an image for --screenshot.
   auto* render = engine.GetModule<engine::RenderModule>();
@@ -88,7 +99,7 @@ int RunHeadless(const app::Options& o, uint64_t seed) {
 }
 
 // The desktop game: a window, the system clock, SDL events pumped before every frame.
-int RunWindow(const app::Options& o, uint64_t seed) {
+int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64_t seed) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
@@ -103,6 +114,7 @@ int RunWindow(const app::Options& o, uint64_t seed) {
     }
     bool vsync = window->vsync();
     engine::Engine engine({.seed = seed});
+    app::LoadContent(engine, folder);
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
@@ -142,10 +154,10 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
-  else engine::Content::DetectRoot(argv[0]);
+  engine::ContentFolder folder =
+      o.contentDir.empty() ? engine::ContentFolder::Find(argv[0]) : engine::ContentFolder(o.contentDir);
   app::RegisterEverything();
-  if (o.validateContent) return ValidateContent();
+  if (o.validateContent) return ValidateContent(folder);
   if (!o.inputScript.empty()) {
     if (!BattleHarness::LoadScript(o.inputScript, g_script, error)) {
       std::fprintf(stderr, "treadfire: %s\n", error.c_str());
@@ -159,6 +171,6 @@ int main(int argc, char** argv) {
   // Both random streams start from this seed; a run with the same --seed replays.
   uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(engine::SystemClock().UtcNowMs());
 
-  if (o.headless) return RunHeadless(o, seed);
-  return RunWindow(o, seed);
+  if (o.headless) return RunHeadless(o, folder, seed);
+  return RunWindow(o, folder, seed);
 }

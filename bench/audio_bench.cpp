@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
+#include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
@@ -18,6 +19,7 @@ namespace {
 void BM_Mix64SourcesOneSecond(benchmark::State& state) {
   ManualClock clock;
   Engine engine({.clock = &clock});
+  engine.content().Load(ContentFolder::Find());
   auto* audio = engine.AddModule<AudioModule>(std::make_unique<SilentAudioDevice>());
   GameObject::Create("Camera")->AddComponent<AudioListener>();
   const char* clips[] = {"engine_hum", "minigun_loop", "flamer_loop", "burning", "rotor_loop", "music_battle"};
@@ -39,11 +41,15 @@ void BM_Mix64SourcesOneSecond(benchmark::State& state) {
 BENCHMARK(BM_Mix64SourcesOneSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_SynthesizeEveryClip(benchmark::State& state) {
+  ManualClock clock;
+  Engine engine({.clock = &clock});
+  engine.content().Load(ContentFolder::Find());
+  ClipLibrary& clips = engine.content().Get<ClipLibrary>();
   for (auto _ : state) {
-    AudioClips::Clear();
-    AudioClips::SynthesizeAll();
+    clips.ForgetSynthesized();
+    clips.SynthesizeAll();
   }
-  state.counters["clips"] = static_cast<double>(AudioClips::Names().size());
+  state.counters["clips"] = static_cast<double>(clips.Names().size());
 }
 BENCHMARK(BM_SynthesizeEveryClip)->Unit(benchmark::kMillisecond)->Iterations(3);
 

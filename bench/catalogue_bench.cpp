@@ -1,5 +1,5 @@
 // Loading the tuning catalogue: reading data/variables.json and checking its shape, as
-// the first read of Variables::instance() does at start-up (goal: under 20 ms).
+// the content registry does at start-up (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,10 +9,11 @@
 namespace {
 
 void BM_LoadTuningCatalogue(benchmark::State& state) {
+  engine::ContentFolder folder = engine::ContentFolder::Find();
   for (auto _ : state) {
     Variables v;
     std::vector<engine::ContentProblem> problems;
-    bool ok = Variables::LoadFile(Variables::kFile, v, problems);
+    bool ok = Variables::LoadFile(folder, Variables::kFile, v, problems);
     if (!ok) state.SkipWithError("the shipped catalogue did not load");
     benchmark::DoNotOptimize(v.tanks.data());
   }

@@ -6,10 +6,12 @@
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/random.h"
+#include "bench/loaded_engine.h"
 
 namespace {
 
 void BM_Roll10000Chests(benchmark::State& state) {
+  LoadedEngine loaded;
   TankPrefs::Reset();
   const auto& tanks = Variables::instance().tanks;
   for (size_t i = 0; i < tanks.size(); ++i) PlayerDataManager::SetTankCardCount(tanks[i], i % 3 == 0 ? 0 : 5);

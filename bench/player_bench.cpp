@@ -6,6 +6,7 @@
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
+#include "bench/loaded_engine.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void OwnEveryTank() {
 }
 
 void BM_BoostersForOwnedTanks(benchmark::State& state) {
+  LoadedEngine loaded;
   OwnEveryTank();
   for (auto _ : state) {
     auto pool = PlayerDataManager::GetBoostersForOwnedTanks();
@@ -25,6 +27,7 @@ void BM_BoostersForOwnedTanks(benchmark::State& state) {
 BENCHMARK(BM_BoostersForOwnedTanks)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDailyOffers(benchmark::State& state) {
+  LoadedEngine loaded;
   TankPrefs::Reset();
   TankPrefs::SetString("currentDailyOffers",
                        "[{\"Index\":0,\"Type\":5,\"Rarity\":2,\"Currency\":1,\"Price\":40,\"Discount\":20,\"Id\":3,"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"
 #include "engine/render/backend.h"
@@ -74,6 +75,7 @@ void BuildScene() {
 void BM_OffscreenFrame1280x720(benchmark::State& state) {
   ManualClock clock;
   Engine engine({.clock = &clock});
+  engine.content().Load(ContentFolder::Find());
   auto* render = engine.AddModule<RenderModule>(std::make_unique<OffscreenBackend>(1280, 720));
   BuildScene();
   clock.Advance(1.0 / 60);

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/content/content.h"
+#include "engine/content/engine_content.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -28,6 +30,8 @@ Engine::Engine(EngineConfig config)
   time_.fixedDeltaTime = std::max(Time::kMinFixedDeltaTime, config.fixedDeltaTime);
   time_.maximumDeltaTime = config.maximumDeltaTime;
   lastMonotonic_ = startMonotonic_ = clock_->MonotonicSeconds();
+  content_ = std::make_unique<Content>();
+  AddEngineContent(*content_);
   scenes_ = std::make_unique<SceneManager>(sceneLoadFrames_);
 }
 
@@ -43,6 +47,7 @@ Engine::~Engine() {
     modules_.pop_back();
   }
   moduleLookups_.clear();
+  content_.reset();
   g_current = previous_;
 }
 

@@ -32,6 +32,7 @@
 namespace engine {
 
 class Component;
+class Content;
 class GameObject;
 class SceneManager;
 
@@ -80,6 +81,9 @@ class Engine {
   Event<void()> onQuit;
 
   SceneManager& scenes() { return *scenes_; }
+  // This engine's content registry: the engine's own kinds are there from the start,
+  // empty until Load is called with the content folder.
+  Content& content() { return *content_; }
   Scheduler& scheduler() { return scheduler_; }
   TimeState& time() { return time_; }
   const Clock& clock() const { return *clock_; }
@@ -150,6 +154,7 @@ class Engine {
   Engine* previous_ = nullptr;
 
   Scheduler scheduler_;
+  std::unique_ptr<Content> content_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   struct ModuleLookup {

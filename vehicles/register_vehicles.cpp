@@ -5,7 +5,6 @@
 #include "vehicles/guided_missile_behaviour.h"
 #include "vehicles/scrap.h"
 #include "vehicles/tank_container.h"
-#include "vehicles/vehicle_content_check.h"
 
 void RegisterVehicleComponents() {
   Vehicle::Register();
@@ -15,5 +14,4 @@ void RegisterVehicleComponents() {
   Driver::Register();
   GuidedMissileBehaviour::Register();
   Scrap::Register();
-  RegisterVehicleContent();
 }

@@ -18,13 +18,13 @@ void Discard(engine::GameObject* g) {
   else engine::Destroy(g);
 }
 
-// The index of the first component of a type in a template file's root, or -1.
-int ComponentIndex(const std::string& templateFile, const std::string& type) {
-  nlohmann::json j;
-  engine::ContentProblem ignored;
-  if (!engine::Content::ReadJson(templateFile, j, ignored)) return -1;
-  const auto it = j.find("components");
-  if (it == j.end() || !it->is_array()) return -1;
+// The index of the first component of a type in a template's root, or -1.
+int ComponentIndex(const std::string& templateName, const std::string& type) {
+  engine::Content* content = engine::Content::Current();
+  const nlohmann::json* j = content ? content->Get<engine::TemplateFiles>().Find(templateName) : nullptr;
+  if (!j) return -1;
+  const auto it = j->find("components");
+  if (it == j->end() || !it->is_array()) return -1;
   for (size_t i = 0; i < it->size(); ++i)
     if ((*it)[i].value("type", "") == type) return static_cast<int>(i);
   return -1;
@@ -47,7 +47,7 @@ void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentP
 
   const std::string file = "templates/" + tank.prefab + ".json";
   if (!engine::Templates::Exists(tank.prefab)) {
-    out.push_back({kCatalogue, at + "/prefab", "no template named '" + tank.prefab + "'"});
+    out.push_back({kCatalogue, at + "/prefab", engine::DanglingMessage(engine::RefKind::Template, tank.prefab)});
     return;
   }
   // Built under an inactive holder: the links resolve, no component comes to life.
@@ -58,7 +58,7 @@ void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentP
     Discard(holder);
     return;
   }
-  const int component = ComponentIndex(file, "TankContainer");
+  const int component = ComponentIndex(tank.prefab, "TankContainer");
   const std::string bodyPath = "/components/" + std::to_string(component);
   auto* body = g->GetComponent<TankContainer>();
   if (!body) {
@@ -91,8 +91,6 @@ void CheckVehicleContent(const Variables& vars, std::vector<engine::ContentProbl
     CheckStats(vars.enemies[i].stats, "/enemies/" + std::to_string(i) + "/stats", problems);
 }
 
-void RegisterVehicleContent() {
-  engine::Content::AddValidator("vehicles", [](std::vector<engine::ContentProblem>& problems) {
-    CheckVehicleContent(Variables::instance(), problems);
-  });
+void VehicleContent::Check(std::vector<engine::ContentProblem>& problems) {
+  CheckVehicleContent(Variables::instance(), problems);
 }

@@ -13,5 +13,11 @@
 #include "engine/content/content.h"
 
 void CheckVehicleContent(const Variables& vars, std::vector<engine::ContentProblem>& problems);
-// Adds the check to the content validation run.
-void RegisterVehicleContent();
+
+// The check as a kind of the game's content: --validate-content runs it over the
+// loaded catalogue and templates.
+class VehicleContent : public engine::ContentKind {
+ public:
+  void Load(const engine::ContentFolder&, std::vector<engine::ContentProblem>&) override {}
+  void Check(std::vector<engine::ContentProblem>& problems) override;
+};

@@ -1,21 +1,15 @@
 #include "core/audio/audio_map.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_clip.h"
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/game_object.h"
-
-namespace {
-
-std::shared_ptr<const AudioMap>& Slot() {
-  static std::shared_ptr<const AudioMap> map;
-  return map;
-}
-
-}  // namespace
 
 const std::array<std::string_view, 72>& AudioMap::SoundNames() {
   static const std::array<std::string_view, 72> names = {
@@ -35,99 +29,86 @@ const std::array<std::string_view, 72>& AudioMap::SoundNames() {
   return names;
 }
 
+// One variant: {"clip": name, "volume": 0..1, "loop": bool}.
+static void Describe(engine::RecordFields& f, AudioMap::AudioClipWithVolume& v) {
+  f.Required("clip", v.audioClip, engine::RefKind::Clip).Optional("volume", v.volume).Optional("loop", v.loopingSound);
+  if (v.volume < 0 || v.volume > 1) f.reader().Problem(engine::JsonPath(f.path(), "volume"), "expected a number from 0 to 1");
+}
+
 bool AudioMap::Load(const nlohmann::json& j, const std::string& file, AudioMap& out,
-                    std::vector<engine::ContentProblem>& problems) {
+                    std::vector<engine::ContentProblem>& problems, std::vector<engine::ContentReference>* references) {
   size_t before = problems.size();
-  auto problem = [&](const std::string& path, const std::string& msg) { problems.push_back({file, path, msg}); };
+  std::vector<engine::ContentReference> found;
+  engine::RecordReader r(file, problems, &found);
   if (!j.is_object()) {
-    problem("", "expected an object with \"sounds\" and the three mixer groups");
+    r.Problem("", "expected an object with \"sounds\" and the three mixer groups");
     return false;
   }
   AudioMap map;
-  for (auto [key, field] : {std::pair{"effectsMixerGroup", &map.effectsMixerGroup},
-                            std::pair{"engineMixerGroup", &map.engineMixerGroup},
-                            std::pair{"uiMixerGroup", &map.uiMixerGroup}}) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string()) problem(engine::JsonPath("", key), "expected a mixer group name");
-    else *field = it->get<std::string>();
-  }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "sounds" && it.key() != "effectsMixerGroup" && it.key() != "engineMixerGroup" &&
-        it.key() != "uiMixerGroup")
-      problem(engine::JsonPath("", it.key()), "unknown key '" + it.key() + "'");
-  auto sounds = j.find("sounds");
-  if (sounds == j.end() || !sounds->is_object()) {
-    problem("/sounds", "expected an object of sound lists by name");
-  } else {
-    for (auto it = sounds->begin(); it != sounds->end(); ++it) {
-      std::string at = engine::JsonPath("/sounds", it.key());
+  {
+    engine::RecordFields root(r, j, "");
+    root.Required("effectsMixerGroup", map.effectsMixerGroup)
+        .Required("engineMixerGroup", map.engineMixerGroup)
+        .Required("uiMixerGroup", map.uiMixerGroup);
+    const nlohmann::json* sounds = root.Need("sounds");
+    if (sounds && !sounds->is_object()) {
+      r.Problem("/sounds", "expected an object of sound lists by name");
+    } else if (sounds) {
       const auto& names = SoundNames();
-      if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
-        problem(at, "unknown sound name '" + it.key() + "'");
-        continue;
-      }
-      if (!it->is_array()) {
-        problem(at, "expected an array of variants");
-        continue;
-      }
-      ClipList list;
-      for (size_t i = 0; i < it->size(); ++i) {
-        const auto& v = (*it)[i];
-        std::string vat = engine::JsonPath(at, i);
-        if (!v.is_object() || !v.contains("clip") || !v["clip"].is_string()) {
-          problem(vat, "a variant is {\"clip\": name, \"volume\": 0..1, \"loop\": bool}");
+      for (auto it = sounds->begin(); it != sounds->end(); ++it) {
+        std::string at = engine::JsonPath("/sounds", it.key());
+        if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
+          r.Problem(at, "unknown sound name '" + it.key() + "'");
           continue;
         }
-        AudioClipWithVolume c;
-        c.audioClip = v["clip"].get<std::string>();
-        if (!engine::AudioClips::Exists(c.audioClip)) problem(engine::JsonPath(vat, "clip"), "no audio clip named '" + c.audioClip + "'");
-        if (auto vol = v.find("volume"); vol != v.end()) {
-          if (!vol->is_number() || vol->get<float>() < 0 || vol->get<float>() > 1)
-            problem(engine::JsonPath(vat, "volume"), "expected a number from 0 to 1");
-          else c.volume = vol->get<float>();
-        }
-        if (auto loop = v.find("loop"); loop != v.end()) {
-          if (!loop->is_boolean()) problem(engine::JsonPath(vat, "loop"), "expected true or false");
-          else c.loopingSound = loop->get<bool>();
-        }
-        list.push_back(c);
+        ClipList list;
+        r.Read(*it, at, list);
+        map.lists_[it.key()] = std::move(list);
       }
-      map.lists_[it.key()] = std::move(list);
+      for (auto name : names)
+        if (!sounds->contains(std::string(name)))
+          r.Problem("/sounds", "no list for the sound '" + std::string(name) + "'");
     }
-    for (auto name : SoundNames())
-      if (!sounds->contains(std::string(name))) problem("/sounds", "no list for the sound '" + std::string(name) + "'");
   }
   if (problems.size() != before) return false;
   out = std::move(map);
+  if (references) references->insert(references->end(), found.begin(), found.end());
   return true;
 }
 
-void AudioMap::Validate(std::vector<engine::ContentProblem>& problems) {
+const AudioMap& AudioMap::instance() {
+  engine::Content* content = engine::Content::Current();
+  if (!content) {
+    static const AudioMap empty;
+    engine::Log::Error("Sound table: no engine is running; an empty table stands in");
+    return empty;
+  }
+  return content->Get<SoundTable>().map();
+}
+
+void AudioMap::SetInstance(std::shared_ptr<const AudioMap> map) {
+  if (engine::Content* content = engine::Content::Current()) content->Get<SoundTable>().Install(std::move(map));
+  else engine::Log::Error("Sound table: no engine is running to take the table");
+}
+
+bool AudioMap::Has(std::string_view name) const { return lists_.count(name) > 0; }
+
+SoundTable::SoundTable() : loaded_(std::make_shared<AudioMap>()) {}
+
+void SoundTable::Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) {
+  installed_.reset();
+  references_.clear();
+  auto map = std::make_shared<AudioMap>();
   nlohmann::json j;
   engine::ContentProblem p;
-  if (!engine::Content::ReadJson(kFile, j, p)) {
-    problems.push_back(p);
-    return;
-  }
-  AudioMap scratch;
-  Load(j, kFile, scratch, problems);
+  if (!folder.ReadJson(AudioMap::kFile, j, p)) problems.push_back(p);
+  else AudioMap::Load(j, AudioMap::kFile, *map, problems, &references_);
+  loaded_ = std::move(map);
 }
 
-const AudioMap& AudioMap::instance() {
-  if (!Slot()) {
-    auto map = std::make_shared<AudioMap>();
-    nlohmann::json j;
-    engine::ContentProblem p;
-    std::vector<engine::ContentProblem> problems;
-    if (!engine::Content::ReadJson(kFile, j, p)) problems.push_back(p);
-    else Load(j, kFile, *map, problems);
-    for (auto& pr : problems) engine::Log::Error("Sound table: " + pr.ToString());
-    Slot() = map;
-  }
-  return *Slot();
+void SoundTable::CollectReferences(std::vector<engine::ContentReference>& out) const {
+  out.insert(out.end(), references_.begin(), references_.end());
 }
-
-void AudioMap::SetInstance(std::shared_ptr<const AudioMap> map) { Slot() = std::move(map); }
 
 const AudioMap::ClipList* AudioMap::List(std::string_view name) const {
   auto it = lists_.find(name);

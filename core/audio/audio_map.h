@@ -11,8 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
+#include "engine/content/content_folder.h"
 #include "engine/core/math.h"
 
 class AudioMap {
@@ -32,12 +35,17 @@ class AudioMap {
   std::string engineMixerGroup = "Engine";
   std::string uiMixerGroup = "UI";
 
-  // The loaded asset (loaded on first use); tests may install their own.
+  // The table of the running engine's content (its SoundTable kind); tests may install
+  // their own with SetInstance (nullptr: back to the loaded one).
   static const AudioMap& instance();
   static void SetInstance(std::shared_ptr<const AudioMap> map);
+  // Reads a table; false with every problem when it has any. The clip names go to
+  // references when given.
   static bool Load(const nlohmann::json& j, const std::string& file, AudioMap& out,
-                   std::vector<engine::ContentProblem>& problems);
-  static void Validate(std::vector<engine::ContentProblem>& problems);
+                   std::vector<engine::ContentProblem>& problems,
+                   std::vector<engine::ContentReference>* references = nullptr);
+  // Whether the table has a list of that name.
+  bool Has(std::string_view name) const;
 
   // A random variant of the named list; nullptr for an unknown name or an empty list.
   const AudioClipWithVolume* Item(std::string_view name) const;
@@ -59,4 +67,22 @@ class AudioMap {
 
  private:
   std::map<std::string, ClipList, std::less<>> lists_;
+};
+
+// The sound table of one content registry (data/audio/audio_map.json): the names of
+// its lists are the sounds other content names, its variants name clips.
+class SoundTable : public engine::ContentKind {
+ public:
+  SoundTable();
+  void Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) override;
+  void CollectReferences(std::vector<engine::ContentReference>& out) const override;
+  bool Provides(engine::RefKind kind) const override { return kind == engine::RefKind::Sound; }
+  bool Has(engine::RefKind, std::string_view name) const override { return map().Has(name); }
+  const AudioMap& map() const { return installed_ ? *installed_ : *loaded_; }
+  void Install(std::shared_ptr<const AudioMap> map) { installed_ = std::move(map); }
+
+ private:
+  std::shared_ptr<const AudioMap> loaded_;
+  std::shared_ptr<const AudioMap> installed_;
+  std::vector<engine::ContentReference> references_;
 };

@@ -25,6 +25,7 @@
 #include "core/helpers/min_max.h"
 #include "core/types/shared_types.h"
 #include "engine/content/content.h"
+#include "engine/content/content_folder.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 
@@ -227,18 +228,22 @@ class Variables {
   static constexpr engine::Color Transparent{1, 1, 1, 0};
   static constexpr engine::Color Gold{1, 201.0f / 255.0f, 0, 1};
 
-  // The one catalogue. The first read loads "variables.json" from the content folder;
-  // when that fails every problem is logged and an empty catalogue stands in.
+  // The catalogue of the running engine's content (its Catalogue kind). When that did
+  // not load, or no engine runs, an empty catalogue stands in.
   static const Variables& instance();
+  // Installs a catalogue made by code in the running engine's content; nullptr goes
+  // back to the one read from the content folder.
   static void SetInstance(std::shared_ptr<const Variables> catalogue);
   // Reads a catalogue; false with every problem (file, JSON path, what is wrong) when
-  // the data is malformed or breaks the shape the queries rely on.
-  static bool LoadFile(const std::string& relative, Variables& out, std::vector<engine::ContentProblem>& problems);
+  // the data is malformed or breaks the shape the queries rely on. The names it gives
+  // other content go to references when given.
+  static bool LoadFile(const engine::ContentFolder& folder, const std::string& relative, Variables& out,
+                       std::vector<engine::ContentProblem>& problems,
+                       std::vector<engine::ContentReference>* references = nullptr);
   static bool LoadJson(const nlohmann::json& data, const std::string& file, Variables& out,
-                       std::vector<engine::ContentProblem>& problems);
+                       std::vector<engine::ContentProblem>& problems,
+                       std::vector<engine::ContentReference>* references = nullptr);
   static constexpr const char* kFile = "variables.json";
-  // Adds the validator that `--validate-content` runs over data/variables.json.
-  static void RegisterContent();
   // Where the level being played comes from (the battle's selected level); 0 until set.
   static std::function<int()> selectedLevelSource;
 
@@ -358,4 +363,22 @@ struct EnumText<Variables::Hill::Mode> {
       {Variables::Hill::Mode::PerlinNoise, "PerlinNoise"},
       {Variables::Hill::Mode::Sin, "Sin"},
   };
+};
+
+// The catalogue of one content registry: data/variables.json read with its schema when
+// the registry loads. The names it gives other content go to the link pass; those on
+// the allowance list (catalogue_allowance.h) may stay unresolved.
+class Catalogue : public engine::ContentKind {
+ public:
+  Catalogue();
+  void Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) override;
+  void CollectReferences(std::vector<engine::ContentReference>& out) const override;
+  const Variables& variables() const { return installed_ ? *installed_ : *loaded_; }
+  // A catalogue made by code stands in for the loaded one; nullptr ends that.
+  void Install(std::shared_ptr<const Variables> catalogue) { installed_ = std::move(catalogue); }
+
+ private:
+  std::shared_ptr<const Variables> loaded_;
+  std::shared_ptr<const Variables> installed_;
+  std::vector<engine::ContentReference> references_;
 };

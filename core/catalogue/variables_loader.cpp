@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/catalogue/catalogue_allowance.h"
 #include "core/catalogue/variables.h"
 #include "core/catalogue/variables_schema.h"
 #include "engine/core/log.h"
@@ -234,56 +235,84 @@ class ShapeCheck {
   CatalogueReader& r_;
 };
 
-std::shared_ptr<const Variables>& Slot() {
-  static std::shared_ptr<const Variables> slot;
-  return slot;
-}
-
 }  // namespace
 
 bool Variables::LoadJson(const nlohmann::json& data, const std::string& file, Variables& out,
-                         std::vector<engine::ContentProblem>& problems) {
+                         std::vector<engine::ContentProblem>& problems,
+                         std::vector<engine::ContentReference>* references) {
   size_t before = problems.size();
-  CatalogueReader reader(file, problems);
+  std::vector<engine::ContentReference> found;
+  CatalogueReader reader(file, problems, &found);
   Variables loaded;
   reader.Read(data, "", loaded);
   // Shape checks only make sense over a catalogue that read cleanly.
   if (problems.size() == before) ShapeCheck(loaded, reader).Run();
   if (problems.size() != before) return false;
   out = std::move(loaded);
+  if (references) references->insert(references->end(), found.begin(), found.end());
   return true;
 }
 
-bool Variables::LoadFile(const std::string& relative, Variables& out, std::vector<engine::ContentProblem>& problems) {
+bool Variables::LoadFile(const engine::ContentFolder& folder, const std::string& relative, Variables& out,
+                         std::vector<engine::ContentProblem>& problems,
+                         std::vector<engine::ContentReference>* references) {
   nlohmann::json data;
   engine::ContentProblem problem;
-  if (!engine::Content::ReadJson(relative, data, problem)) {
+  if (!folder.ReadJson(relative, data, problem)) {
     problems.push_back(problem);
     return false;
   }
-  return LoadJson(data, relative, out, problems);
+  return LoadJson(data, relative, out, problems, references);
 }
+
+namespace {
+const Variables& Empty() {
+  static const Variables empty;
+  return empty;
+}
+}  // namespace
 
 const Variables& Variables::instance() {
-  auto& slot = Slot();
-  if (!slot) {
-    auto loaded = std::make_shared<Variables>();
-    std::vector<engine::ContentProblem> problems;
-    if (!LoadFile(kFile, *loaded, problems)) {
-      for (const auto& p : problems) engine::Log::Error("Variables: " + p.ToString());
-      engine::Log::Error("Variables: the tuning catalogue did not load; an empty one stands in");
-      loaded = std::make_shared<Variables>();
-    }
-    slot = std::move(loaded);
+  engine::Content* content = engine::Content::Current();
+  if (!content) {
+    engine::Log::Error("Variables: no engine is running; an empty catalogue stands in");
+    return Empty();
   }
-  return *slot;
+  return content->Get<Catalogue>().variables();
 }
 
-void Variables::SetInstance(std::shared_ptr<const Variables> catalogue) { Slot() = std::move(catalogue); }
+void Variables::SetInstance(std::shared_ptr<const Variables> catalogue) {
+  if (engine::Content* content = engine::Content::Current()) content->Get<Catalogue>().Install(std::move(catalogue));
+  else engine::Log::Error("Variables: no engine is running to take the catalogue");
+}
 
-void Variables::RegisterContent() {
-  engine::Content::AddValidator("variables", [](std::vector<engine::ContentProblem>& problems) {
-    Variables scratch;
-    LoadFile(kFile, scratch, problems);
-  });
+Catalogue::Catalogue() : loaded_(std::make_shared<Variables>()) {}
+
+void Catalogue::Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) {
+  installed_.reset();
+  references_.clear();
+  auto loaded = std::make_shared<Variables>();
+  if (!Variables::LoadFile(folder, Variables::kFile, *loaded, problems, &references_)) {
+    problems.push_back({Variables::kFile, "", "the tuning catalogue did not load; an empty one stands in"});
+    loaded = std::make_shared<Variables>();
+  }
+  loaded_ = std::move(loaded);
+  // Each name on the allowance list is one the catalogue still gives and that is yet
+  // to be made; the link pass reports one that has been made since.
+  for (const AwaitedName& awaited : CatalogueNamesAwaitingContent()) {
+    bool named = false;
+    for (auto& ref : references_)
+      if (ref.kind == awaited.kind && ref.name == awaited.name) {
+        ref.allowance = kCatalogueAllowance;
+        named = true;
+      }
+    if (!named && !references_.empty())
+      problems.push_back({Variables::kFile, "",
+                          engine::Str("the catalogue no longer names the ", engine::RefKindName(awaited.kind), " '",
+                                      awaited.name, "': take it off ", kCatalogueAllowance)});
+  }
+}
+
+void Catalogue::CollectReferences(std::vector<engine::ContentReference>& out) const {
+  out.insert(out.end(), references_.begin(), references_.end());
 }

@@ -1,7 +1,7 @@
 // The schema of data/variables.json: one Describe per record, fields in catalogue order.
 // Numbers, flags, choices, curves, tables and records must be written out unless the
 // record gives them a default; names of sprites, templates and sounds may be left out
-// (unset, like an empty slot).
+// (unset, like an empty slot). A name that is given is checked by the link pass.
 #include "core/catalogue/variables_schema.h"
 
 
@@ -15,13 +15,13 @@ void Describe(RecordFields& f, TankProgression& v) { f.Required("minStep", v.min
 
 void Describe(RecordFields& f, BulletDefinition& v) {
   f.Optional("type", v.type)
-      .Optional("shootAudioName", v.shootAudioName)
-      .Optional("shootStartAudioName", v.shootStartAudioName)
-      .Optional("shootEndAudioName", v.shootEndAudioName)
-      .Optional("particleEffectShoot", v.particleEffectShoot)
-      .Optional("particleEffectBulletHitGround", v.particleEffectBulletHitGround)
-      .Optional("particleEffectBulletHitTank", v.particleEffectBulletHitTank)
-      .Optional("prefab", v.prefab)
+      .Optional("shootAudioName", v.shootAudioName, RefKind::Sound)
+      .Optional("shootStartAudioName", v.shootStartAudioName, RefKind::Sound)
+      .Optional("shootEndAudioName", v.shootEndAudioName, RefKind::Sound)
+      .Optional("particleEffectShoot", v.particleEffectShoot, RefKind::Template)
+      .Optional("particleEffectBulletHitGround", v.particleEffectBulletHitGround, RefKind::Template)
+      .Optional("particleEffectBulletHitTank", v.particleEffectBulletHitTank, RefKind::Template)
+      .Optional("prefab", v.prefab, RefKind::Template)
       .Required("speed", v.speed)
       .Optional("bulletGravityScale", v.bulletGravityScale)
       .Optional("recoil", v.recoil)
@@ -48,19 +48,19 @@ void Describe(RecordFields& f, BulletDefinition& v) {
 
 static void DescribeCollectible(RecordFields& f, Collectible& v) {
   f.Required("name", v.name).Required("id", v.id).Required("cardType", v.cardType).Required("rarity", v.rarity)
-      .Optional("bigCard", v.bigCard).Optional("card", v.card).Required("coinValue", v.coinValue);
+      .Optional("bigCard", v.bigCard, RefKind::Sprite).Optional("card", v.card, RefKind::Sprite).Required("coinValue", v.coinValue);
 }
 
 void Describe(RecordFields& f, TankSkin& v) {
-  f.Required("name", v.name).Required("price", v.price).Optional("uiPreview", v.uiPreview).Optional("gun", v.gun)
-      .Optional("gunRecoil", v.gunRecoil).Optional("turret", v.turret).Optional("chassisLower", v.chassisLower)
-      .Optional("chassisTop", v.chassisTop).Optional("cogwheel", v.cogwheel).Optional("smallWheel", v.smallWheel)
-      .Optional("wheel", v.wheel).Optional("suspension", v.suspension);
+  f.Required("name", v.name).Required("price", v.price).Optional("uiPreview", v.uiPreview, RefKind::Sprite).Optional("gun", v.gun, RefKind::Sprite)
+      .Optional("gunRecoil", v.gunRecoil, RefKind::Sprite).Optional("turret", v.turret, RefKind::Sprite).Optional("chassisLower", v.chassisLower, RefKind::Sprite)
+      .Optional("chassisTop", v.chassisTop, RefKind::Sprite).Optional("cogwheel", v.cogwheel, RefKind::Sprite).Optional("smallWheel", v.smallWheel, RefKind::Sprite)
+      .Optional("wheel", v.wheel, RefKind::Sprite).Optional("suspension", v.suspension, RefKind::Sprite);
 }
 
 void Describe(RecordFields& f, Tank& v) {
   DescribeCollectible(f, v);
-  f.Required("type", v.type).Required("progression", v.progression).Optional("prefab", v.prefab)
+  f.Required("type", v.type).Required("progression", v.progression).Optional("prefab", v.prefab, RefKind::Template)
       .Required("bullet", v.bullet).Optional("tankMass", v.tankMass).Required("tankSkins", v.tankSkins);
 }
 
@@ -73,19 +73,19 @@ void Describe(RecordFields& f, TankRarityProgression& v) {
 void Describe(RecordFields& f, Booster& v) {
   DescribeCollectible(f, v);
   f.Required("type", v.type).Required("activationType", v.activationType).Required("tankName", v.tankName)
-      .Optional("inGameIcon", v.inGameIcon).Required("minValue", v.minValue).Required("maxValue", v.maxValue);
+      .Optional("inGameIcon", v.inGameIcon, RefKind::Sprite).Required("minValue", v.minValue).Required("maxValue", v.maxValue);
 }
 
 void Describe(RecordFields& f, Rank& v) {
-  f.Required("xp", v.xp).Required("name", v.name).Optional("sprite", v.sprite).Optional("smallSprite", v.smallSprite)
+  f.Required("xp", v.xp).Required("name", v.name).Optional("sprite", v.sprite, RefKind::Sprite).Optional("smallSprite", v.smallSprite, RefKind::Sprite)
       .Required("achievement", v.achievement);
 }
 
 void Describe(RecordFields& f, RankStats& v) {
   f.Required("name", v.name).Required("maxTrophies", v.maxTrophies).Required("loseTrophies", v.loseTrophies)
-      .Required("winTrophies", v.winTrophies).Required("coinRewards", v.coinRewards).Optional("sprite", v.sprite)
-      .Optional("sprite2v2", v.sprite2v2).Optional("smallSprite", v.smallSprite)
-      .Optional("inGameSprite", v.inGameSprite);
+      .Required("winTrophies", v.winTrophies).Required("coinRewards", v.coinRewards).Optional("sprite", v.sprite, RefKind::Sprite)
+      .Optional("sprite2v2", v.sprite2v2, RefKind::Sprite).Optional("smallSprite", v.smallSprite, RefKind::Sprite)
+      .Optional("inGameSprite", v.inGameSprite, RefKind::Sprite);
 }
 
 void Describe(RecordFields& f, ScoreAchievement& v) { f.Required("score", v.score).Required("achievement", v.achievement); }
@@ -95,8 +95,8 @@ void Describe(RecordFields& f, WinStreakAchievement& v) {
 }
 
 void Describe(RecordFields& f, ButtonSprites& v) {
-  f.Optional("defaultState", v.defaultState).Optional("disabledState", v.disabledState)
-      .Optional("toggledState", v.toggledState);
+  f.Optional("defaultState", v.defaultState, RefKind::Sprite).Optional("disabledState", v.disabledState, RefKind::Sprite)
+      .Optional("toggledState", v.toggledState, RefKind::Sprite);
 }
 
 void Describe(RecordFields& f, TransactionCost& v) { f.Required("currency", v.currency).Required("amount", v.amount); }
@@ -104,8 +104,8 @@ void Describe(RecordFields& f, TransactionCost& v) { f.Required("currency", v.cu
 void Describe(RecordFields& f, ChestProgression& v) { f.Required("type", v.type).Required("pointsToOpen", v.pointsToOpen); }
 
 void Describe(RecordFields& f, DriverUniform& v) {
-  f.Optional("hat", v.hat).Optional("torso", v.torso).Optional("arm", v.arm).Optional("leg", v.leg)
-      .Optional("foot", v.foot);
+  f.Optional("hat", v.hat, RefKind::Sprite).Optional("torso", v.torso, RefKind::Sprite).Optional("arm", v.arm, RefKind::Sprite).Optional("leg", v.leg, RefKind::Sprite)
+      .Optional("foot", v.foot, RefKind::Sprite);
 }
 
 void Describe(RecordFields& f, Variables::Hill& v) {
@@ -158,8 +158,8 @@ void Describe(RecordFields& f, Variables::EnemyTank::Shot& v) {
 
 void Describe(RecordFields& f, Variables::EnemyTank& v) {
   f.Required("name", v.name)
-      .Optional("nameSprite", v.nameSprite)
-      .Optional("prefab", v.prefab)
+      .Optional("nameSprite", v.nameSprite, RefKind::Sprite)
+      .Optional("prefab", v.prefab, RefKind::Template)
       .Required("spawnLimit", v.spawnLimit)
       .Required("stats", v.stats)
       .Required("speedWhileAttacking", v.speedWhileAttacking)
@@ -197,7 +197,7 @@ void Describe(RecordFields& f, Variables::ChestGenerationSettings& v) {
 
 void Describe(RecordFields& f, Variables::ChestStruct& v) {
   f.Required("rarity", v.rarity).Required("gemValue", v.gemValue).Required("dropProbability", v.dropProbability)
-      .Optional("sprite", v.sprite);
+      .Optional("sprite", v.sprite, RefKind::Sprite);
 }
 
 void Describe(RecordFields& f, Variables::LimitCurve& v) {
@@ -272,9 +272,9 @@ void Describe(RecordFields& f, Variables& v) {
   // Tanks.
   f.Required("tanks", v.tanks)
       .Required("tankOrder", v.tankOrder)
-      .Optional("particleEffectShoot", v.particleEffectShoot)
-      .Optional("particleEffectBulletHitGround", v.particleEffectBulletHitGround)
-      .Optional("particleEffectBulletHitTank", v.particleEffectBulletHitTank)
+      .Optional("particleEffectShoot", v.particleEffectShoot, RefKind::Template)
+      .Optional("particleEffectBulletHitGround", v.particleEffectBulletHitGround, RefKind::Template)
+      .Optional("particleEffectBulletHitTank", v.particleEffectBulletHitTank, RefKind::Template)
       .Required("tankLevelMinMax", v.tankLevelMinMax)
       .Required("tankRarityProgression", v.tankRarityProgression)
       .Required("allyUniform", v.allyUniform)
@@ -313,8 +313,8 @@ void Describe(RecordFields& f, Variables& v) {
       .Required("boosterLevelUpCosts", v.boosterLevelUpCosts)
       .Required("boosterCardsPerLevelUp", v.boosterCardsPerLevelUp)
       .Required("maxCardsInReward", v.maxCardsInReward)
-      .Optional("circleSawPrefab", v.circleSawPrefab)
-      .Optional("napalmMissilePrefab", v.napalmMissilePrefab)
+      .Optional("circleSawPrefab", v.circleSawPrefab, RefKind::Template)
+      .Optional("napalmMissilePrefab", v.napalmMissilePrefab, RefKind::Template)
       .Required("airstrikeMissileCount", v.airstrikeMissileCount)
       .Optional("napalmMissileCount", v.napalmMissileCount)
       .Optional("napalmExplosionForce", v.napalmExplosionForce)
@@ -323,9 +323,9 @@ void Describe(RecordFields& f, Variables& v) {
   // Shared sprites.
   f.Required("defaultButtonSprites", v.defaultButtonSprites)
       .Required("roundedButtonSprites", v.roundedButtonSprites)
-      .Optional("coinSpriteSmall", v.coinSpriteSmall)
-      .Optional("gemSpriteSmall", v.gemSpriteSmall)
-      .Optional("chestSpriteCommon", v.chestSpriteCommon)
-      .Optional("chestSpriteRare", v.chestSpriteRare)
-      .Optional("chestSpriteEpic", v.chestSpriteEpic);
+      .Optional("coinSpriteSmall", v.coinSpriteSmall, RefKind::Sprite)
+      .Optional("gemSpriteSmall", v.gemSpriteSmall, RefKind::Sprite)
+      .Optional("chestSpriteCommon", v.chestSpriteCommon, RefKind::Sprite)
+      .Optional("chestSpriteRare", v.chestSpriteRare, RefKind::Sprite)
+      .Optional("chestSpriteEpic", v.chestSpriteEpic, RefKind::Sprite);
 }

@@ -1,6 +1,7 @@
 #include "core/helpers/time_manager.h"
 
 #include "core/helpers/udp_exchange.h"
+#include "core/startup/globals.h"
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -47,21 +48,8 @@ TimeManager::TimeManager() = default;
 TimeManager::~TimeManager() = default;
 
 std::string TimeManager::HostSetting() {
-  const std::string file = "settings.json";
-  if (!engine::Content::Exists(file)) return {};
-  nlohmann::json settings;
-  engine::ContentProblem problem;
-  if (!engine::Content::ReadJson(file, settings, problem)) {
-    engine::Log::Error(problem.ToString());
-    return {};
-  }
-  if (!settings.is_object() || !settings.contains(kHostSetting)) return {};
-  const auto& value = settings[kHostSetting];
-  if (!value.is_string()) {
-    engine::Log::Error(engine::Str(file, ":/", kHostSetting, ": expected a text, found ", value.type_name()));
-    return {};
-  }
-  return value.get<std::string>();
+  engine::Content* content = engine::Content::Current();
+  return content ? content->Get<GameSettings>().settings().networkTimeHost : std::string();
 }
 
 void TimeManager::Awake() {

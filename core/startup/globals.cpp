@@ -1,6 +1,9 @@
 #include "core/startup/globals.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/save/save_format.h"
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 
 // No server is known until the settings name one or the embedded server starts; the
@@ -21,58 +24,63 @@ bool ScrambleForm(const std::string& s, size_t length) {
   return true;
 }
 
-void Read(std::vector<engine::ContentProblem>& problems, bool apply) {
-  nlohmann::json j;
-  engine::ContentProblem p;
-  if (!engine::Content::ReadJson(Globals::kSettingsFile, j, p)) {
-    problems.push_back(p);
-    return;
-  }
-  if (!j.is_object()) {
-    problems.push_back({Globals::kSettingsFile, "", "expected an object of named settings"});
-    return;
-  }
-  auto text = [&](const char* key, auto check, const char* expected) -> const std::string* {
-    auto it = j.find(key);
-    if (it == j.end()) return nullptr;
-    if (!it->is_string() || !check(it->template get_ref<const std::string&>())) {
-      problems.push_back({Globals::kSettingsFile, engine::JsonPath("", key), expected});
-      return nullptr;
-    }
-    return &it->template get_ref<const std::string&>();
-  };
-  auto any = [](const std::string&) { return true; };
-  auto host = [](const std::string& s) {
-    if (s.empty()) return true;  // the game's own server
-    return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos;
-  };
-  if (auto* v = text("serverHost", host, "expected empty, or an http:// or https:// scheme and host"); v && apply) {
-    Globals::ServerHost = *v;
-    if (v->empty()) Globals::ServerAddress.clear();
-    else Globals::SetServerHost(*v);
-  }
-  if (auto* v = text("LocalSaveXORKey", [](const std::string& s) { return ScrambleForm(s, 36); },
-                     "expected 36 lower-case letters and underscores");
-      v && apply)
-    Globals::LocalSaveXORKey = *v;
-  if (auto* v = text("LocalSaveXORSalt", [](const std::string& s) { return ScrambleForm(s, 37); },
-                     "expected 37 lower-case letters and underscores");
-      v && apply)
-    Globals::LocalSaveXORSalt = *v;
-  for (const char* required : {"LocalSaveXORKey", "LocalSaveXORSalt"})
-    if (!j.contains(required))
-      problems.push_back({Globals::kSettingsFile, engine::JsonPath("", required), "missing setting"});
-  if (auto* v = text("storeLink", any, "expected a text"); v && apply) Globals::StoreLink = *v;
-  if (auto* v = text("privacyPolicyLink", any, "expected a text"); v && apply) Globals::PrivacyPolicyLink = *v;
+bool HostForm(const std::string& s) {
+  if (s.empty()) return true;  // the game's own server
+  return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos;
 }
 
 }  // namespace
 
-void Globals::Load(std::vector<engine::ContentProblem>* problems) {
-  std::vector<engine::ContentProblem> found;
-  Read(found, true);
-  for (auto& p : found) engine::Log::Error("Settings: " + p.ToString());
-  if (problems) problems->insert(problems->end(), found.begin(), found.end());
+static void Describe(engine::RecordFields& f, SettingsFile& v) {
+  f.Optional("serverHost", v.serverHost)
+      .Required("LocalSaveXORKey", v.LocalSaveXORKey)
+      .Required("LocalSaveXORSalt", v.LocalSaveXORSalt)
+      .Optional("storeLink", v.storeLink)
+      .Optional("privacyPolicyLink", v.privacyPolicyLink)
+      .Optional("networkTimeHost", v.networkTimeHost);
+  auto check = [&](const char* key, std::string& value, bool ok, const char* expected) {
+    if (ok) return;
+    f.reader().Problem(engine::JsonPath("", key), expected);
+    value.clear();
+  };
+  check("serverHost", v.serverHost, HostForm(v.serverHost), "expected empty, or an http:// or https:// scheme and host");
+  check("LocalSaveXORKey", v.LocalSaveXORKey, v.LocalSaveXORKey.empty() || ScrambleForm(v.LocalSaveXORKey, 36),
+        "expected 36 lower-case letters and underscores");
+  check("LocalSaveXORSalt", v.LocalSaveXORSalt, v.LocalSaveXORSalt.empty() || ScrambleForm(v.LocalSaveXORSalt, 37),
+        "expected 37 lower-case letters and underscores");
+}
+
+void GameSettings::Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) {
+  settings_ = {};
+  loaded_ = false;
+  nlohmann::json j;
+  engine::ContentProblem p;
+  if (!folder.ReadJson(kFile, j, p)) {
+    problems.push_back(p);
+    return;
+  }
+  engine::RecordReader r(kFile, problems);
+  if (!j.is_object()) {
+    r.Problem("", "expected an object of named settings");
+    return;
+  }
+  loaded_ = true;
+  r.Read(j, "", settings_);
+}
+
+void Globals::Load() {
+  engine::Content* content = engine::Content::Current();
+  if (!content) {
+    engine::Log::Error("Settings: no engine is running; the built-in settings stay");
+  } else if (content->Get<GameSettings>().loaded()) {
+    const SettingsFile& s = content->Get<GameSettings>().settings();
+    ServerHost = s.serverHost;
+    SetServerHost(s.serverHost);  // empty: none until the game's own server starts
+    if (!s.LocalSaveXORKey.empty()) LocalSaveXORKey = s.LocalSaveXORKey;
+    if (!s.LocalSaveXORSalt.empty()) LocalSaveXORSalt = s.LocalSaveXORSalt;
+    StoreLink = s.storeLink;
+    PrivacyPolicyLink = s.privacyPolicyLink;
+  }
   // The scramble is obfuscation, not protection: these strings ship with the game.
   SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
 }
@@ -82,5 +90,3 @@ void Globals::SetServerHost(const std::string& schemeAndHost) {
   while (!h.empty() && h.back() == '/') h.pop_back();
   ServerAddress = h.empty() ? std::string() : h + kServerPath;
 }
-
-void Globals::Validate(std::vector<engine::ContentProblem>& problems) { Read(problems, false); }

@@ -1,5 +1,6 @@
 // Application constants. The ones that are settings (the server's scheme and host, the
-// save scramble strings, store links) are read from data/settings.json.
+// save scramble strings, store links, the network-time host) are read from
+// data/settings.json by its one reader, GameSettings.
 //
 // "serverHost" names a remote game server ("https://host" or "http://host:port"). Left
 // empty (the default) the game starts its own server on the loopback address, which
@@ -10,10 +11,35 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/content/content_folder.h"
+
+// data/settings.json as read: every key it may hold, and only those.
+struct SettingsFile {
+  std::string serverHost;        // "http://" or "https://" scheme and host; "" for the game's own server
+  std::string LocalSaveXORKey;   // 36 lower-case letters and underscores
+  std::string LocalSaveXORSalt;  // 37 lower-case letters and underscores
+  std::string storeLink;
+  std::string privacyPolicyLink;
+  std::string networkTimeHost;   // "" turns the network-time probe off
+};
+
+// The settings of one content registry; a missing file, key or malformed value is a
+// problem, and what was read soundly is kept.
+class GameSettings : public engine::ContentKind {
+ public:
+  static constexpr const char* kFile = "settings.json";
+  void Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) override;
+  const SettingsFile& settings() const { return settings_; }
+  bool loaded() const { return loaded_; }
+
+ private:
+  SettingsFile settings_;
+  bool loaded_ = false;
+};
 
 class Globals {
  public:
-  static constexpr const char* kSettingsFile = "settings.json";
+  static constexpr const char* kSettingsFile = GameSettings::kFile;
   static constexpr const char* kServerPath = "/api/krv/";
 
   // Scheme and host of the server in use, then "/api/krv/"; empty while none is known.
@@ -29,8 +55,7 @@ class Globals {
   static std::string StoreLink;
   static std::string PrivacyPolicyLink;
 
-  // Reads the settings; a missing or malformed value keeps its previous value and is
-  // reported (logged, and added to problems when given).
-  static void Load(std::vector<engine::ContentProblem>* problems = nullptr);
-  static void Validate(std::vector<engine::ContentProblem>& problems);
+  // Takes the settings of the running engine's content (its problems were logged when
+  // it loaded); the scramble strings it lacks keep their previous value.
+  static void Load();
 };

@@ -4,7 +4,7 @@
 // "scale.y", "active", "color.r", "color.g", "color.b", "color.a" (of the target's
 // renderer) and "material.<name>" (a per-instance material value).
 //
-// Controllers live in data/animations/<name>.json:
+// Controllers live in data/animations/<name>.json (held by the content registry):
 //   { "parameters": [ { "name": "Speed", "type": "float", "default": 1 },
 //                     { "name": "IsWalking", "type": "bool" },
 //                     { "name": "Hit", "type": "trigger" } ],
@@ -21,7 +21,9 @@
 // NotEqual (whole numbers).
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,15 +103,30 @@ struct AnimatorController {
                        std::vector<ContentProblem>& problems);
 };
 
+// The controllers of one content registry, each file of data/animations read when it
+// loads.
+class AnimationLibrary : public ContentKind {
+ public:
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  bool Provides(RefKind kind) const override { return kind == RefKind::Animation; }
+  bool Has(RefKind, std::string_view name) const override { return controllers_.count(name) || failed_.count(name); }
+
+  // The controller, or nullptr (logged) when it is missing or its file had problems.
+  std::shared_ptr<const AnimatorController> Get(const std::string& name) const;
+  void Register(std::shared_ptr<const AnimatorController> controller);
+
+ private:
+  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
+  std::set<std::string, std::less<>> failed_;  // files with problems (reported when read)
+};
+
+// The controllers of the current engine's content.
 class AnimatorControllers {
  public:
-  // The controller of data/animations/<name>.json, loaded once; nullptr (logged) when
-  // it is missing or has problems.
   static std::shared_ptr<const AnimatorController> Get(const std::string& name);
   static bool Exists(const std::string& name);
   // A controller made by code.
   static void Register(std::shared_ptr<const AnimatorController> controller);
-  static void Validate(std::vector<ContentProblem>& problems);
 };
 
 }  // namespace engine

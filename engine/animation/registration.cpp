@@ -16,11 +16,11 @@ void RegisterAnimationContent() {
       ctx.Error("expected a controller name, found " + JsonKind(j));
       return;
     }
+    if (!ctx.CheckName(RefKind::Animation, j.get<std::string>())) return;
     auto c = AnimatorControllers::Get(j.get<std::string>());
-    if (!c) ctx.Error("no usable controller animations/" + j.get<std::string>() + ".json");
+    if (!c) ctx.Error("the controller animations/" + j.get<std::string>() + ".json did not load");
     else a.SetController(c);
-  });
-  Content::AddValidator("animations", [](std::vector<ContentProblem>& p) { AnimatorControllers::Validate(p); });
+  }, RefKind::Animation);
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@ constexpr int kBlockFrames = 1024;
 
 AudioModule::AudioModule(std::unique_ptr<AudioDevice> device) {
   mixer_ = AudioMixer::FromData();
-  AudioClips::LoadRecipes();
   SetDevice(device ? std::move(device) : OpenDeviceForRun());
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -22,91 +23,82 @@ float AudioMixer::GainToDecibels(float gain) {
 
 AudioMixer::AudioMixer() { groups_.push_back({"Master", -1, 0, ""}); }
 
-namespace {
-void ReadDataFile(AudioMixer& mixer, std::vector<ContentProblem>& problems) {
+void MixerFile::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  mixer_ = AudioMixer();
   nlohmann::json j;
   ContentProblem problem;
-  if (!Content::ReadJson(AudioMixer::kFile, j, problem)) problems.push_back(problem);
-  else mixer.Load(j, AudioMixer::kFile, problems);
+  if (!folder.ReadJson(AudioMixer::kFile, j, problem)) problems.push_back(problem);
+  else mixer_.Load(j, AudioMixer::kFile, problems);
 }
-}  // namespace
 
 AudioMixer AudioMixer::FromData() {
-  AudioMixer mixer;
-  std::vector<ContentProblem> problems;
-  ReadDataFile(mixer, problems);
-  for (auto& p : problems) Log::Error("audio mixer: " + p.ToString() + " (only the Master group is used)");
-  return mixer;
+  Content* c = Content::Current();
+  return c ? c->Get<MixerFile>().mixer() : AudioMixer();
 }
+
+namespace {
+// A group as written in data/audio/mixer.json.
+struct GroupRecord {
+  std::string name;
+  std::string parent;  // "" : Master
+  float volume = 0;
+  std::string parameter;
+  bool hasParent = false;
+};
+struct MixerRecord {
+  std::vector<GroupRecord> groups;
+};
+
+void Describe(RecordFields& f, GroupRecord& v) {
+  f.Required("name", v.name).Optional("parent", v.parent).Optional("volume", v.volume).Optional("parameter", v.parameter);
+  v.hasParent = f.json().contains("parent");
+  for (auto [key, text] : {std::pair{"name", &v.name}, std::pair{"parent", &v.parent}, std::pair{"parameter", &v.parameter}})
+    if (f.json().contains(key) && text->empty()) f.reader().Problem(JsonPath(f.path(), key), "expected a name, found \"\"");
+  if (v.volume < AudioMixer::kMinDecibels || v.volume > AudioMixer::kMaxDecibels)
+    f.reader().Problem(JsonPath(f.path(), "volume"), Str("expected decibels from -80 to 20, found ", v.volume));
+}
+
+void Describe(RecordFields& f, MixerRecord& v) { f.Required("groups", v.groups); }
+}  // namespace
 
 bool AudioMixer::Load(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems) {
   size_t before = problems.size();
-  auto error = [&](const std::string& path, const std::string& message) { problems.push_back({file, path, message}); };
-  if (!j.is_object() || !j.contains("groups") || !j["groups"].is_array() || j.size() != 1) {
-    error("", "expected { \"groups\": [ group, ... ] }");
+  RecordReader r(file, problems);
+  if (!j.is_object()) {
+    r.Problem("", "expected { \"groups\": [ group, ... ] }");
     return false;
   }
+  MixerRecord record;
+  r.Read(j, "", record);
+  if (problems.size() != before) return false;
   AudioMixer built;
   std::set<std::string> parameters;
-  const auto& list = j["groups"];
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; i < record.groups.size(); ++i) {
+    const GroupRecord& g = record.groups[i];
     std::string at = JsonPath("/groups", i);
-    const auto& g = list[i];
-    if (!g.is_object()) {
-      error(at, "expected an object");
-      continue;
-    }
-    for (auto it = g.begin(); it != g.end(); ++it)
-      if (it.key() != "name" && it.key() != "parent" && it.key() != "volume" && it.key() != "parameter")
-        error(JsonPath(at, it.key()), "unknown key '" + it.key() + "'");
-    auto text = [&](const char* key, std::string& out) {
-      if (!g.contains(key)) return true;
-      if (!g[key].is_string() || g[key].get<std::string>().empty()) {
-        error(JsonPath(at, key), "expected a name, found " + g[key].dump());
-        return false;
-      }
-      out = g[key].get<std::string>();
-      return true;
-    };
-    Group group;
-    std::string parent = "Master";
-    if (!g.contains("name")) error(at, "missing \"name\"");
-    if (!text("name", group.name) || !text("parent", parent) || !text("parameter", group.parameter)) continue;
-    if (g.contains("volume")) {
-      const auto& v = g["volume"];
-      if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < kMinDecibels ||
-          v.get<double>() > kMaxDecibels) {
-        error(JsonPath(at, "volume"), "expected decibels from -80 to 20, found " + v.dump());
-        continue;
-      }
-      group.volume = v.get<float>();
-    }
+    Group group{g.name, -1, g.volume, g.parameter};
     if (group.name == "Master") {
-      if (g.contains("parent")) error(JsonPath(at, "parent"), "Master has no parent");
+      if (g.hasParent) r.Problem(JsonPath(at, "parent"), "Master has no parent");
       built.groups_[0].volume = group.volume;
       built.groups_[0].parameter = group.parameter;
     } else if (built.FindGroup(group.name) >= 0) {
-      error(JsonPath(at, "name"), "group '" + group.name + "' is named twice");
+      r.Problem(JsonPath(at, "name"), "group '" + group.name + "' is named twice");
       continue;
     } else {
+      std::string parent = g.parent.empty() ? "Master" : g.parent;
       group.parent = built.FindGroup(parent);
       if (group.parent < 0) {
-        error(JsonPath(at, "parent"), "no group '" + parent + "' before this one");
+        r.Problem(JsonPath(at, "parent"), "no group '" + parent + "' before this one");
         continue;
       }
       built.groups_.push_back(group);
     }
     if (!group.parameter.empty() && !parameters.insert(group.parameter).second)
-      error(JsonPath(at, "parameter"), "parameter '" + group.parameter + "' is exposed twice");
+      r.Problem(JsonPath(at, "parameter"), "parameter '" + group.parameter + "' is exposed twice");
   }
   if (problems.size() != before) return false;
   *this = std::move(built);
   return true;
-}
-
-void AudioMixer::Validate(std::vector<ContentProblem>& problems) {
-  AudioMixer mixer;
-  ReadDataFile(mixer, problems);
 }
 
 int AudioMixer::FindGroup(std::string_view name) const {

@@ -33,12 +33,11 @@ class AudioMixer {
 
   // Only the Master group.
   AudioMixer();
-  // The mixer of data/audio/mixer.json; a missing or bad file logs an error and gives
-  // a mixer with only Master, to which every output then goes.
+  // The mixer of the running engine's content (data/audio/mixer.json); without one, a
+  // mixer with only Master, to which every output then goes.
   static AudioMixer FromData();
   // Builds from JSON; problems are added with their paths and leave the mixer as it was.
   bool Load(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems);
-  static void Validate(std::vector<ContentProblem>& problems);
 
   int groupCount() const { return static_cast<int>(groups_.size()); }
   // Index of a group by name, or -1.
@@ -66,6 +65,17 @@ class AudioMixer {
     std::string parameter;
   };
   std::vector<Group> groups_;
+};
+
+// The mixer of one content registry: a missing or bad file is a problem and leaves only
+// Master.
+class MixerFile : public ContentKind {
+ public:
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  const AudioMixer& mixer() const { return mixer_; }
+
+ private:
+  AudioMixer mixer_;
 };
 
 }  // namespace engine

@@ -29,13 +29,9 @@ void AudioSource::Register() {
       .Property("clip",
                 [](AudioSource& s, const nlohmann::json& j, PropertyContext& ctx) {
                   std::string name;
-                  if (!Read(j, ctx, name)) return;
-                  if (!AudioClips::Exists(name)) {
-                    ctx.Error("no audio clip named '" + name + "' in audio/clips/");
-                    return;
-                  }
-                  s.SetClip(name);
-                })
+                  if (Read(j, ctx, name) && ctx.CheckName(RefKind::Clip, name)) s.SetClip(name);
+                },
+                RefKind::Clip)
       .Property("volume", [](AudioSource& s, const nlohmann::json& j, PropertyContext& ctx) {
         float v = 0;
         if (Read(j, ctx, v)) s.SetVolume(v);
@@ -57,8 +53,9 @@ void AudioSource::Register() {
                   std::string group;
                   if (!Read(j, ctx, group)) return;
                   AudioModule* m = AudioModule::Current();
-                  AudioMixer fromData = m ? AudioMixer() : AudioMixer::FromData();
-                  const AudioMixer& mixer = m ? m->mixer() : fromData;
+                  Content* content = Content::Current();
+                  AudioMixer none;
+                  const AudioMixer& mixer = m ? m->mixer() : content ? content->Get<MixerFile>().mixer() : none;
                   if (mixer.FindGroup(group) < 0) {
                     ctx.Error("no mixer group '" + group + "' in " + AudioMixer::kFile);
                     return;
@@ -86,10 +83,6 @@ void AudioListener::Register() { ComponentRegistry::Register<AudioListener>("Aud
 void RegisterAudioContent() {
   AudioSource::Register();
   AudioListener::Register();
-  Content::AddValidator("audio", [](std::vector<ContentProblem>& problems) {
-    AudioMixer::Validate(problems);
-    AudioClips::Validate(problems);
-  });
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -38,8 +39,10 @@ class Reader {
       Error(path, "expected an object, found " + j.dump());
       return false;
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    size_t before = problems_.size();
+    RecordReader reader(file_, problems_);
+    RefuseUnknownKeys(reader, j, path, keys);
+    errors_ += static_cast<int>(problems_.size() - before);
     return true;
   }
 

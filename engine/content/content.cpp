@@ -1,144 +1,101 @@
 #include "engine/content/content.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/engine.h"
 
 namespace engine {
-namespace stdfs = std::filesystem;
-namespace {
-struct ContentState {
-  std::string root;
-  std::vector<std::pair<std::string, Content::Validator>> validators;
-};
-ContentState& C() {
-  static ContentState s;
-  return s;
-}
-}  // namespace
 
-std::string ContentProblem::ToString() const {
-  std::string s = file;
-  if (!path.empty()) s += ":" + path;
-  return s + ": " + message;
-}
-
-std::string JsonPath(const std::string& parent, const std::string& key) {
-  std::string escaped;
-  for (char c : key) {
-    if (c == '~') escaped += "~0";
-    else if (c == '/') escaped += "~1";
-    else escaped += c;
+std::string_view RefKindName(RefKind kind) {
+  switch (kind) {
+    case RefKind::Template: return "template";
+    case RefKind::Sprite: return "sprite";
+    case RefKind::Sound: return "sound";
+    case RefKind::Clip: return "audio clip";
+    case RefKind::Animation: return "animation";
+    case RefKind::Screen: return "screen";
+    case RefKind::Scene: return "scene";
+    case RefKind::Term: return "term";
   }
-  return parent + "/" + escaped;
+  return "name";
 }
 
-std::string JsonPath(const std::string& parent, size_t index) {
-  return parent + "/" + std::to_string(index);
+std::string DanglingMessage(RefKind kind, std::string_view name) {
+  return Str("no ", RefKindName(kind), " named '", name, "'");
 }
 
-void Content::SetRoot(const std::string& dir) { C().root = dir; }
+Content::Content() = default;
+Content::~Content() = default;
 
-const std::string& Content::Root() {
-  if (C().root.empty()) DetectRoot("");
-  return C().root;
+Content* Content::Current() {
+  Engine* e = Engine::Current();
+  return e ? &e->content() : nullptr;
 }
 
-void Content::DetectRoot(const std::string& argv0) {
-  if (const char* env = std::getenv("TREADFIRE_CONTENT_DIR"); env && *env) {
-    C().root = env;
-    return;
-  }
-  std::vector<stdfs::path> candidates;
-  if (!argv0.empty()) {
-    std::error_code ec;
-    stdfs::path exe = stdfs::weakly_canonical(stdfs::path(argv0), ec);
-    if (!ec) {
-      candidates.push_back(exe.parent_path() / "data");
-      candidates.push_back(exe.parent_path().parent_path() / "data");
-      candidates.push_back(exe.parent_path().parent_path() / "share" / "treadfire" / "data");
+void Content::AddKind(std::type_index type, std::unique_ptr<ContentKind> kind) {
+  ContentKind* added = kind.get();
+  auto it = std::find_if(kinds_.begin(), kinds_.end(), [&](auto& k) { return k.first == type; });
+  if (it != kinds_.end()) it->second = std::move(kind);
+  else kinds_.emplace_back(type, std::move(kind));
+  if (!loaded_) return;
+  std::vector<ContentProblem> found;
+  added->Load(folder_, found);
+  for (auto& p : found) Log::Error("content: " + p.ToString());
+  readProblems_.insert(readProblems_.end(), found.begin(), found.end());
+  Link();
+}
+
+ContentKind* Content::FindKind(std::type_index type) const {
+  for (auto& [t, k] : kinds_)
+    if (t == type) return k.get();
+  return nullptr;
+}
+
+bool Content::Load(const ContentFolder& folder, bool logProblems) {
+  folder_ = folder;
+  readProblems_.clear();
+  for (auto& [type, kind] : kinds_) kind->Load(folder_, readProblems_);
+  loaded_ = true;
+  Link();
+  if (logProblems)
+    for (auto& p : problems_) Log::Error("content: " + p.ToString());
+  return problems_.empty();
+}
+
+bool Content::Has(RefKind kind, std::string_view name) const {
+  for (auto& [type, k] : kinds_)
+    if (k->Provides(kind) && k->Has(kind, name)) return true;
+  return false;
+}
+
+void Content::Link() {
+  references_.clear();
+  awaiting_.clear();
+  problems_ = readProblems_;
+  for (auto& [type, kind] : kinds_) kind->CollectReferences(references_);
+  for (const ContentReference& ref : references_) {
+    bool found = Has(ref.kind, ref.name);
+    if (!found && !ref.allowance.empty()) {
+      awaiting_.push_back(ref);
+    } else if (!found) {
+      problems_.push_back({ref.file, ref.path, DanglingMessage(ref.kind, ref.name)});
+    } else if (!ref.allowance.empty()) {
+      problems_.push_back({ref.file, ref.path,
+                           Str("the ", RefKindName(ref.kind), " '", ref.name, "' exists: take it off ", ref.allowance)});
     }
   }
-  candidates.push_back(stdfs::path(TREADFIRE_CONTENT_DIR));
-  for (auto& c : candidates) {
-    std::error_code ec;
-    if (stdfs::is_directory(c / "templates", ec)) {
-      C().root = c.string();
-      return;
-    }
-  }
-  C().root = TREADFIRE_CONTENT_DIR;
 }
 
-std::string Content::PathOf(const std::string& relative) { return Root() + "/" + relative; }
-
-bool Content::Exists(const std::string& relative) {
-  std::error_code ec;
-  return stdfs::is_regular_file(PathOf(relative), ec);
-}
-
-bool Content::ReadText(const std::string& relative, std::string& out, std::string& error) {
-  std::ifstream in(PathOf(relative), std::ios::binary);
-  if (!in) {
-    error = "cannot open " + PathOf(relative);
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-bool Content::ReadJson(const std::string& relative, nlohmann::json& out, ContentProblem& problem) {
-  problem = {relative, "", ""};
-  std::string text, error;
-  if (!ReadText(relative, text, error)) {
-    problem.message = error;
-    return false;
-  }
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    problem.message = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
-  return true;
-}
-
-std::vector<std::string> Content::ListFiles(const std::string& subdir, const std::string& ending) {
-  std::vector<std::string> out;
-  stdfs::path base = Root();
-  std::error_code ec;
-  if (!stdfs::is_directory(base / subdir, ec)) return out;
-  for (auto it = stdfs::recursive_directory_iterator(base / subdir, ec);
-       !ec && it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::string rel = stdfs::relative(it->path(), base, ec).generic_string();
-    if (rel.size() >= ending.size() && rel.compare(rel.size() - ending.size(), ending.size(), ending) == 0)
-      out.push_back(rel);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-void Content::AddValidator(const std::string& name, Validator validator) {
-  for (auto& [n, v] : C().validators)
-    if (n == name) {
-      v = std::move(validator);
-      return;
-    }
-  C().validators.emplace_back(name, std::move(validator));
-}
-
-std::vector<ContentProblem> Content::ValidateAll() {
-  std::vector<ContentProblem> problems;
-  for (auto& [name, v] : C().validators) v(problems);
-  return problems;
+std::vector<ContentProblem> Content::Validate() {
+  std::vector<ContentProblem> out = problems_;
+  for (auto& [type, kind] : kinds_) kind->Check(out);
+  // A dangling name is found by the link pass and again by building the tree that
+  // holds it; report it once.
+  std::vector<ContentProblem> unique;
+  for (auto& p : out)
+    if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+  return unique;
 }
 
 }  // namespace engine

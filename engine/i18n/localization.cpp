@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
 
@@ -38,89 +39,63 @@ int IndexOf(std::string_view nameOrCode) {
   return -1;
 }
 
+// The "culture" of a table as written.
+struct CultureRecord {
+  std::vector<std::string> abbreviatedDayNames, dayNames;
+  std::string shortTime, am, pm;
+};
+
+void Describe(RecordFields& f, CultureRecord& v) {
+  f.Optional("abbreviatedDayNames", v.abbreviatedDayNames).Optional("dayNames", v.dayNames)
+      .Optional("shortTime", v.shortTime).Optional("am", v.am).Optional("pm", v.pm);
+  for (auto [key, days] : {std::pair{"abbreviatedDayNames", &v.abbreviatedDayNames}, std::pair{"dayNames", &v.dayNames}})
+    if (f.json().contains(key) && days->size() != 7)
+      f.reader().Problem(JsonPath(f.path(), key), "expected 7 day names, Sunday first");
+}
+
 // Reads one table; problems name the file and the JSON path.
 bool ParseTable(const nlohmann::json& j, const std::string& file, LanguageTable& out,
                 std::vector<ContentProblem>& problems) {
   size_t before = problems.size();
-  auto err = [&](const std::string& path, const std::string& msg) { problems.push_back({file, path, msg}); };
+  RecordReader r(file, problems);
   if (!j.is_object()) {
-    err("", "expected an object with \"code\", \"name\" and \"terms\"");
+    r.Problem("", "expected an object with \"code\", \"name\" and \"terms\"");
     return false;
   }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "code" && it.key() != "name" && it.key() != "culture" && it.key() != "terms")
-      err(JsonPath("", it.key()), "unknown key '" + it.key() + "'");
-  auto text = [&](const nlohmann::json& o, const char* key, std::string& into, const std::string& at) {
-    auto f = o.find(key);
-    if (f == o.end() || !f->is_string() || f->get<std::string>().empty()) {
-      err(JsonPath(at, key), "expected a non-empty text");
-      return;
-    }
-    into = f->get<std::string>();
-  };
-  text(j, "code", out.code, "");
-  text(j, "name", out.name, "");
-  if (auto c = j.find("culture"); c != j.end()) {
-    if (!c->is_object()) {
-      err("/culture", "expected an object");
-    } else {
+  {
+    RecordFields f(r, j, "");
+    f.Required("code", out.code).Required("name", out.name);
+    for (auto [key, value] : {std::pair{"code", &out.code}, std::pair{"name", &out.name}})
+      if (j.contains(key) && value->empty()) r.Problem(JsonPath("", key), "expected a non-empty text");
+    if (f.json().contains("culture")) {
+      // What the table leaves out keeps the invariant culture's value.
+      Culture& c = out.culture;
+      CultureRecord culture{{c.abbreviatedDayNames.begin(), c.abbreviatedDayNames.end()},
+                            {c.dayNames.begin(), c.dayNames.end()},
+                            c.shortTimePattern,
+                            c.amDesignator,
+                            c.pmDesignator};
+      f.Optional("culture", culture);
       out.hasCulture = true;
-      out.culture.code = out.code;
-      auto days = [&](const char* key, std::array<std::string, 7>& into) {
-        auto d = c->find(key);
-        if (d == c->end()) return;
-        if (!d->is_array() || d->size() != 7) {
-          err(JsonPath("/culture", key), "expected 7 day names, Sunday first");
-          return;
-        }
-        for (size_t i = 0; i < 7; ++i) {
-          if (!(*d)[i].is_string()) {
-            err(JsonPath(JsonPath("/culture", key), i), "expected a text");
-            continue;
-          }
-          into[i] = (*d)[i].get<std::string>();
-        }
-      };
-      days("abbreviatedDayNames", out.culture.abbreviatedDayNames);
-      days("dayNames", out.culture.dayNames);
-      for (auto it = c->begin(); it != c->end(); ++it) {
-        const std::string& k = it.key();
-        if (k == "abbreviatedDayNames" || k == "dayNames") continue;
-        std::string* field = k == "shortTime" ? &out.culture.shortTimePattern
-                             : k == "am"      ? &out.culture.amDesignator
-                             : k == "pm"      ? &out.culture.pmDesignator
-                                              : nullptr;
-        if (!field) err(JsonPath("/culture", k), "unknown key '" + k + "'");
-        else if (!it->is_string()) err(JsonPath("/culture", k), "expected a text");
-        else *field = it->get<std::string>();
+      c.code = out.code;
+      for (size_t i = 0; i < 7 && i < culture.abbreviatedDayNames.size(); ++i)
+        c.abbreviatedDayNames[i] = culture.abbreviatedDayNames[i];
+      for (size_t i = 0; i < 7 && i < culture.dayNames.size(); ++i) c.dayNames[i] = culture.dayNames[i];
+      c.shortTimePattern = culture.shortTime;
+      c.amDesignator = culture.am;
+      c.pmDesignator = culture.pm;
+    }
+    const nlohmann::json* terms = f.Need("terms");
+    if (terms && !terms->is_object()) {
+      r.Problem("/terms", "expected an object of term texts");
+    } else if (terms) {
+      for (auto it = terms->begin(); it != terms->end(); ++it) {
+        if (!it->is_string()) r.Problem(JsonPath("/terms", it.key()), "expected a text");
+        else out.terms[it.key()] = it->get<std::string>();
       }
     }
   }
-  auto terms = j.find("terms");
-  if (terms == j.end() || !terms->is_object()) {
-    err("/terms", "expected an object of term texts");
-  } else {
-    for (auto it = terms->begin(); it != terms->end(); ++it) {
-      if (!it->is_string()) err(JsonPath("/terms", it.key()), "expected a text");
-      else out.terms[it.key()] = it->get<std::string>();
-    }
-  }
   return problems.size() == before;
-}
-
-std::vector<std::pair<std::string, LanguageTable>> ReadAllTables(std::vector<ContentProblem>& problems) {
-  std::vector<std::pair<std::string, LanguageTable>> out;
-  for (const std::string& file : Content::ListFiles("i18n", ".json")) {
-    nlohmann::json j;
-    ContentProblem p;
-    if (!Content::ReadJson(file, j, p)) {
-      problems.push_back(p);
-      continue;
-    }
-    LanguageTable t;
-    if (ParseTable(j, file, t, problems)) out.emplace_back(file, std::move(t));
-  }
-  return out;
 }
 
 void Select(int index) {
@@ -134,9 +109,8 @@ void Localization::LoadAll() {
   State& s = S();
   if (s.loaded) return;
   s.loaded = true;
-  std::vector<ContentProblem> problems;
-  for (auto& [file, table] : ReadAllTables(problems)) AddLanguage(std::move(table));
-  for (auto& p : problems) Log::Error("Localization: " + p.ToString());
+  if (Content* content = Content::Current())
+    for (const LanguageTable& table : content->Get<TermTables>().tables()) AddLanguage(table);
   if (s.tables.empty()) {
     Log::Warning("Localization: no language tables in i18n/");
     return;
@@ -307,16 +281,37 @@ const Culture* Localization::CultureOf(std::string_view code) {
   return &S().tables[i].culture;
 }
 
-void Localization::Validate(std::vector<ContentProblem>& problems) {
-  auto tables = ReadAllTables(problems);
-  bool english = false;
+void TermTables::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  tables_.clear();
+  english_ = -1;
   std::set<std::string> codes;
-  for (auto& [file, t] : tables) {
-    if (!codes.insert(t.code).second) problems.push_back({file, "/code", "a second table for language '" + t.code + "'"});
-    if (t.code == "en") english = true;
+  std::vector<std::string> files = folder.ListFiles("i18n", ".json");
+  for (const std::string& file : files) {
+    nlohmann::json j;
+    ContentProblem p;
+    if (!folder.ReadJson(file, j, p)) {
+      problems.push_back(p);
+      continue;
+    }
+    LanguageTable t;
+    if (!ParseTable(j, file, t, problems)) continue;
+    if (!codes.insert(t.code).second) {
+      problems.push_back({file, "/code", "a second table for language '" + t.code + "'"});
+      continue;
+    }
+    if (t.code == "en") english_ = static_cast<int>(tables_.size());
+    tables_.push_back(std::move(t));
   }
-  if (tables.empty()) problems.push_back({"i18n", "", "no language tables"});
-  else if (!english) problems.push_back({"i18n", "", "no English table (code \"en\")"});
+  if (files.empty()) problems.push_back({"i18n", "", "no language tables"});
+  else if (english_ < 0) problems.push_back({"i18n", "", "no English table (code \"en\")"});
+}
+
+bool TermTables::Has(RefKind, std::string_view term) const {
+  // A term is known when the English table (else any table) has it.
+  if (english_ >= 0) return tables_[static_cast<size_t>(english_)].terms.count(term) > 0;
+  for (auto& t : tables_)
+    if (t.terms.count(term)) return true;
+  return false;
 }
 
 }  // namespace engine

@@ -40,13 +40,28 @@ struct LanguageTable {
   std::map<std::string, std::string, std::less<>> terms;
 };
 
+// The term tables of one content registry, every file of data/i18n read when it loads:
+// one table per language code, and an English one. A language may lack terms on
+// purpose.
+class TermTables : public ContentKind {
+ public:
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  bool Provides(RefKind kind) const override { return kind == RefKind::Term; }
+  bool Has(RefKind kind, std::string_view term) const override;
+  const std::vector<LanguageTable>& tables() const { return tables_; }
+
+ private:
+  std::vector<LanguageTable> tables_;
+  int english_ = -1;
+};
+
 class Localization {
  public:
   using ParameterSource = std::function<std::optional<std::string>(const std::string& name)>;
   using ParameterLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
-  // Reads every table of data/i18n once (later calls do nothing until Reset) and picks
-  // the stored language, else English, else the first table.
+  // Takes every table of the running engine's content once (later calls do nothing
+  // until Reset) and picks the stored language, else English, else the first table.
   static void LoadAll();
   // Forgets tables, sources and the language (tests).
   static void Reset();
@@ -83,9 +98,6 @@ class Localization {
   // The culture of a language (its table's "culture"), or nullptr.
   static const Culture* CultureOf(std::string_view code);
 
-  // Checks every table of data/i18n (the content validator): codes, names, cultures,
-  // one table per code, and an English one. A language may lack terms on purpose.
-  static void Validate(std::vector<ContentProblem>& problems);
 };
 
 }  // namespace engine

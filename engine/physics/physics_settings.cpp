@@ -1,6 +1,7 @@
 #include <array>
 #include <set>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -88,108 +89,130 @@ void Physics2D::SetGravity(Vec2 g) {
 //     "layers": ["Default", "PlayerTank", ...],        // index = layer number; "" = unnamed
 //     "collisions": { "PlayerTank": ["Ground", ...] } } // symmetric; "*" = every layer
 // A layer that no row names collides with nothing.
-bool ApplyPhysicsSettings(const nlohmann::json& j, const std::string& file,
-                          std::vector<ContentProblem>& problems, PhysicsSettings& out, bool apply) {
+bool ReadPhysicsLayout(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems,
+                       PhysicsLayout& out) {
   size_t before = problems.size();
-  auto problem = [&](const std::string& path, const std::string& message) {
-    problems.push_back({file, path, message});
-  };
+  RecordReader r(file, problems);
   if (!j.is_object()) {
-    problem("", "expected an object");
+    r.Problem("", "expected an object");
     return false;
   }
-  PhysicsSettings s;
-  if (auto g = j.find("gravity"); g != j.end()) {
-    if (g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number())
-      s.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
-    else
-      problem("/gravity", "expected [x, y]");
-  }
-  for (const char* key : {"velocityIterations", "positionIterations"}) {
-    auto it = j.find(key);
-    if (it == j.end()) continue;
-    if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > 100) {
-      problem(std::string("/") + key, "expected a whole number from 1 to 100");
-      continue;
+  PhysicsLayout layout;
+  PhysicsSettings& s = layout.settings;
+  {
+    RecordFields root(r, j, "");
+    root.Optional("gravity", s.gravity);
+    for (auto [key, field] : {std::pair{"velocityIterations", &s.velocityIterations},
+                              std::pair{"positionIterations", &s.positionIterations}}) {
+      int v = *field;
+      size_t errors = r.ProblemCount();
+      root.Optional(key, v);
+      if (r.ProblemCount() != errors) continue;
+      if (v < 1 || v > 100) r.Problem(std::string("/") + key, "expected a whole number from 1 to 100");
+      else *field = v;
     }
-    (std::string(key) == "velocityIterations" ? s.velocityIterations : s.positionIterations) = it->get<int>();
-  }
 
-  std::array<std::string, 32> names{};
-  names[0] = "Default";
-  auto layers = j.find("layers");
-  if (layers == j.end() || !layers->is_array()) {
-    problem("/layers", "expected an array of layer names");
-  } else if (layers->size() > 32) {
-    problem("/layers", "at most 32 layers");
-  } else {
-    std::set<std::string> seen;
-    for (size_t i = 0; i < layers->size(); ++i) {
-      const auto& n = (*layers)[i];
-      std::string at = JsonPath("/layers", i);
-      if (!n.is_string()) {
-        problem(at, "expected a layer name");
-        continue;
-      }
-      std::string name = n.get<std::string>();
-      if (i == 0 && name != "Default") problem(at, "layer 0 must be \"Default\"");
-      if (name.empty()) continue;
-      if (!seen.insert(name).second) {
-        problem(at, "layer \"" + name + "\" is named twice");
-        continue;
-      }
-      if (i > 0) names[i] = name;
-    }
-  }
-  auto indexOf = [&](const std::string& name) {
-    for (int i = 0; i < 32; ++i)
-      if (names[static_cast<size_t>(i)] == name) return i;
-    return -1;
-  };
-
-  std::array<uint32_t, 32> matrix{};
-  auto rows = j.find("collisions");
-  if (rows == j.end() || !rows->is_object()) {
-    problem("/collisions", "expected an object of layer name to the layers it collides with");
-  } else {
-    for (auto it = rows->begin(); it != rows->end(); ++it) {
-      std::string at = JsonPath("/collisions", it.key());
-      int row = indexOf(it.key());
-      if (row < 0) {
-        problem(at, "no layer named \"" + it.key() + "\"");
-        continue;
-      }
-      if (!it->is_array()) {
-        problem(at, "expected an array of layer names");
-        continue;
-      }
-      for (size_t k = 0; k < it->size(); ++k) {
-        const auto& n = (*it)[k];
-        std::string name = n.is_string() ? n.get<std::string>() : "";
-        uint32_t bits = 0;
-        if (name == "*") {
-          bits = kAllLayers;
-        } else if (int col = indexOf(name); col >= 0) {
-          bits = 1u << col;
-        } else {
-          problem(JsonPath(at, k), n.is_string() ? "no layer named \"" + name + "\"" : "expected a layer name");
+    auto& names = layout.names;
+    names[0] = "Default";
+    const nlohmann::json* layers = root.Need("layers");
+    if (layers && !layers->is_array()) {
+      r.Problem("/layers", "expected an array of layer names");
+    } else if (layers && layers->size() > 32) {
+      r.Problem("/layers", "at most 32 layers");
+    } else if (layers) {
+      std::set<std::string> seen;
+      for (size_t i = 0; i < layers->size(); ++i) {
+        const auto& n = (*layers)[i];
+        std::string at = JsonPath("/layers", i);
+        if (!n.is_string()) {
+          r.Problem(at, "expected a layer name");
           continue;
         }
-        matrix[static_cast<size_t>(row)] |= bits;
-        for (int col = 0; col < 32; ++col)
-          if ((bits >> col) & 1u) matrix[static_cast<size_t>(col)] |= 1u << row;
+        std::string name = n.get<std::string>();
+        if (i == 0 && name != "Default") r.Problem(at, "layer 0 must be \"Default\"");
+        if (name.empty()) continue;
+        if (!seen.insert(name).second) {
+          r.Problem(at, "layer \"" + name + "\" is named twice");
+          continue;
+        }
+        if (i > 0) names[i] = name;
+      }
+    }
+    auto indexOf = [&](const std::string& name) {
+      for (int i = 0; i < 32; ++i)
+        if (names[static_cast<size_t>(i)] == name) return i;
+      return -1;
+    };
+
+    auto& matrix = layout.matrix;
+    matrix.fill(0);
+    const nlohmann::json* rows = root.Need("collisions");
+    if (rows && !rows->is_object()) {
+      r.Problem("/collisions", "expected an object of layer name to the layers it collides with");
+    } else if (rows) {
+      for (auto it = rows->begin(); it != rows->end(); ++it) {
+        std::string at = JsonPath("/collisions", it.key());
+        int row = indexOf(it.key());
+        if (row < 0) {
+          r.Problem(at, "no layer named \"" + it.key() + "\"");
+          continue;
+        }
+        if (!it->is_array()) {
+          r.Problem(at, "expected an array of layer names");
+          continue;
+        }
+        for (size_t k = 0; k < it->size(); ++k) {
+          const auto& n = (*it)[k];
+          std::string name = n.is_string() ? n.get<std::string>() : "";
+          uint32_t bits = 0;
+          if (name == "*") {
+            bits = kAllLayers;
+          } else if (int col = indexOf(name); col >= 0) {
+            bits = 1u << col;
+          } else {
+            r.Problem(JsonPath(at, k), n.is_string() ? "no layer named \"" + name + "\"" : "expected a layer name");
+            continue;
+          }
+          matrix[static_cast<size_t>(row)] |= bits;
+          for (int col = 0; col < 32; ++col)
+            if ((bits >> col) & 1u) matrix[static_cast<size_t>(col)] |= 1u << row;
+        }
       }
     }
   }
-  out = s;
-  if (apply) {
-    Layers::Reset();
-    for (int i = 1; i < 32; ++i)
-      if (!names[static_cast<size_t>(i)].empty()) Layers::SetName(i, names[static_cast<size_t>(i)]);
-    Matrix() = matrix;
-    Changed();
-  }
+  out = layout;
   return problems.size() == before;
+}
+
+void ApplyPhysicsLayout(const PhysicsLayout& layout) {
+  Layers::Reset();
+  for (int i = 1; i < 32; ++i)
+    if (!layout.names[static_cast<size_t>(i)].empty()) Layers::SetName(i, layout.names[static_cast<size_t>(i)]);
+  Matrix() = layout.matrix;
+  Changed();
+}
+
+PhysicsLayout PhysicsLayout::DefaultOnly() {
+  PhysicsLayout layout;
+  layout.names[0] = "Default";
+  layout.matrix.fill(kAllLayers);
+  return layout;
+}
+
+void PhysicsFile::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  layout_ = PhysicsLayout::DefaultOnly();
+  loaded_ = false;
+  nlohmann::json j;
+  ContentProblem problem;
+  if (!folder.ReadJson(kFile, j, problem)) {
+    problems.push_back(problem);
+    return;
+  }
+  PhysicsLayout layout;
+  if (ReadPhysicsLayout(j, kFile, problems, layout)) {
+    layout_ = layout;
+    loaded_ = true;
+  }
 }
 
 void RegisterPhysics() {
@@ -203,19 +226,6 @@ void RegisterPhysics() {
   SpringJoint2D::Register();
   DistanceJoint2D::Register();
   FixedJoint2D::Register();
-  static bool validatorAdded = false;
-  if (validatorAdded) return;
-  validatorAdded = true;
-  Content::AddValidator("physics", [](std::vector<ContentProblem>& problems) {
-    nlohmann::json j;
-    ContentProblem problem;
-    if (!Content::ReadJson("physics.json", j, problem)) {
-      problems.push_back(problem);
-      return;
-    }
-    PhysicsSettings unused;
-    ApplyPhysicsSettings(j, "physics.json", problems, unused, false);
-  });
 }
 
 }  // namespace engine

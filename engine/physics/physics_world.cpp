@@ -139,19 +139,12 @@ class PhysicsWorld::Goodbye final : public b2DestructionListener {
 // ---- Life ----------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
-  PhysicsSettings settings;
-  nlohmann::json j;
-  ContentProblem problem;
-  if (!Content::ReadJson("physics.json", j, problem)) {
-    Log::Error("Physics: " + problem.ToString() + "; only the layer \"Default\" is known");
-    Layers::Reset();
-    for (int i = 0; i < 32; ++i) Physics2D::SetLayerCollisionMask(i, kAllLayers);
-  } else {
-    std::vector<ContentProblem> problems;
-    ApplyPhysicsSettings(j, "physics.json", problems, settings, true);
-    for (auto& p : problems) Log::Error("Physics: " + p.ToString());
-  }
-  Init(settings);
+  Content* content = Content::Current();
+  PhysicsLayout layout = PhysicsLayout::DefaultOnly();
+  if (content && content->Get<PhysicsFile>().loaded()) layout = content->Get<PhysicsFile>().layout();
+  else Log::Warning("Physics: no sound physics.json in the content; only the layer \"Default\" is known");
+  ApplyPhysicsLayout(layout);
+  Init(layout.settings);
 }
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) { Init(settings); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,17 +45,42 @@ struct PhysicsSettings {
   int positionIterations = 3;
 };
 
-// Reads data/physics.json: the layer names into Layers and the collision matrix into
-// Physics2D. Problems are added to `problems`; what is sound is still applied.
-bool ApplyPhysicsSettings(const nlohmann::json& j, const std::string& file,
-                          std::vector<ContentProblem>& problems, PhysicsSettings& out,
-                          bool apply);
-// Component types and the data/physics.json validator.
+// What data/physics.json says: the world settings, the layer names and the symmetric
+// collision matrix (row i: the layers layer i collides with).
+struct PhysicsLayout {
+  PhysicsSettings settings;
+  std::array<std::string, 32> names{};
+  std::array<uint32_t, 32> matrix{};
+  // Only "Default", every layer colliding with every other.
+  static PhysicsLayout DefaultOnly();
+};
+
+// Reads a physics file; every problem is added with its path, and false when any was.
+bool ReadPhysicsLayout(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems,
+                       PhysicsLayout& out);
+// Sets the layer names (Layers) and the collision matrix (Physics2D).
+void ApplyPhysicsLayout(const PhysicsLayout& layout);
+
+// The physics file of one content registry; without a sound one, DefaultOnly.
+class PhysicsFile : public ContentKind {
+ public:
+  static constexpr const char* kFile = "physics.json";
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  const PhysicsLayout& layout() const { return layout_; }
+  bool loaded() const { return loaded_; }
+
+ private:
+  PhysicsLayout layout_ = PhysicsLayout::DefaultOnly();
+  bool loaded_ = false;
+};
+
+// Component types of the physics module.
 void RegisterPhysics();
 
 class PhysicsWorld final : public EngineModule {
  public:
-  // Loads data/physics.json (on failure: logged, "Default" only and every layer colliding).
+  // Applies the running engine's physics file (without a sound one: "Default" only and
+  // every layer colliding).
   PhysicsWorld();
   explicit PhysicsWorld(const PhysicsSettings& settings);
   ~PhysicsWorld() override;

@@ -74,7 +74,8 @@ ComponentType<T>& RendererFields(ComponentType<T>& t) {
       else if (k == "textureOffset") Read(*it, m.mainTextureOffset, ctx);
       else if (k == "textureScale") Read(*it, m.mainTextureScale, ctx);
       else if (k == "texture") {
-        if (auto s = SpriteByName(*it, ctx)) m.mainTexture = s->texture;
+        PropertyContext at{ctx.file, JsonPath(ctx.path, "texture"), ctx.self, ctx.root, ctx.problems, ctx.links};
+        if (auto s = SpriteByName(*it, at)) m.mainTexture = s->texture;
       } else if (k == "floats") {
         if (!it->is_object()) ctx.Error("floats: expected an object of numbers");
         else
@@ -85,6 +86,9 @@ ComponentType<T>& RendererFields(ComponentType<T>& t) {
         ctx.Error("unknown material key '" + k + "'");
       }
     }
+  }, [](const nlohmann::json& j, const std::string& path, const ReferenceSink& sink) {
+    if (j.is_object())
+      if (auto t = j.find("texture"); t != j.end()) NamesOf(RefKind::Sprite)(*t, JsonPath(path, "texture"), sink);
   });
   return t;
 }
@@ -124,7 +128,7 @@ void RegisterSprites() {
   t.Field("flipX", &SpriteRenderer::flipX).Field("flipY", &SpriteRenderer::flipY).Field("size", &SpriteRenderer::size);
   t.Property("sprite", [](SpriteRenderer& r, const nlohmann::json& j, PropertyContext& ctx) {
     if (auto s = SpriteByName(j, ctx)) r.SetSprite(s);
-  });
+  }, RefKind::Sprite);
   t.Property("drawMode", [](SpriteRenderer& r, const nlohmann::json& j, PropertyContext& ctx) {
     EnumReader<SpriteRenderer::DrawMode>(
         {{"Simple", SpriteRenderer::DrawMode::Simple}, {"Tiled", SpriteRenderer::DrawMode::Tiled}})(j, r.drawMode, ctx);
@@ -223,7 +227,7 @@ void RegisterParticles() {
   });
   t.Property("sprite", [](PS& p, const nlohmann::json& j, PropertyContext& ctx) {
     if (auto s = SpriteByName(j, ctx)) p.SetSprite(s);
-  });
+  }, RefKind::Sprite);
   t.Property("shape", [](PS& p, const nlohmann::json& j, PropertyContext& ctx) {
     EnumReader<PS::ShapeKind>({{"Point", PS::ShapeKind::Point},
                                {"Circle", PS::ShapeKind::Circle},
@@ -272,10 +276,7 @@ std::shared_ptr<const Sprite> SpriteByName(const nlohmann::json& j, PropertyCont
     ctx.Error("expected a sprite name, found " + JsonKind(j));
     return nullptr;
   }
-  if (!Sprites::Exists(j.get<std::string>())) {
-    ctx.Error("no sprite named '" + j.get<std::string>() + "' in art/");
-    return nullptr;
-  }
+  if (!ctx.CheckName(RefKind::Sprite, j.get<std::string>())) return nullptr;
   return Sprites::Get(j.get<std::string>());
 }
 
@@ -284,7 +285,6 @@ void RegisterRenderContent() {
   RegisterSprites();
   RegisterLines();
   RegisterParticles();
-  Content::AddValidator("art", [](std::vector<ContentProblem>& p) { Sprites::Validate(p); });
 }
 
 }  // namespace engine

@@ -47,7 +47,6 @@ SortKey KeyOf(Renderer* r) {
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()) {
   Screen::SetSize(backend_->width(), backend_->height());
-  Sprites::LoadAll();
 }
 
 RenderModule* RenderModule::Current() {

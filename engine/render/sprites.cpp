@@ -1,210 +1,139 @@
 #include "engine/render/sprites.h"
 
-#include <map>
-#include <set>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
-#include "engine/render/painter.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxTextureSide = 2048;
 
-struct Registry {
-  bool loaded = false;
-  std::map<std::string, std::shared_ptr<const Sprite>> sprites;
-  std::set<std::string> warned;
-};
-
-Registry& Reg() {
-  static Registry r;
-  return r;
+bool ReadRect(RecordReader& r, const nlohmann::json* j, const std::string& path, Rect& out) {
+  if (!j) return false;
+  if (!j->is_array() || j->size() != 4) {
+    r.Problem(path, "expected [x, y, width, height]");
+    return false;
+  }
+  size_t before = r.ProblemCount();
+  float f[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) r.Read((*j)[i], JsonPath(path, i), f[i]);
+  out = {f[0], f[1], f[2], f[3]};
+  return r.ProblemCount() == before;
 }
 
-// Reads recipe values, recording each problem against its JSON path.
-class RecipeReader {
- public:
-  RecipeReader(const std::string& file, std::vector<ContentProblem>& problems) : file_(file), problems_(problems) {}
-
-  void Error(const std::string& path, const std::string& message) { problems_.push_back({file_, path, message}); }
-  bool ok() const { return errors_ == problems_.size(); }
-  void Mark() { errors_ = problems_.size(); }
-
-  bool Number(const nlohmann::json& j, const std::string& path, float& out) {
-    if (!j.is_number()) {
-      Error(path, "expected a number, found " + j.dump());
-      return false;
-    }
-    out = j.get<float>();
-    if (!std::isfinite(out)) {
-      Error(path, "expected a finite number");
-      return false;
-    }
-    return true;
+// One shape of a recipe: its geometry by "shape", then its paint.
+bool ReadLayer(RecordReader& r, const nlohmann::json& j, const std::string& path, SpriteRecipe::Layer& layer) {
+  if (!j.is_object()) {
+    r.Problem(path, "expected a shape object");
+    return false;
   }
-  bool Point(const nlohmann::json& j, const std::string& path, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-      Error(path, "expected [x, y], found " + j.dump());
-      return false;
-    }
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return true;
-  }
-  bool ColorOf(const nlohmann::json& j, const std::string& path, Color& out) {
-    if (!j.is_string() || !Color::FromHex(j.get<std::string>().c_str(), out)) {
-      Error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + j.dump());
-      return false;
-    }
-    return true;
-  }
-  const nlohmann::json* Need(const nlohmann::json& obj, const char* key, const std::string& path) {
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      Error(path, std::string("missing \"") + key + "\"");
-      return nullptr;
-    }
-    return &*it;
-  }
-
- private:
-  const std::string& file_;
-  std::vector<ContentProblem>& problems_;
-  size_t errors_ = 0;
-};
-
-bool ReadShape(RecipeReader& r, const nlohmann::json& j, const std::string& path, Shape& shape) {
-  static const std::set<std::string> keys = {"shape", "rect", "cornerRadius", "center", "radius", "radii", "points",
-                                             "from", "to", "fill", "gradient", "shade", "outline"};
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (!keys.count(it.key())) r.Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
-  const nlohmann::json* kind = r.Need(j, "shape", path);
-  if (!kind) return false;
-  std::string k = kind->is_string() ? kind->get<std::string>() : "";
-  auto rectOf = [&](Rect& out) {
-    const nlohmann::json* v = r.Need(j, "rect", path);
-    if (!v) return false;
-    if (!v->is_array() || v->size() != 4) {
-      r.Error(JsonPath(path, "rect"), "expected [x, y, width, height]");
-      return false;
-    }
-    float f[4];
-    for (size_t i = 0; i < 4; ++i)
-      if (!r.Number((*v)[i], JsonPath(JsonPath(path, "rect"), i), f[i])) return false;
-    out = {f[0], f[1], f[2], f[3]};
-    return true;
-  };
-  auto number = [&](const char* key, float& out) {
-    const nlohmann::json* v = r.Need(j, key, path);
-    return v && r.Number(*v, JsonPath(path, key), out);
-  };
-  auto point = [&](const char* key, Vec2& out) {
-    const nlohmann::json* v = r.Need(j, key, path);
-    return v && r.Point(*v, JsonPath(path, key), out);
-  };
-  if (k == "rect") {
-    Rect rc;
-    if (!rectOf(rc)) return false;
-    shape = Shape::MakeRect(rc);
-  } else if (k == "roundedRect") {
-    Rect rc;
-    float radius = 0;
-    if (!rectOf(rc) || !number("cornerRadius", radius)) return false;
-    shape = Shape::MakeRoundedRect(rc, radius);
-  } else if (k == "circle") {
-    Vec2 c;
-    float radius = 0;
-    if (!point("center", c) || !number("radius", radius)) return false;
-    shape = Shape::MakeCircle(c, radius);
-  } else if (k == "ellipse") {
-    Vec2 c, radii;
-    if (!point("center", c) || !point("radii", radii)) return false;
-    shape = Shape::MakeEllipse(c, radii);
-  } else if (k == "capsule") {
+  size_t before = r.ProblemCount();
+  {
+    RecordFields f(r, j, path);
+    std::string kind;
+    if (const nlohmann::json* k = f.Need("shape")) r.Read(*k, JsonPath(path, "shape"), kind);
+    Rect rect;
     Vec2 a, b;
     float radius = 0;
-    if (!point("from", a) || !point("to", b) || !number("radius", radius)) return false;
-    shape = Shape::MakeCapsule(a, b, radius);
-  } else if (k == "polygon") {
-    const nlohmann::json* pts = r.Need(j, "points", path);
-    if (!pts) return false;
-    std::string at = JsonPath(path, "points");
-    if (!pts->is_array() || pts->size() < 3) {
-      r.Error(at, "expected at least three points");
-      return false;
+    if (kind == "rect") {
+      if (ReadRect(r, f.Need("rect"), JsonPath(path, "rect"), rect)) layer.shape = Shape::MakeRect(rect);
+    } else if (kind == "roundedRect") {
+      f.Required("cornerRadius", radius);
+      if (ReadRect(r, f.Need("rect"), JsonPath(path, "rect"), rect)) layer.shape = Shape::MakeRoundedRect(rect, radius);
+    } else if (kind == "circle") {
+      f.Required("center", a).Required("radius", radius);
+      layer.shape = Shape::MakeCircle(a, radius);
+    } else if (kind == "ellipse") {
+      f.Required("center", a).Required("radii", b);
+      layer.shape = Shape::MakeEllipse(a, b);
+    } else if (kind == "capsule") {
+      f.Required("from", a).Required("to", b).Required("radius", radius);
+      layer.shape = Shape::MakeCapsule(a, b, radius);
+    } else if (kind == "polygon") {
+      std::vector<Vec2> points;
+      f.Required("points", points);
+      if (points.size() < 3) r.Problem(JsonPath(path, "points"), "expected at least three points");
+      layer.shape = Shape::MakePolygon(std::move(points));
+    } else if (!kind.empty()) {
+      r.Problem(JsonPath(path, "shape"),
+                "unknown shape \"" + kind + "\" (rect, roundedRect, circle, ellipse, polygon, capsule)");
     }
-    std::vector<Vec2> points(pts->size());
-    for (size_t i = 0; i < pts->size(); ++i)
-      if (!r.Point((*pts)[i], JsonPath(at, i), points[i])) return false;
-    shape = Shape::MakePolygon(std::move(points));
-  } else {
-    r.Error(JsonPath(path, "shape"),
-            "unknown shape " + kind->dump() + " (rect, roundedRect, circle, ellipse, polygon, capsule)");
-    return false;
+
+    const nlohmann::json* fill = f.Take("fill");
+    const nlohmann::json* gradient = f.Take("gradient");
+    if (fill && gradient) r.Problem(JsonPath(path, "gradient"), "a shape has a fill or a gradient, not both");
+    if (fill) {
+      Color c;
+      r.Read(*fill, JsonPath(path, "fill"), c);
+      layer.paint = Paint::Solid(c);
+    } else if (gradient) {
+      std::string at = JsonPath(path, "gradient");
+      if (!gradient->is_object()) {
+        r.Problem(at, "expected an object");
+      } else {
+        RecordFields g(r, *gradient, at);
+        std::string type = "linear";
+        std::vector<Color> colors;
+        g.Optional("type", type).Required("from", layer.paint.from).Required("to", layer.paint.to).Required("colors", colors);
+        if (type != "linear" && type != "radial") r.Problem(JsonPath(at, "type"), "expected \"linear\" or \"radial\"");
+        layer.paint.kind = type == "radial" ? Paint::Kind::Radial : Paint::Kind::Linear;
+        if (colors.size() != 2) r.Problem(JsonPath(at, "colors"), "expected two colours");
+        else layer.paint.a = colors[0], layer.paint.b = colors[1];
+      }
+    } else {
+      layer.fill = false;  // an outline alone
+    }
+    f.Optional("shade", layer.shade);
+    layer.shade = Mathf::Clamp(layer.shade, -1.0f, 1.0f);
+    if (const nlohmann::json* o = f.Take("outline")) {
+      std::string at = JsonPath(path, "outline");
+      if (!o->is_object()) {
+        r.Problem(at, "expected { \"color\", \"width\" }");
+      } else {
+        RecordFields of(r, *o, at);
+        Color c;
+        of.Required("color", c).Optional("width", layer.outlineWidth);
+        layer.outline = c;
+      }
+    }
   }
-  return true;
+  return r.ProblemCount() == before;
 }
 
-bool ReadPaint(RecipeReader& r, const nlohmann::json& j, const std::string& path, Paint& paint) {
-  if (auto f = j.find("fill"); f != j.end()) {
-    Color c;
-    if (!r.ColorOf(*f, JsonPath(path, "fill"), c)) return false;
-    paint = Paint::Solid(c);
-    return true;
-  }
-  auto g = j.find("gradient");
-  if (g == j.end()) {
-    paint = Paint::Solid(Color::Clear());  // an outline alone
-    return true;
-  }
-  std::string at = JsonPath(path, "gradient");
-  if (!g->is_object()) {
-    r.Error(at, "expected an object");
-    return false;
-  }
-  std::string type = g->value("type", std::string("linear"));
-  if (type != "linear" && type != "radial") {
-    r.Error(JsonPath(at, "type"), "expected \"linear\" or \"radial\"");
-    return false;
-  }
-  paint.kind = type == "linear" ? Paint::Kind::Linear : Paint::Kind::Radial;
-  const nlohmann::json* from = r.Need(*g, "from", at);
-  const nlohmann::json* to = r.Need(*g, "to", at);
-  const nlohmann::json* colors = r.Need(*g, "colors", at);
-  if (!from || !to || !colors) return false;
-  if (!r.Point(*from, JsonPath(at, "from"), paint.from) || !r.Point(*to, JsonPath(at, "to"), paint.to)) return false;
-  if (!colors->is_array() || colors->size() != 2) {
-    r.Error(JsonPath(at, "colors"), "expected two colours");
-    return false;
-  }
-  return r.ColorOf((*colors)[0], JsonPath(JsonPath(at, "colors"), 0), paint.a) &&
-         r.ColorOf((*colors)[1], JsonPath(JsonPath(at, "colors"), 1), paint.b);
-}
-
-void ReadFile(const std::string& file, std::vector<std::shared_ptr<Sprite>>* out,
-              std::vector<ContentProblem>& problems, std::set<std::string>& names) {
+// Every recipe of one file, each painted sprite's name once across files.
+void ReadFile(const ContentFolder& folder, const std::string& file, std::map<std::string, SpriteRecipe, std::less<>>& out,
+              std::vector<ContentProblem>& problems) {
   nlohmann::json j;
   ContentProblem p;
-  if (!Content::ReadJson(file, j, p)) {
+  if (!folder.ReadJson(file, j, p)) {
     problems.push_back(p);
     return;
   }
-  auto list = j.is_object() ? j.find("sprites") : j.end();
-  if (list == j.end() || !list->is_array()) {
-    problems.push_back({file, "", "expected an object with a \"sprites\" array"});
+  RecordReader r(file, problems);
+  if (!j.is_object()) {
+    r.Problem("", "expected an object with a \"sprites\" array");
+    return;
+  }
+  RecordFields root(r, j, "");
+  const nlohmann::json* list = root.Need("sprites");
+  if (!list) return;
+  if (!list->is_array()) {
+    r.Problem("/sprites", "expected an array of sprite recipes");
     return;
   }
   for (size_t i = 0; i < list->size(); ++i) {
     std::string path = JsonPath("/sprites", i);
-    auto sprite = Sprites::Draw((*list)[i], file, path, problems);
-    if (!sprite) continue;
-    if (!names.insert(sprite->name).second) {
-      problems.push_back({file, JsonPath(path, "name"), "sprite '" + sprite->name + "' is defined twice"});
+    SpriteRecipe recipe;
+    if (!SpriteRecipe::Read((*list)[i], file, path, recipe, problems)) continue;
+    if (out.count(recipe.name)) {
+      r.Problem(JsonPath(path, "name"), "sprite '" + recipe.name + "' is defined twice");
       continue;
     }
-    if (out) out->push_back(std::move(sprite));
+    out.emplace(recipe.name, std::move(recipe));
   }
 }
 
@@ -215,120 +144,129 @@ Vec2 Sprite::size() const {
   return {texture->width() / pixelsPerUnit, texture->height() / pixelsPerUnit};
 }
 
-std::shared_ptr<Sprite> Sprites::Draw(const nlohmann::json& recipe, const std::string& file, const std::string& path,
-                                      std::vector<ContentProblem>& problems) {
-  RecipeReader r(file, problems);
-  r.Mark();
-  if (!recipe.is_object()) {
-    r.Error(path, "expected a sprite recipe object");
-    return nullptr;
+bool SpriteRecipe::Read(const nlohmann::json& j, const std::string& file, const std::string& path, SpriteRecipe& out,
+                        std::vector<ContentProblem>& problems) {
+  RecordReader r(file, problems);
+  size_t before = r.ProblemCount();
+  if (!j.is_object()) {
+    r.Problem(path, "expected a sprite recipe object");
+    return false;
   }
-  static const std::set<std::string> keys = {"name", "size", "pixelsPerUnit", "pivot", "shapes"};
-  for (auto it = recipe.begin(); it != recipe.end(); ++it)
-    if (!keys.count(it.key())) r.Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
-  auto sprite = std::make_shared<Sprite>();
-  const nlohmann::json* name = r.Need(recipe, "name", path);
-  if (name && (!name->is_string() || name->get<std::string>().empty()))
-    r.Error(JsonPath(path, "name"), "expected a non-empty name");
-  else if (name)
-    sprite->name = name->get<std::string>();
-  Vec2 size;
-  if (const nlohmann::json* s = r.Need(recipe, "size", path); s && r.Point(*s, JsonPath(path, "size"), size)) {
-    if (size.x < 1 || size.y < 1 || size.x > kMaxTextureSide || size.y > kMaxTextureSide ||
-        size.x != std::floor(size.x) || size.y != std::floor(size.y))
-      r.Error(JsonPath(path, "size"), Str("expected whole pixel sizes from 1 to ", kMaxTextureSide));
-  }
-  if (auto ppu = recipe.find("pixelsPerUnit"); ppu != recipe.end()) {
-    if (r.Number(*ppu, JsonPath(path, "pixelsPerUnit"), sprite->pixelsPerUnit) && sprite->pixelsPerUnit <= 0)
-      r.Error(JsonPath(path, "pixelsPerUnit"), "expected a number above 0");
-  }
-  if (auto pv = recipe.find("pivot"); pv != recipe.end()) r.Point(*pv, JsonPath(path, "pivot"), sprite->pivot);
-  const nlohmann::json* shapes = r.Need(recipe, "shapes", path);
-  if (shapes && !shapes->is_array()) r.Error(JsonPath(path, "shapes"), "expected an array");
-  if (!r.ok()) return nullptr;
-
-  auto image = std::make_shared<Image>(static_cast<int>(size.x), static_cast<int>(size.y));
-  image->SetName(sprite->name);
-  Painter painter(*image);
-  for (size_t i = 0; i < shapes->size(); ++i) {
-    std::string at = JsonPath(JsonPath(path, "shapes"), i);
-    const nlohmann::json& sj = (*shapes)[i];
-    if (!sj.is_object()) {
-      r.Error(at, "expected a shape object");
-      continue;
-    }
-    Shape shape;
-    Paint paint;
-    if (!ReadShape(r, sj, at, shape) || !ReadPaint(r, sj, at, paint)) continue;
-    float shade = 0;
-    if (auto sh = sj.find("shade"); sh != sj.end()) r.Number(*sh, JsonPath(at, "shade"), shade);
-    if (paint.kind != Paint::Kind::Solid || paint.a.a > 0) painter.Fill(shape, paint, Mathf::Clamp(shade, -1.0f, 1.0f));
-    if (auto o = sj.find("outline"); o != sj.end()) {
-      std::string oat = JsonPath(at, "outline");
-      Color c;
-      float w = 1;
-      const nlohmann::json* oc = o->is_object() ? r.Need(*o, "color", oat) : nullptr;
-      if (!o->is_object()) r.Error(oat, "expected { \"color\", \"width\" }");
-      else if (oc && r.ColorOf(*oc, JsonPath(oat, "color"), c)) {
-        if (auto ow = o->find("width"); ow != o->end()) r.Number(*ow, JsonPath(oat, "width"), w);
-        painter.Stroke(shape, c, w);
+  {
+    RecordFields f(r, j, path);
+    Vec2 size;
+    f.Required("name", out.name).Required("size", size).Optional("pixelsPerUnit", out.pixelsPerUnit)
+        .Optional("pivot", out.pivot);
+    if (j.contains("name") && out.name.empty()) r.Problem(JsonPath(path, "name"), "expected a non-empty name");
+    if (j.contains("size") && (size.x < 1 || size.y < 1 || size.x > kMaxTextureSide || size.y > kMaxTextureSide ||
+                               size.x != std::floor(size.x) || size.y != std::floor(size.y)))
+      r.Problem(JsonPath(path, "size"), Str("expected whole pixel sizes from 1 to ", kMaxTextureSide));
+    out.width = static_cast<int>(size.x);
+    out.height = static_cast<int>(size.y);
+    if (out.pixelsPerUnit <= 0) r.Problem(JsonPath(path, "pixelsPerUnit"), "expected a number above 0");
+    if (const nlohmann::json* shapes = f.Need("shapes")) {
+      std::string at = JsonPath(path, "shapes");
+      if (!shapes->is_array()) {
+        r.Problem(at, "expected an array");
+      } else {
+        out.layers.resize(shapes->size());
+        for (size_t i = 0; i < shapes->size(); ++i) ReadLayer(r, (*shapes)[i], JsonPath(at, i), out.layers[i]);
       }
     }
   }
-  if (!r.ok()) return nullptr;
+  return r.ProblemCount() == before;
+}
+
+std::shared_ptr<Sprite> SpriteRecipe::Paint() const {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->pivot = pivot;
+  sprite->pixelsPerUnit = pixelsPerUnit;
+  auto image = std::make_shared<Image>(width, height);
+  image->SetName(name);
+  Painter painter(*image);
+  for (const Layer& l : layers) {
+    if (l.fill && (l.paint.kind != Paint::Kind::Solid || l.paint.a.a > 0)) painter.Fill(l.shape, l.paint, l.shade);
+    if (l.outline) painter.Stroke(l.shape, *l.outline, l.outlineWidth);
+  }
   sprite->texture = std::move(image);
   return sprite;
 }
 
-void Sprites::LoadAll() {
-  Registry& reg = Reg();
-  if (reg.loaded) return;
-  reg.loaded = true;
-  std::vector<ContentProblem> problems;
-  std::vector<std::shared_ptr<Sprite>> drawn;
-  std::set<std::string> names;
-  for (const std::string& file : Content::ListFiles("art", ".json")) ReadFile(file, &drawn, problems, names);
-  for (auto& p : problems) Log::Error("art: " + p.ToString());
-  for (auto& s : drawn) reg.sprites[s->name] = std::move(s);
+void SpriteLibrary::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  recipes_.clear();
+  painted_.clear();
+  warned_.clear();
+  for (const std::string& file : folder.ListFiles("art", ".json")) ReadFile(folder, file, recipes_, problems);
 }
 
-std::shared_ptr<const Sprite> Sprites::Get(const std::string& name) {
-  LoadAll();
-  Registry& reg = Reg();
-  auto it = reg.sprites.find(name);
-  if (it != reg.sprites.end()) return it->second;
-  if (reg.warned.insert(name).second) Log::Warning("art: no sprite named '" + name + "'");
+std::shared_ptr<const Sprite> SpriteLibrary::Get(const std::string& name) {
+  if (auto it = painted_.find(name); it != painted_.end()) return it->second;
+  if (auto it = recipes_.find(name); it != recipes_.end()) {
+    std::shared_ptr<const Sprite> s = it->second.Paint();
+    painted_[name] = s;
+    return s;
+  }
+  if (warned_.insert(name).second) Log::Warning("art: no sprite named '" + name + "'");
   return nullptr;
 }
 
+bool SpriteLibrary::Exists(const std::string& name) const { return painted_.count(name) || recipes_.count(name); }
+
+void SpriteLibrary::Register(Sprite sprite) {
+  std::string name = sprite.name;
+  recipes_.erase(name);
+  painted_[name] = std::make_shared<const Sprite>(std::move(sprite));
+}
+
+std::vector<std::string> SpriteLibrary::Names() const {
+  std::set<std::string> names;
+  for (auto& [n, r] : recipes_) names.insert(n);
+  for (auto& [n, s] : painted_) names.insert(n);
+  return {names.begin(), names.end()};
+}
+
+void SpriteLibrary::PaintAll() {
+  for (auto& [name, recipe] : recipes_)
+    if (!painted_.count(name)) painted_[name] = recipe.Paint();
+}
+
+namespace {
+SpriteLibrary* Library() {
+  Content* c = Content::Current();
+  return c ? &c->Get<SpriteLibrary>() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<const Sprite> Sprites::Get(const std::string& name) {
+  SpriteLibrary* lib = Library();
+  if (!lib) {
+    Log::Error("art: no engine is running to give the sprite '" + name + "'");
+    return nullptr;
+  }
+  return lib->Get(name);
+}
+
 bool Sprites::Exists(const std::string& name) {
-  LoadAll();
-  return Reg().sprites.count(name) > 0;
+  SpriteLibrary* lib = Library();
+  return lib && lib->Exists(name);
 }
 
 void Sprites::Register(Sprite sprite) {
-  LoadAll();
-  std::string name = sprite.name;
-  Reg().sprites[name] = std::make_shared<const Sprite>(std::move(sprite));
+  if (SpriteLibrary* lib = Library()) lib->Register(std::move(sprite));
+  else Log::Error("art: no engine is running to take the sprite '" + sprite.name + "'");
 }
 
 std::vector<std::string> Sprites::Names() {
-  LoadAll();
-  std::vector<std::string> out;
-  for (auto& [name, s] : Reg().sprites) out.push_back(name);
-  return out;
+  SpriteLibrary* lib = Library();
+  return lib ? lib->Names() : std::vector<std::string>{};
 }
 
-void Sprites::Clear() {
-  Registry& reg = Reg();
-  reg.sprites.clear();
-  reg.warned.clear();
-  reg.loaded = false;
-}
-
-void Sprites::Validate(std::vector<ContentProblem>& problems) {
-  std::set<std::string> names;
-  for (const std::string& file : Content::ListFiles("art", ".json")) ReadFile(file, nullptr, problems, names);
+std::shared_ptr<Sprite> Sprites::Draw(const nlohmann::json& recipe, const std::string& file, const std::string& path,
+                                      std::vector<ContentProblem>& problems) {
+  SpriteRecipe r;
+  if (!SpriteRecipe::Read(recipe, file, path, r, problems)) return nullptr;
+  return r.Paint();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// Sprites: named pictures drawn from recipes at start-up and cached by name.
+// Sprites: named pictures painted from recipes. The content registry reads every
+// recipe of data/art/*.json when it loads; a sprite is painted the first time it is
+// asked for and kept for the rest of the engine's life.
 //
-// Recipes live in data/art/*.json:
 //   { "sprites": [
 //       { "name": "wheel", "size": [32, 32], "pixelsPerUnit": 64, "pivot": [0.5, 0.5],
 //         "shapes": [
@@ -17,7 +18,10 @@
 // fraction of the size from the bottom-left corner, as in the world.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "engine/content/content.h"
 #include "engine/core/math.h"
 #include "engine/render/image.h"
+#include "engine/render/painter.h"
 
 namespace engine {
 
@@ -38,25 +43,62 @@ struct Sprite {
   Vec2 size() const;
 };
 
+// One recipe as read: what painting it needs.
+struct SpriteRecipe {
+  struct Layer {
+    Shape shape;
+    Paint paint;
+    bool fill = true;  // false: an outline alone
+    float shade = 0;
+    std::optional<Color> outline;
+    float outlineWidth = 1;
+  };
+  std::string name;
+  int width = 0, height = 0;
+  float pixelsPerUnit = 64;
+  Vec2 pivot{0.5f, 0.5f};
+  std::vector<Layer> layers;
+
+  // Reads a recipe; false (with every problem at its path) when it has any.
+  static bool Read(const nlohmann::json& j, const std::string& file, const std::string& path, SpriteRecipe& out,
+                   std::vector<ContentProblem>& problems);
+  std::shared_ptr<Sprite> Paint() const;
+};
+
+// The sprites of one content registry.
+class SpriteLibrary : public ContentKind {
+ public:
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  bool Provides(RefKind kind) const override { return kind == RefKind::Sprite; }
+  bool Has(RefKind, std::string_view name) const override { return Exists(std::string(name)); }
+
+  // The sprite, painted on first use; nullptr (a warning, once per name) when there is none.
+  std::shared_ptr<const Sprite> Get(const std::string& name);
+  bool Exists(const std::string& name) const;
+  // A sprite made by code; replaces one of the same name.
+  void Register(Sprite sprite);
+  std::vector<std::string> Names() const;
+  // Paints every recipe not yet painted.
+  void PaintAll();
+
+ private:
+  std::map<std::string, SpriteRecipe, std::less<>> recipes_;
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> painted_;
+  std::set<std::string, std::less<>> warned_;
+};
+
+// The sprites of the current engine's content.
 class Sprites {
  public:
-  // Draws every recipe of data/art once; later calls do nothing.
-  static void LoadAll();
-  // The sprite, or nullptr (a warning, once per name) when there is none.
   static std::shared_ptr<const Sprite> Get(const std::string& name);
   static bool Exists(const std::string& name);
-  // A sprite made by code; replaces one of the same name.
   static void Register(Sprite sprite);
   static std::vector<std::string> Names();
-  // Forgets every sprite (the next Get draws the recipes again).
-  static void Clear();
 
-  // Draws one recipe; problems are added with file and JSON path, nothing is drawn
-  // when there are any.
+  // Reads and paints one recipe; problems are added with file and JSON path, nothing is
+  // painted when there are any.
   static std::shared_ptr<Sprite> Draw(const nlohmann::json& recipe, const std::string& file,
                                       const std::string& path, std::vector<ContentProblem>& problems);
-  // Checks every recipe file (the content validator).
-  static void Validate(std::vector<ContentProblem>& problems);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -20,22 +21,24 @@ std::map<std::string, std::function<void(GameObject&)>>& CodeTemplates() {
   static std::map<std::string, std::function<void(GameObject&)>> builders;
   return builders;
 }
-std::map<std::string, nlohmann::json>& Cache() {
-  static std::map<std::string, nlohmann::json> cache;
-  return cache;
+std::string TemplateFile(const std::string& name) { return TemplateFiles::FileOf(name); }
+
+TemplateFiles* CurrentFiles() {
+  Content* c = Content::Current();
+  return c ? &c->Get<TemplateFiles>() : nullptr;
 }
 
-std::string TemplateFile(const std::string& name) { return "templates/" + name + ".json"; }
-
-bool LoadTemplateJson(const std::string& name, const nlohmann::json*& out, ContentProblem& problem) {
-  auto it = Cache().find(name);
-  if (it == Cache().end()) {
-    nlohmann::json j;
-    if (!Content::ReadJson(TemplateFile(name), j, problem)) return false;
-    it = Cache().emplace(name, std::move(j)).first;
+// The template's tree from the running engine's content; nullptr with the reason.
+const nlohmann::json* LoadTemplateJson(const std::string& name, std::string& why) {
+  TemplateFiles* files = CurrentFiles();
+  if (!files) {
+    why = "no engine is running";
+    return nullptr;
   }
-  out = &it->second;
-  return true;
+  if (const nlohmann::json* j = files->Find(name)) return j;
+  const std::string* bad = files->Unreadable(name);
+  why = bad ? "template '" + name + "' did not load: " + *bad : DanglingMessage(RefKind::Template, name);
+  return nullptr;
 }
 
 struct Builder {
@@ -63,10 +66,9 @@ struct Builder {
       Error(path, "expected an object node, found " + JsonKind(node));
       return nullptr;
     }
-    static const std::set<std::string> keys = {"name", "active", "layer", "position", "rotation",
-                                               "scale", "components", "children", "template"};
-    for (auto it = node.begin(); it != node.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    RecordReader reader(file, problems);
+    RefuseUnknownKeys(reader, node, path,
+                      {"name", "active", "layer", "position", "rotation", "scale", "components", "children", "template"});
 
     GameObject* g = nullptr;
     if (auto t = node.find("template"); t != node.end()) {
@@ -121,10 +123,10 @@ struct Builder {
       Made(g);
       code->second(*g);
     } else {
-      const nlohmann::json* j = nullptr;
-      ContentProblem p;
-      if (!LoadTemplateJson(name, j, p)) {
-        Error(path, "no template '" + name + "': " + p.message);
+      std::string why;
+      const nlohmann::json* j = LoadTemplateJson(name, why);
+      if (!j) {
+        Error(path, why);
       } else {
         // Problems inside the nested file are reported against that file.
         std::string nestedFile = TemplateFile(name);
@@ -228,6 +230,50 @@ std::string JsonKind(const nlohmann::json& j) {
     case nlohmann::json::value_t::object: return "an object";
     default: return "something else";
   }
+}
+
+bool PropertyContext::CheckName(RefKind kind, const std::string& name) {
+  Content* c = Content::Current();
+  if (c && c->Has(kind, name)) return true;
+  Error(DanglingMessage(kind, name));
+  return false;
+}
+
+NameCollector NamesOf(RefKind kind) {
+  return [kind](const nlohmann::json& j, const std::string& path, const ReferenceSink& sink) {
+    if (j.is_string()) {
+      if (!j.get_ref<const std::string&>().empty()) sink(kind, j.get<std::string>(), path);
+    } else if (j.is_array()) {
+      for (size_t i = 0; i < j.size(); ++i)
+        if (j[i].is_string() && !j[i].get_ref<const std::string&>().empty())
+          sink(kind, j[i].get<std::string>(), JsonPath(path, i));
+    }
+  };
+}
+
+void CollectNodeReferences(const nlohmann::json& node, const std::string& file, const std::string& path,
+                           bool templatesAreFiles, std::vector<ContentReference>& out) {
+  if (!node.is_object()) return;
+  ReferenceSink sink = [&](RefKind kind, const std::string& name, const std::string& at) {
+    out.push_back({kind, name, file, at, ""});
+  };
+  if (auto t = node.find("template"); templatesAreFiles && t != node.end() && t->is_string())
+    sink(RefKind::Template, t->get<std::string>(), JsonPath(path, "template"));
+  if (auto c = node.find("components"); c != node.end() && c->is_array())
+    for (size_t i = 0; i < c->size(); ++i) {
+      const nlohmann::json& comp = (*c)[i];
+      if (!comp.is_object()) continue;
+      auto type = comp.find("type");
+      const ComponentTypeInfo* info =
+          type != comp.end() && type->is_string() ? ComponentRegistry::Find(type->get<std::string>()) : nullptr;
+      if (!info) continue;
+      std::string at = JsonPath(JsonPath(path, "components"), i);
+      for (auto& [prop, names] : info->references)
+        if (auto v = comp.find(prop); v != comp.end()) names(*v, JsonPath(at, prop), sink);
+    }
+  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+    for (size_t i = 0; i < ch->size(); ++i)
+      CollectNodeReferences((*ch)[i], file, JsonPath(JsonPath(path, "children"), i), templatesAreFiles, out);
 }
 
 GameObject* PropertyContext::FindNode(const std::string& nodePath) const {
@@ -344,10 +390,51 @@ void Templates::RegisterBuilder(const std::string& name, std::function<void(Game
 }
 
 bool Templates::Exists(const std::string& name) {
-  return CodeTemplates().count(name) || Content::Exists(TemplateFile(name));
+  TemplateFiles* files = CurrentFiles();
+  return CodeTemplates().count(name) || (files && files->Find(name));
 }
 
-void Templates::ClearCache() { Cache().clear(); }
+void TemplateFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  files_.clear();
+  unreadable_.clear();
+  for (const auto& file : folder.ListFiles("templates", ".json")) {
+    std::string name = file.substr(10, file.size() - 10 - 5);  // "templates/" ... ".json"
+    nlohmann::json j;
+    ContentProblem p;
+    if (!folder.ReadJson(file, j, p)) {
+      problems.push_back(p);
+      unreadable_[name] = p.message;
+      continue;
+    }
+    files_.emplace(name, std::move(j));
+  }
+}
+
+void TemplateFiles::CollectReferences(std::vector<ContentReference>& out) const {
+  for (auto& [name, j] : files_) CollectNodeReferences(j, FileOf(name), "", true, out);
+}
+
+bool TemplateFiles::Has(RefKind, std::string_view name) const {
+  return files_.count(name) || unreadable_.count(name) || CodeTemplates().count(std::string(name));
+}
+
+const nlohmann::json* TemplateFiles::Find(const std::string& name) const {
+  auto it = files_.find(name);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+const std::string* TemplateFiles::Unreadable(const std::string& name) const {
+  auto it = unreadable_.find(name);
+  return it == unreadable_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TemplateFiles::Names() const {
+  std::vector<std::string> out;
+  for (auto& [name, j] : files_) out.push_back(name);
+  return out;
+}
+
+void TemplateFiles::Check(std::vector<ContentProblem>& problems) { Templates::Validate(problems); }
 
 static void DiscardTree(GameObject* g) {
   if (g) Engine::Current()->DestroyGameObjectNow(g);
@@ -380,9 +467,8 @@ static GameObject* InstantiateImpl(const std::string& name, Transform* parent, b
   // The root's own "active" decides whether the lifecycle starts now.
   bool active = true;
   if (!CodeTemplates().count(name)) {
-    const nlohmann::json* j = nullptr;
-    ContentProblem p;
-    if (LoadTemplateJson(name, j, p))
+    std::string why;
+    if (const nlohmann::json* j = LoadTemplateJson(name, why))
       if (auto a = j->find("active"); a != j->end() && a->is_boolean()) active = a->get<bool>();
   }
   g->SetActive(active);
@@ -399,12 +485,13 @@ GameObject* Templates::Instantiate(const std::string& name, Transform* parent, V
 }
 
 void Templates::Validate(std::vector<ContentProblem>& problems) {
+  TemplateFiles* files = CurrentFiles();
+  if (!files) return;
   // Build under an inactive holder so no component's lifecycle runs, then throw away.
   GameObject* holder = GameObject::Create("validate-templates");
   holder->SetActive(false);
-  for (const auto& file : Content::ListFiles("templates", ".json")) {
-    std::string name = file.substr(10, file.size() - 10 - 5);  // "templates/" ... ".json"
-    Cache().erase(name);
+  for (const std::string& name : files->Names()) {
+    std::string file = TemplateFile(name);
     Builder b{file, problems};
     b.root = holder;
     b.Nested(name, &holder->transform(), "");
@@ -413,74 +500,102 @@ void Templates::Validate(std::vector<ContentProblem>& problems) {
   DiscardTree(holder);
 }
 
-bool SceneFileExists(const std::string& name) { return Content::Exists("scenes/" + name + ".json"); }
+// ---- Scenes ----------------------------------------------------------------------------
 
-static void BuildSceneObjects(const nlohmann::json& j, const std::string& file, std::vector<ContentProblem>& problems,
-                              std::vector<GameObject*>& made) {
-  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-    problems.push_back({file, "", "a scene file is an object with an \"objects\" array"});
-    return;
-  }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "objects") problems.push_back({file, JsonPath("", it.key()), "unknown key '" + it.key() + "'"});
-  const auto& objects = j["objects"];
-  for (size_t i = 0; i < objects.size(); ++i) {
-    if (GameObject* g = Templates::BuildTree(objects[i], nullptr, file, JsonPath("/objects", i), problems))
-      made.push_back(g);
-  }
+namespace {
+SceneFiles* CurrentScenes() {
+  Content* c = Content::Current();
+  return c ? &c->Get<SceneFiles>() : nullptr;
 }
 
-static bool NodeActive(const nlohmann::json& node) {
+bool NodeActive(const nlohmann::json& node) {
   if (!node.is_object()) return true;
   auto a = node.find("active");
   return a == node.end() || !a->is_boolean() || a->get<bool>();
 }
+}  // namespace
+
+void SceneFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  files_.clear();
+  for (const auto& file : folder.ListFiles("scenes", ".json")) {
+    std::string name = file.substr(7, file.size() - 7 - 5);  // "scenes/" ... ".json"
+    nlohmann::json j;
+    ContentProblem p;
+    File& f = files_[name];
+    if (!folder.ReadJson(file, j, p)) {
+      f.problems.push_back(p);
+    } else {
+      RecordReader r(file, f.problems);
+      if (!j.is_object()) {
+        r.Problem("", "a scene file is an object with an \"objects\" array");
+      } else {
+        RecordFields root(r, j, "");
+        if (const nlohmann::json* objects = root.Need("objects")) {
+          if (objects->is_array()) f.objects = *objects;
+          else r.Problem("/objects", "expected an array of object nodes");
+        }
+      }
+    }
+    problems.insert(problems.end(), f.problems.begin(), f.problems.end());
+  }
+}
+
+void SceneFiles::CollectReferences(std::vector<ContentReference>& out) const {
+  for (auto& [name, f] : files_)
+    if (f.problems.empty())
+      for (size_t i = 0; i < f.objects.size(); ++i)
+        CollectNodeReferences(f.objects[i], FileOf(name), JsonPath("/objects", i), true, out);
+}
+
+const nlohmann::json* SceneFiles::Objects(const std::string& name, std::string& why) const {
+  auto it = files_.find(name);
+  if (it == files_.end()) {
+    why = "no scene file " + FileOf(name);
+    return nullptr;
+  }
+  if (!it->second.problems.empty()) {
+    why = it->second.problems.front().ToString();
+    return nullptr;
+  }
+  return &it->second.objects;
+}
+
+void SceneFiles::Check(std::vector<ContentProblem>& problems) {
+  GameObject* holder = GameObject::Create("validate-scenes");
+  holder->SetActive(false);
+  for (auto& [name, f] : files_) {
+    if (!f.problems.empty()) continue;
+    for (size_t i = 0; i < f.objects.size(); ++i)
+      Templates::BuildTree(f.objects[i], &holder->transform(), FileOf(name), JsonPath("/objects", i), problems);
+  }
+  DiscardTree(holder);
+}
+
+bool SceneFileExists(const std::string& name) {
+  SceneFiles* scenes = CurrentScenes();
+  return scenes && scenes->Has(RefKind::Scene, name);
+}
 
 bool BuildSceneFromData(Scene& scene, std::string& error) {
-  std::string file = "scenes/" + scene.name() + ".json";
-  nlohmann::json j;
-  ContentProblem p;
-  if (!Content::ReadJson(file, j, p)) {
-    error = p.ToString();
+  SceneFiles* scenes = CurrentScenes();
+  const nlohmann::json* objects = scenes ? scenes->Objects(scene.name(), error) : nullptr;
+  if (!objects) {
+    if (!scenes) error = "no engine is running";
     return false;
   }
+  std::string file = SceneFiles::FileOf(scene.name());
   std::vector<ContentProblem> problems;
   std::vector<GameObject*> made;
-  BuildSceneObjects(j, file, problems, made);
+  for (size_t i = 0; i < objects->size(); ++i)
+    if (GameObject* g = Templates::BuildTree((*objects)[i], nullptr, file, JsonPath("/objects", i), problems))
+      made.push_back(g);
   if (!problems.empty()) {
     for (auto& pr : problems) Log::Error(pr.ToString());
     error = problems.front().ToString();
     return false;
   }
-  const auto& objects = j["objects"];
-  for (size_t i = 0; i < made.size() && i < objects.size(); ++i) made[i]->SetActive(NodeActive(objects[i]));
+  for (size_t i = 0; i < made.size() && i < objects->size(); ++i) made[i]->SetActive(NodeActive((*objects)[i]));
   return true;
-}
-
-void ValidateSceneFiles(std::vector<ContentProblem>& problems) {
-  GameObject* holder = GameObject::Create("validate-scenes");
-  holder->SetActive(false);
-  for (const auto& file : Content::ListFiles("scenes", ".json")) {
-    nlohmann::json j;
-    ContentProblem p;
-    if (!Content::ReadJson(file, j, p)) {
-      problems.push_back(p);
-      continue;
-    }
-    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-      problems.push_back({file, "", "a scene file is an object with an \"objects\" array"});
-      continue;
-    }
-    const auto& objects = j["objects"];
-    for (size_t i = 0; i < objects.size(); ++i)
-      Templates::BuildTree(objects[i], &holder->transform(), file, JsonPath("/objects", i), problems);
-  }
-  DiscardTree(holder);
-}
-
-void RegisterEngineContent() {
-  Content::AddValidator("templates", [](std::vector<ContentProblem>& p) { Templates::Validate(p); });
-  Content::AddValidator("scenes", [](std::vector<ContentProblem>& p) { ValidateSceneFiles(p); });
 }
 
 }  // namespace engine

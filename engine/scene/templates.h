@@ -11,6 +11,10 @@
 // type. An unknown key, type or property, or a value of the wrong kind, is a problem
 // named by file and node path; instantiation collects every problem and then fails.
 // Awake and OnEnable run once the whole tree exists and every property is set.
+//
+// The files are held by the engine's content registry (TemplateFiles, SceneFiles);
+// its link pass checks every template name and every name a component property gives
+// other content (a property registered with a RefKind).
 #pragma once
 
 #include <functional>
@@ -23,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
+#include "engine/content/content_folder.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/scene/game_object.h"
@@ -41,6 +46,9 @@ struct PropertyContext {
   std::vector<std::function<void()>>& links;  // run after the whole tree exists
 
   void Error(const std::string& message) { problems.push_back({file, path, message}); }
+  // Whether a name of other content resolves in the running engine's content; a
+  // problem when it does not.
+  bool CheckName(RefKind kind, const std::string& name);
   // A node by a path of names from the template root ("" is the root itself).
   GameObject* FindNode(const std::string& nodePath) const;
 };
@@ -95,11 +103,17 @@ bool ReadEnum(const nlohmann::json& j, const std::map<std::string, E>& names, E&
   return true;
 }
 
+// Finds the names of other content in one property value (for the link pass).
+using NameCollector = std::function<void(const nlohmann::json& value, const std::string& path, const ReferenceSink& sink)>;
+// The collector of a value that is a name of `kind`, or a list of such names ("" is unset).
+NameCollector NamesOf(RefKind kind);
+
 struct ComponentTypeInfo {
   using Setter = std::function<void(Component&, const nlohmann::json&, PropertyContext&)>;
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, Setter> properties;
+  std::map<std::string, NameCollector> references;  // properties that name other content
 };
 
 template <typename T> struct IsHandle : std::false_type {};
@@ -164,12 +178,49 @@ class ComponentType {
     return *this;
   }
 
+  // A property that names other content of `kind`: a text member (or a list of texts
+  // for a vector member), "" for none. Each name must resolve.
+  template <typename V>
+  ComponentType& Field(const std::string& name, V T::*member, RefKind kind) {
+    static_assert(std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<std::string>>,
+                  "a name property is a text or a list of texts");
+    info_.properties[name] = [member, kind](Component& c, const nlohmann::json& j, PropertyContext& ctx) {
+      std::string err;
+      V value{};
+      if (!ReadValue(j, value, err)) {
+        ctx.Error(err);
+        return;
+      }
+      bool ok = true;
+      if constexpr (std::is_same_v<V, std::string>) {
+        ok = value.empty() || ctx.CheckName(kind, value);
+      } else {
+        for (const std::string& n : value) ok = (n.empty() || ctx.CheckName(kind, n)) && ok;
+      }
+      if (ok) static_cast<T&>(c).*member = std::move(value);
+    };
+    info_.references[name] = NamesOf(kind);
+    return *this;
+  }
+
   // A property with its own reader (enums by name, nested records, side effects).
   ComponentType& Property(const std::string& name,
                           std::function<void(T&, const nlohmann::json&, PropertyContext&)> fn) {
     info_.properties[name] = [fn = std::move(fn)](Component& c, const nlohmann::json& j, PropertyContext& ctx) {
       fn(static_cast<T&>(c), j, ctx);
     };
+    return *this;
+  }
+  // The same for a value that is a name of other content (or a list of names) of `kind`.
+  ComponentType& Property(const std::string& name, std::function<void(T&, const nlohmann::json&, PropertyContext&)> fn,
+                          RefKind kind) {
+    return Property(name, std::move(fn), NamesOf(kind));
+  }
+  // The same for a value holding names deeper inside; `names` finds them.
+  ComponentType& Property(const std::string& name, std::function<void(T&, const nlohmann::json&, PropertyContext&)> fn,
+                          NameCollector names) {
+    Property(name, std::move(fn));
+    info_.references[name] = std::move(names);
     return *this;
   }
 
@@ -197,6 +248,7 @@ class ComponentRegistry {
     info.name = name;
     info.create = [] { return std::make_unique<T>(); };
     info.properties.clear();
+    info.references.clear();
     return ComponentType<T>(info);
   }
   static const ComponentTypeInfo* Find(const std::string& name);
@@ -213,6 +265,56 @@ Component* BuildComponent(GameObject& g, const nlohmann::json& c, const std::str
                           std::vector<std::function<void()>>& links,
                           const std::function<Component*(const std::string& type)>& existing = nullptr);
 
+// The template files of one content registry (data/templates/<name>.json), as read;
+// each is checked by building it (Check) and built on demand by Templates::Instantiate.
+class TemplateFiles : public ContentKind {
+ public:
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  void CollectReferences(std::vector<ContentReference>& out) const override;
+  bool Provides(RefKind kind) const override { return kind == RefKind::Template; }
+  bool Has(RefKind, std::string_view name) const override;
+  void Check(std::vector<ContentProblem>& problems) override;
+
+  // The file's tree, or nullptr when there is no such file (or it did not parse).
+  const nlohmann::json* Find(const std::string& name) const;
+  // Why a template's file did not parse, or nullptr.
+  const std::string* Unreadable(const std::string& name) const;
+  std::vector<std::string> Names() const;
+  static std::string FileOf(const std::string& name) { return "templates/" + name + ".json"; }
+
+ private:
+  std::map<std::string, nlohmann::json, std::less<>> files_;
+  std::map<std::string, std::string, std::less<>> unreadable_;  // name -> why
+};
+
+// The scene files of one content registry (data/scenes/<name>.json):
+//   { "objects": [ node, ... ] }
+class SceneFiles : public ContentKind {
+ public:
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  void CollectReferences(std::vector<ContentReference>& out) const override;
+  bool Provides(RefKind kind) const override { return kind == RefKind::Scene; }
+  bool Has(RefKind, std::string_view name) const override { return files_.count(name) > 0; }
+  void Check(std::vector<ContentProblem>& problems) override;
+
+  // The scene's objects, or nullptr when there is no usable file (why: the problem).
+  const nlohmann::json* Objects(const std::string& name, std::string& why) const;
+  static std::string FileOf(const std::string& name) { return "scenes/" + name + ".json"; }
+
+ private:
+  struct File {
+    nlohmann::json objects;
+    std::vector<ContentProblem> problems;  // of its root; the file does not load with any
+  };
+  std::map<std::string, File, std::less<>> files_;
+};
+
+// Walks a node tree of a template, scene or screen file for the names it gives other
+// content: "template" names (when templatesAreFiles) and the properties a component
+// type registered with a RefKind.
+void CollectNodeReferences(const nlohmann::json& node, const std::string& file, const std::string& path,
+                           bool templatesAreFiles, std::vector<ContentReference>& out);
+
 class Templates {
  public:
   // Builds the template under parent (nullptr: the root of the active scene). On any
@@ -223,20 +325,17 @@ class Templates {
   // A template made by code instead of a file.
   static void RegisterBuilder(const std::string& name, std::function<void(GameObject& root)> builder);
   static bool Exists(const std::string& name);
-  static void ClearCache();
 
   // Builds one node tree (the root inactive until the caller activates it) and collects
   // problems. Used by scenes and the screen loader.
   static GameObject* BuildTree(const nlohmann::json& node, Transform* parent, const std::string& file,
                                const std::string& path, std::vector<ContentProblem>& problems);
-  // Checks every template file by building it inactive and throwing it away.
+  // Checks every template file of the running engine's content by building it
+  // inactive and throwing it away.
   static void Validate(std::vector<ContentProblem>& problems);
 };
 
 bool SceneFileExists(const std::string& name);
 bool BuildSceneFromData(Scene& scene, std::string& error);
-void ValidateSceneFiles(std::vector<ContentProblem>& problems);
-// Adds the template and scene validators to Content.
-void RegisterEngineContent();
 
 }  // namespace engine

@@ -110,7 +110,8 @@ void RegisterTypes() {
   image.Field("fillOrigin", &UiImage::fillOrigin)
       .Field("fillClockwise", &UiImage::fillClockwise)
       .Field("preserveAspect", &UiImage::preserveAspect);
-  image.Property("sprite", [](UiImage& i, const nlohmann::json& j, PropertyContext& ctx) { i.SetSprite(SpriteByName(j, ctx)); });
+  image.Property("sprite", [](UiImage& i, const nlohmann::json& j, PropertyContext& ctx) { i.SetSprite(SpriteByName(j, ctx)); },
+                 RefKind::Sprite);
   image.Property("imageType", [](UiImage& i, const nlohmann::json& j, PropertyContext& ctx) {
     ReadEnum(j, std::map<std::string, UiImage::Type>{{"Simple", UiImage::Type::Simple}, {"Filled", UiImage::Type::Filled}}, i.type, ctx);
   });
@@ -175,8 +176,10 @@ void RegisterTypes() {
                                                        {"SpriteSwap", Button::Transition::SpriteSwap}},
              b.transition, ctx);
   });
-  button.Property("pressedSprite", [](Button& b, const nlohmann::json& j, PropertyContext& ctx) { b.pressedSprite = SpriteByName(j, ctx); });
-  button.Property("disabledSprite", [](Button& b, const nlohmann::json& j, PropertyContext& ctx) { b.disabledSprite = SpriteByName(j, ctx); });
+  button.Property("pressedSprite", [](Button& b, const nlohmann::json& j, PropertyContext& ctx) { b.pressedSprite = SpriteByName(j, ctx); },
+                  RefKind::Sprite);
+  button.Property("disabledSprite", [](Button& b, const nlohmann::json& j, PropertyContext& ctx) { b.disabledSprite = SpriteByName(j, ctx); },
+                  RefKind::Sprite);
 
   auto scroll = ComponentRegistry::Register<ScrollRect>("ScrollRect");
   scroll.Field("content", &ScrollRect::content)
@@ -223,8 +226,8 @@ void RegisterTypes() {
   ComponentRegistry::Register<Localize>("Localize").Property(
       "term", [](Localize& l, const nlohmann::json& j, PropertyContext& ctx) {
         std::string s;
-        if (Read(j, s, ctx)) l.SetTerm(s);
-      });
+        if (Read(j, s, ctx) && ctx.CheckName(RefKind::Term, s)) l.SetTerm(s);
+      }, RefKind::Term);
   ComponentRegistry::Register<LocalizationParams>("LocalizationParams")
       .Property("parameters", [](LocalizationParams& p, const nlohmann::json& j, PropertyContext& ctx) {
         if (!j.is_object()) {
@@ -242,8 +245,6 @@ void RegisterTypes() {
 
 void RegisterUiContent() {
   RegisterTypes();
-  Content::AddValidator("ui", [](std::vector<ContentProblem>& p) { UiScreens::Validate(p); });
-  Content::AddValidator("i18n", [](std::vector<ContentProblem>& p) { Localization::Validate(p); });
 }
 
 }  // namespace engine

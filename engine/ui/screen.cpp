@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/record_fields.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/templates.h"
@@ -15,21 +16,20 @@ namespace {
 
 constexpr int kMaxNesting = 16;
 
-std::string FileOf(const std::string& name) { return "ui/" + name + ".json"; }
+std::string FileOf(const std::string& name) { return ScreenFiles::FileOf(name); }
 
-std::map<std::string, nlohmann::json>& Cache() {
-  static std::map<std::string, nlohmann::json> cache;
-  return cache;
+ScreenFiles* CurrentFiles() {
+  Content* c = Content::Current();
+  return c ? &c->Get<ScreenFiles>() : nullptr;
 }
 
 const nlohmann::json* LoadFile(const std::string& name, ContentProblem& problem) {
-  auto it = Cache().find(name);
-  if (it == Cache().end()) {
-    nlohmann::json j;
-    if (!Content::ReadJson(FileOf(name), j, problem)) return nullptr;
-    it = Cache().emplace(name, std::move(j)).first;
+  ScreenFiles* files = CurrentFiles();
+  if (!files) {
+    problem = {FileOf(name), "", "no engine is running"};
+    return nullptr;
   }
-  return &it->second;
+  return files->Find(name, problem);
 }
 
 struct ScreenBuilder {
@@ -55,10 +55,9 @@ struct ScreenBuilder {
       Error(path, "expected an object");
       return;
     }
-    static const std::set<std::string> keys = {"anchorMin", "anchorMax", "anchor", "pivot", "size",
-                                               "position", "scale", "rotation", "stretch"};
-    for (auto it = r.begin(); it != r.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    RecordReader reader(file, problems);
+    RefuseUnknownKeys(reader, r, path,
+                      {"anchorMin", "anchorMax", "anchor", "pivot", "size", "position", "scale", "rotation", "stretch"});
     auto* rt = g.GetComponent<RectTransform>();
     Vec2 anchor;
     if (r.contains("anchor")) {
@@ -109,9 +108,8 @@ struct ScreenBuilder {
       Error(path, "expected an object node, found " + JsonKind(node));
       return nullptr;
     }
-    static const std::set<std::string> keys = {"name", "active", "rect", "components", "children", "template"};
-    for (auto it = node.begin(); it != node.end(); ++it)
-      if (!keys.count(it.key())) Error(JsonPath(path, it.key()), "unknown key '" + it.key() + "'");
+    RecordReader reader(file, problems);
+    RefuseUnknownKeys(reader, node, path, {"name", "active", "rect", "components", "children", "template"});
     GameObject* g = nullptr;
     if (auto t = node.find("template"); t != node.end()) {
       const nlohmann::json* tpl = Template(*t, JsonPath(path, "template"));
@@ -198,15 +196,6 @@ GameObject* Build(const std::string& name, const std::string* templateName, Tran
     problems.push_back(p);
     return nullptr;
   }
-  if (!doc->is_object()) {
-    problems.push_back({file, "", "expected an object with \"root\" and \"templates\""});
-    return nullptr;
-  }
-  for (auto it = doc->begin(); it != doc->end(); ++it)
-    if (it.key() != "root" && it.key() != "templates")
-      problems.push_back({file, JsonPath("", it.key()), "unknown key '" + it.key() + "'"});
-  if (auto t = doc->find("templates"); t != doc->end() && !t->is_object())
-    problems.push_back({file, "/templates", "expected an object of named nodes"});
   size_t before = problems.size();
   ScreenBuilder b{file, *doc, problems, {}, nullptr, 0};
   const nlohmann::json* node = nullptr;
@@ -215,9 +204,7 @@ GameObject* Build(const std::string& name, const std::string* templateName, Tran
     node = b.Template(nlohmann::json(*templateName), "/templates");
     path = "/templates/" + *templateName;
   } else {
-    auto r = doc->find("root");
-    if (r == doc->end()) problems.push_back({file, "/root", "a screen needs a \"root\" node"});
-    else node = &*r;
+    if (auto r = doc->find("root"); r != doc->end()) node = &*r;  // a file without one does not load
     path = "/root";
   }
   if (!node) return nullptr;
@@ -243,22 +230,23 @@ GameObject* UiScreens::Instantiate(const std::string& screen, const std::string&
   return Report(Build(screen, &templateName, parent, local), local, nullptr);
 }
 
-bool UiScreens::Exists(const std::string& name) { return Content::Exists(FileOf(name)); }
-
-void UiScreens::ClearCache() { Cache().clear(); }
+bool UiScreens::Exists(const std::string& name) {
+  ScreenFiles* files = CurrentFiles();
+  return files && files->Has(RefKind::Screen, name);
+}
 
 void UiScreens::Validate(std::vector<ContentProblem>& problems) {
-  ClearCache();
+  ScreenFiles* files = CurrentFiles();
+  if (!files) return;
   // Built under an inactive holder, so no component's lifecycle runs.
   GameObject* holder = GameObject::Create("validate-ui");
   holder->SetActive(false);
-  for (const std::string& file : Content::ListFiles("ui", ".json")) {
-    std::string name = file.substr(3, file.size() - 3 - 5);  // "ui/" ... ".json"
-    Build(name, nullptr, &holder->transform(), problems);
+  for (const std::string& name : files->Names()) {
     ContentProblem p;
-    const nlohmann::json* doc = LoadFile(name, p);
-    if (!doc || !doc->is_object()) continue;
-    if (auto t = doc->find("templates"); t != doc->end() && t->is_object())
+    const nlohmann::json* doc = files->Find(name, p);
+    if (!doc) continue;  // its problems were found when it was read
+    Build(name, nullptr, &holder->transform(), problems);
+    if (auto t = doc->find("templates"); t != doc->end())
       for (auto it = t->begin(); it != t->end(); ++it) {
         std::string tn = it.key();
         Build(name, &tn, &holder->transform(), problems);
@@ -266,6 +254,71 @@ void UiScreens::Validate(std::vector<ContentProblem>& problems) {
   }
   ScreenBuilder::DestroyNow(holder);
 }
+
+// ---- ScreenFiles ----------------------------------------------------------------------
+
+struct ScreenFiles::File {
+  nlohmann::json doc;
+  std::vector<ContentProblem> problems;  // of its root; the screen does not build with any
+};
+
+ScreenFiles::ScreenFiles() = default;
+ScreenFiles::~ScreenFiles() = default;
+
+void ScreenFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
+  files_.clear();
+  for (const std::string& file : folder.ListFiles("ui", ".json")) {
+    std::string name = file.substr(3, file.size() - 3 - 5);  // "ui/" ... ".json"
+    File& f = files_[name];
+    ContentProblem p;
+    if (!folder.ReadJson(file, f.doc, p)) {
+      f.problems.push_back(p);
+    } else if (!f.doc.is_object()) {
+      f.problems.push_back({file, "", "expected an object with \"root\" and \"templates\""});
+    } else {
+      RecordReader r(file, f.problems);
+      RecordFields root(r, f.doc, "");
+      const nlohmann::json* node = root.Take("root");
+      if (!node) r.Problem("/root", "a screen needs a \"root\" node");
+      if (const nlohmann::json* t = root.Take("templates"); t && !t->is_object())
+        r.Problem("/templates", "expected an object of named nodes");
+    }
+    problems.insert(problems.end(), f.problems.begin(), f.problems.end());
+  }
+}
+
+void ScreenFiles::CollectReferences(std::vector<ContentReference>& out) const {
+  for (auto& [name, f] : files_) {
+    if (!f.problems.empty()) continue;
+    if (auto r = f.doc.find("root"); r != f.doc.end()) CollectNodeReferences(*r, FileOf(name), "/root", false, out);
+    if (auto t = f.doc.find("templates"); t != f.doc.end())
+      for (auto it = t->begin(); it != t->end(); ++it)
+        CollectNodeReferences(*it, FileOf(name), JsonPath("/templates", it.key()), false, out);
+  }
+}
+
+const nlohmann::json* ScreenFiles::Find(const std::string& name, ContentProblem& why) const {
+  auto it = files_.find(name);
+  if (it == files_.end()) {
+    why = {FileOf(name), "", DanglingMessage(RefKind::Screen, name)};
+    return nullptr;
+  }
+  if (!it->second.problems.empty()) {
+    why = it->second.problems.front();
+    return nullptr;
+  }
+  return &it->second.doc;
+}
+
+bool ScreenFiles::Has(RefKind, std::string_view name) const { return files_.count(name) > 0; }
+
+std::vector<std::string> ScreenFiles::Names() const {
+  std::vector<std::string> out;
+  for (auto& [name, f] : files_) out.push_back(name);
+  return out;
+}
+
+void ScreenFiles::Check(std::vector<ContentProblem>& problems) { UiScreens::Validate(problems); }
 
 GameObject* NodeBinder::Node(const std::string& path) {
   if (path.empty()) return &root_;

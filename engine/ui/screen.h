@@ -13,12 +13,16 @@
 // ComponentRegistry; a missing type, property, node or template is a problem named by
 // file and JSON path, every problem of a file is collected, and nothing is built.
 //
+// The files are held by the engine's content registry (ScreenFiles), which checks the
+// names their properties give other content.
+//
 // A screen's class binds its named nodes once, when it loads:
 //   NodeBinder b(*root, "ui/garage.json");
 //   b.Bind(playButton, "Bottom/PlayButton").Bind(title, "Top/Title");
 //   if (!b.Finish()) ...   // each missing node or component logged with its path
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,27 @@
 
 namespace engine {
 
+// The screen files of one content registry, as read (each checked by building it).
+class ScreenFiles : public ContentKind {
+ public:
+  ScreenFiles();
+  ~ScreenFiles() override;
+  void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
+  void CollectReferences(std::vector<ContentReference>& out) const override;
+  bool Provides(RefKind kind) const override { return kind == RefKind::Screen; }
+  bool Has(RefKind, std::string_view name) const override;
+  void Check(std::vector<ContentProblem>& problems) override;
+
+  // The screen's document, or nullptr (why: the first problem of its file).
+  const nlohmann::json* Find(const std::string& name, ContentProblem& why) const;
+  std::vector<std::string> Names() const;
+  static std::string FileOf(const std::string& name) { return "ui/" + name + ".json"; }
+
+ private:
+  struct File;
+  std::map<std::string, File, std::less<>> files_;
+};
+
 class UiScreens {
  public:
   // Builds screen `name` under parent (nullptr: the active scene's root). Problems are
@@ -38,8 +63,8 @@ class UiScreens {
   // A copy of one of the screen's templates under parent (rows of a list).
   static GameObject* Instantiate(const std::string& screen, const std::string& templateName, Transform* parent);
   static bool Exists(const std::string& name);
-  static void ClearCache();
-  // Builds every file of data/ui and each of its templates, then throws them away.
+  // Builds every screen of the running engine's content and each of its templates,
+  // then throws them away.
   static void Validate(std::vector<ContentProblem>& problems);
 };
 

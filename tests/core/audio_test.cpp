@@ -36,9 +36,8 @@ class AudioGameTest : public ::testing::Test {
 };
 
 TEST_F(AudioGameTest, TheShippedTableNamesEverySound) {
-  std::vector<engine::ContentProblem> problems;
-  AudioMap::Validate(problems);
-  for (auto& p : problems) ADD_FAILURE() << p.ToString();
+  for (auto& p : game.content().problems())
+    if (p.file == AudioMap::kFile) ADD_FAILURE() << p.ToString();
   for (auto name : AudioMap::SoundNames()) EXPECT_NE(AudioMap::instance().Item(name), nullptr) << name;
 }
 

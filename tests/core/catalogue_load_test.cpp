@@ -4,6 +4,7 @@
 
 #include "catalogue_test_support.h"
 #include "engine/core/log.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 using catalogue_test::Describe;
@@ -12,7 +13,7 @@ using nlohmann::json;
 TEST(CatalogueLoad, ShippedCatalogueLoadsWithoutProblems) {
   Variables v;
   std::vector<engine::ContentProblem> problems;
-  ASSERT_TRUE(Variables::LoadFile(Variables::kFile, v, problems)) << Describe(problems);
+  ASSERT_TRUE(Variables::LoadFile(engine::ContentFolder::Find(), Variables::kFile, v, problems)) << Describe(problems);
   ASSERT_EQ(v.tanks.size(), 10u);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(v.tanks[i].id, "tank" + std::to_string(i));
@@ -29,7 +30,7 @@ TEST(CatalogueLoad, ShippedCatalogueLoadsWithoutProblems) {
 TEST(CatalogueLoad, ShippedEconomyStartsFair) {
   Variables v;
   std::vector<engine::ContentProblem> problems;
-  ASSERT_TRUE(Variables::LoadFile(Variables::kFile, v, problems)) << Describe(problems);
+  ASSERT_TRUE(Variables::LoadFile(engine::ContentFolder::Find(), Variables::kFile, v, problems)) << Describe(problems);
   const Tank* first = v.GetTank(0);
   ASSERT_NE(first, nullptr);
   TankProgression::Stats s = first->GetProgression(0, 14);
@@ -63,7 +64,7 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
       {"missing field", [](json& j) { j.erase("reviveTime"); j.erase("tanks"); }, "/tanks", "missing field"},
       {"wrong kind", [](json& j) { j["bossRushStageReward"] = "ten"; }, "/bossRushStageReward", "expected a whole number"},
       {"fraction for int", [](json& j) { j["coinGroupSize"] = 2.5; }, "/coinGroupSize", "expected a whole number"},
-      {"unknown field", [](json& j) { j["levels"][0]["gravitty"] = 1; }, "/levels/0/gravitty", "unknown field"},
+      {"unknown field", [](json& j) { j["levels"][0]["gravitty"] = 1; }, "/levels/0/gravitty", "unknown key"},
       {"unknown enum name", [](json& j) { j["tanks"][1]["rarity"] = "Legendary"; }, "/tanks/1/rarity", "expected one of Lite"},
       {"bad range", [](json& j) { j["dailyOfferDiscount"] = json::array({0.1}); }, "/dailyOfferDiscount", "expected a range"},
       {"bad curve", [](json& j) { j["damageRangeCurve"] = "steep"; }, "/damageRangeCurve", ""},
@@ -122,16 +123,12 @@ TEST(CatalogueLoad, EveryProblemOfAFileIsReported) {
 }
 
 TEST(CatalogueLoad, AMissingCatalogueLogsAndLeavesAnEmptyOneThatAnswersSafely) {
-  std::string root = engine::Content::Root();
   testing_support::TempDir empty;
-  engine::Content::SetRoot(empty.path());
-  Variables::SetInstance(nullptr);
-  engine::LogCapture log;
   engine::Log::SetStderr(false);
-  const Variables& v = Variables::instance();
+  testing_support::TestGame game({.contentDir = empty.path()});
   engine::Log::SetStderr(true);
-  engine::Content::SetRoot(root);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "did not load"));
+  testing_support::ExpectProblem("variables.json", "", "did not load");
+  const Variables& v = Variables::instance();
   EXPECT_TRUE(v.tanks.empty());
   int type = 5;
   EXPECT_EQ(v.GetRandomEnemy(3, {}, type), nullptr);
@@ -140,8 +137,8 @@ TEST(CatalogueLoad, AMissingCatalogueLogsAndLeavesAnEmptyOneThatAnswersSafely) {
   EXPECT_EQ(v.GetRankStats(50).name, "");
   EXPECT_EQ(v.GetWinStreakBonus(3), 0);
   EXPECT_EQ(v.GetBoosterCardCountMax(), 0);
-  Variables::SetInstance(nullptr);
-  EXPECT_EQ(Variables::instance().tanks.size(), 10u);  // the next read loads the shipped file
+  testing_support::TestGame shipped;
+  EXPECT_EQ(Variables::instance().tanks.size(), 10u) << "an engine on the shipped content has its catalogue";
 }
 
 TEST(CatalogueLoad, NewRecordsCarryTheirDefaults) {

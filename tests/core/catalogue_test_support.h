@@ -10,19 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catalogue/variables.h"
-#include "engine/content/content.h"
+#include "engine/content/content_folder.h"
 
 namespace catalogue_test {
 
 inline nlohmann::json ShippedJson() {
   nlohmann::json j;
   engine::ContentProblem problem;
-  EXPECT_TRUE(engine::Content::ReadJson(Variables::kFile, j, problem)) << problem.ToString();
+  EXPECT_TRUE(engine::ContentFolder::Find().ReadJson(Variables::kFile, j, problem)) << problem.ToString();
   return j;
 }
 
 inline nlohmann::json TestData(const std::string& name) {
-  std::ifstream in(engine::Content::Root() + "/../tests/core/data/" + name);
+  std::ifstream in(engine::ContentFolder::BuiltDir() + "/../tests/core/data/" + name);
   EXPECT_TRUE(in.good()) << "missing test catalogue " << name;
   return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
 }

@@ -19,6 +19,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -192,24 +193,40 @@ TEST(TimeManager, OffWithoutAHostAndOnlyOneInstance) {
 }
 
 TEST(TimeManager, HostSettingIsReadFromSettings) {
-  testing_support::TempDir dir;
-  std::string previous = engine::Content::Root();
-  engine::Content::SetRoot(dir.path());
-  EXPECT_EQ(TimeManager::HostSetting(), "");  // no file
-  auto write = [&](const char* text) { std::ofstream(dir.path() + "/settings.json") << text; };
-  write(R"({"serverHost": "http://127.0.0.1:1"})");
-  EXPECT_EQ(TimeManager::HostSetting(), "");
-  write(R"({"networkTimeHost": "time.example"})");
-  EXPECT_EQ(TimeManager::HostSetting(), "time.example");
-  engine::LogCapture log;
-  engine::Log::SetStderr(false);
-  write(R"({"networkTimeHost": 5})");
-  EXPECT_EQ(TimeManager::HostSetting(), "");
-  write(R"({"networkTimeHost": )");
-  EXPECT_EQ(TimeManager::HostSetting(), "");
-  engine::Log::SetStderr(true);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
-  engine::Content::SetRoot(previous);
+  EXPECT_EQ(TimeManager::HostSetting(), "") << "no engine, no settings";
+  const std::string scramble = R"("LocalSaveXORKey": "kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb",
+                                  "LocalSaveXORSalt": "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos")";
+  struct Case {
+    std::string text;
+    const char* host;
+  } cases[] = {
+      {"{" + scramble + R"(, "serverHost": "http://127.0.0.1:1"})", ""},
+      {"{" + scramble + R"(, "networkTimeHost": "time.example"})", "time.example"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir overlay;
+    overlay.Write("settings.json", c.text);
+    testing_support::TestGame game({.contentOverlay = overlay.path()});
+    EXPECT_EQ(TimeManager::HostSetting(), c.host) << c.text;
+  }
+  // A malformed file is a problem when the content loads, and the host stays unset.
+  struct Bad {
+    std::string text;
+    const char* path;
+    const char* message;
+  } bad[] = {
+      {"{" + scramble + R"(, "networkTimeHost": 5})", "/networkTimeHost", "expected a text"},
+      {R"({"networkTimeHost": )", "", "not valid JSON"},
+  };
+  for (const Bad& c : bad) {
+    testing_support::TempDir overlay;
+    overlay.Write("settings.json", c.text);
+    engine::Log::SetStderr(false);
+    testing_support::TestGame game({.contentOverlay = overlay.path()});
+    engine::Log::SetStderr(true);
+    EXPECT_EQ(TimeManager::HostSetting(), "") << c.text;
+    testing_support::ExpectProblem("settings.json", c.path, c.message);
+  }
 }
 
 TEST(TimeManager, SceneDataSetsItsFields) {

@@ -12,6 +12,7 @@
 #include "engine/storage/filesystem.h"
 #include "menus/popups/whats_new_popup.h"
 #include "services/backend/backend_manager.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 using testing_support::TestGame;
@@ -82,16 +83,39 @@ TEST(Startup, VersionAndWhatsNew) {
   EXPECT_EQ(WhatsNewPopup::timesShown, 1);
 }
 
-TEST(Startup, SettingsProblemsNameTheKey) {
-  std::vector<engine::ContentProblem> problems;
-  Globals::Validate(problems);
-  EXPECT_TRUE(problems.empty());
+TEST(Startup, ShippedSettingsLoadAndChooseTheGamesOwnServer) {
+  TestGame game;
+  for (auto& p : game.content().problems())
+    if (p.file == Globals::kSettingsFile) ADD_FAILURE() << p.ToString();
   Globals::Load();
   EXPECT_TRUE(Globals::UsesEmbeddedServer()) << "a fresh machine plays against the game's own server";
   EXPECT_EQ(Globals::ServerAddress, "") << "no address until that server has started";
   Globals::SetServerHost("http://127.0.0.1:40123/");
   EXPECT_EQ(Globals::ServerAddress, "http://127.0.0.1:40123/api/krv/");
   Globals::SetServerHost("");
+}
+
+TEST(Startup, SettingsProblemsNameTheKey) {
+  const std::string scramble = R"("LocalSaveXORKey": "kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb",
+                                  "LocalSaveXORSalt": "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos")";
+  struct Case {
+    std::string text;
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"{" + scramble + R"(, "serverHots": "http://127.0.0.1:1"})", "/serverHots", "unknown key"},
+      {R"({"LocalSaveXORKey": "kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb"})", "/LocalSaveXORSalt", "missing field"},
+      {"{" + scramble + R"(, "serverHost": "ftp://127.0.0.1"})", "/serverHost", "http:// or https://"},
+      {R"({"LocalSaveXORKey": "short", "LocalSaveXORSalt": "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos"})",
+       "/LocalSaveXORKey", "36 lower-case letters"},
+      {"{" + scramble + R"(, "networkTimeHost": 5})", "/networkTimeHost", "expected a text"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir overlay;
+    overlay.Write("settings.json", c.text);
+    TestGame game({.contentOverlay = overlay.path()});
+    testing_support::ExpectProblem("settings.json", c.path, c.message);
+  }
 }
 
 }  // namespace

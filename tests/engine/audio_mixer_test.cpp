@@ -5,6 +5,8 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "tests/support/expect_problem.h"
+#include "tests/support/harness.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -19,6 +21,7 @@ TEST(AudioMixerTest, DecibelsToGain) {
 }
 
 TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
+  testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   for (const char* group : {"Master", "Music", "Engine", "Effects", "UI"}) EXPECT_GE(m.FindGroup(group), 0) << group;
   for (const char* p : {"MusicVolume", "EngineVolume", "EffectsVolume"}) {
@@ -34,6 +37,7 @@ TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
 }
 
 TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
+  testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   LogCapture log;
   Log::SetStderr(false);
@@ -77,18 +81,17 @@ TEST(AudioMixerTest, BadMixerFilesNameTheirPlaceAndChangeNothing) {
       {R"({"groups": [{"name": "A"}, {"name": "A"}]})", "/groups/1/name", "named twice"},
       {R"({"groups": [{"name": "A", "parameter": "V"}, {"name": "B", "parameter": "V"}]})", "/groups/1/parameter",
        "exposed twice"},
-      {R"({"groups": [{"name": "A", "volume": "loud"}]})", "/groups/0/volume", "expected decibels"},
+      {R"({"groups": [{"name": "A", "volume": "loud"}]})", "/groups/0/volume", "expected a number"},
+      {R"({"groups": [{"name": "A", "volume": 30}]})", "/groups/0/volume", "expected decibels"},
       {R"({"groups": [{"name": "A", "gain": 1}]})", "/groups/0/gain", "unknown key"},
-      {R"({"groups": [{"parent": "Master"}]})", "/groups/0", "missing \"name\""},
+      {R"({"groups": [{"parent": "Master"}]})", "/groups/0/name", "missing field"},
       {R"([1, 2])", "", "expected { \"groups\""},
   };
   for (auto& c : cases) {
     AudioMixer m;
     std::vector<ContentProblem> problems;
     EXPECT_FALSE(m.Load(json::parse(c.text), "mix.json", problems)) << c.text;
-    bool found = false;
-    for (auto& p : problems) found |= p.path == c.path && p.message.find(c.fragment) != std::string::npos;
-    EXPECT_TRUE(found) << c.text << (problems.empty() ? "" : "\n first: " + problems[0].ToString());
+    EXPECT_TRUE(testing_support::HasProblem(problems, "mix.json", c.path, c.fragment)) << c.text;
     EXPECT_EQ(m.groupCount(), 1) << c.text;
   }
 }

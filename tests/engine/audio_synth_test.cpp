@@ -7,9 +7,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/synth.h"
+#include "tests/support/expect_problem.h"
+#include "tests/support/harness.h"
 
 using namespace engine;
 using nlohmann::json;
+using testing_support::HasProblem;
 
 namespace {
 
@@ -82,13 +85,8 @@ TEST(AudioSynthTest, BadRecipesNameTheirPlace) {
        "at most 60"},
       {R"({"length": 1})", "/clips/t", "expected \"layers\" or \"tracks\""},
   };
-  for (auto& c : cases) {
-    auto problems = Problems(json::parse(c.recipe));
-    ASSERT_FALSE(problems.empty()) << c.recipe;
-    bool found = false;
-    for (auto& p : problems) found |= p.path == c.path && p.message.find(c.fragment) != std::string::npos;
-    EXPECT_TRUE(found) << c.recipe << "\n first problem: " << problems[0].ToString();
-  }
+  for (auto& c : cases)
+    EXPECT_TRUE(HasProblem(Problems(json::parse(c.recipe)), "audio/clips/test.json", c.path, c.fragment)) << c.recipe;
 }
 
 TEST(AudioSynthTest, MakesTheLengthAndPeakAskedForTheSameEveryTime) {
@@ -135,11 +133,9 @@ TEST(AudioSynthTest, LoopableClipsWrapTheirTailsToTheStart) {
 }
 
 TEST(AudioSynthTest, ShippedRecipesAreValidAndMakeEveryClipTheGameNeeds) {
-  AudioClips::Clear();
-  std::vector<ContentProblem> problems;
-  AudioClips::Validate(problems);
-  AudioMixer::Validate(problems);
-  for (auto& p : problems) ADD_FAILURE() << p.ToString();
+  testing_support::TestGame game;
+  for (auto& p : game.content().problems())
+    if (p.file.rfind("audio/", 0) == 0) ADD_FAILURE() << p.ToString();
 
   for (const char* name : {"explosion", "shot", "engine_hum", "ui_click", "ui_chime", "coin", "music_menu",
                            "music_battle", "music_boss", "music_boss_end"})

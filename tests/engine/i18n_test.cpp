@@ -9,6 +9,7 @@
 #include "engine/ui/localize.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui_test_util.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -33,6 +34,34 @@ TEST_F(I18n, ShippedTablesOfferEnglishAndASecondLanguage) {
   ASSERT_TRUE(Localization::SetLanguage("Deutsch"));
   EXPECT_EQ(Localization::CurrentLanguageCode(), "de");
   EXPECT_EQ(Localization::Get("LevelUp"), "Aufwerten");
+}
+
+TEST(I18nTables, BadTablesNameTheirPathAndAreLeftOut) {
+  struct Case {
+    const char* text;
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {R"({"code": "fr", "name": "Francais", "terms": {}, "termz": {}})", "/termz", "unknown key 'termz'"},
+      {R"({"code": "fr", "name": "Francais"})", "/terms", "missing field"},
+      {R"({"code": "fr", "name": "", "terms": {}})", "/name", "non-empty"},
+      {R"({"code": "fr", "name": "Francais", "terms": {}, "culture": {"dayNames": ["Dimanche"]}})",
+       "/culture/dayNames", "7 day names"},
+      {R"({"code": "fr", "name": "Francais", "terms": {}, "culture": {"pm": "PM", "noon": "midi"}})", "/culture/noon",
+       "unknown key"},
+      {R"({"code": "fr", "name": "Francais", "terms": {"Yes": 1}})", "/terms/Yes", "expected a text"},
+      {R"({"code": "en", "name": "English again", "terms": {}})", "/code", "a second table"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir overlay;
+    overlay.Write("i18n/zz.json", c.text);
+    Log::SetStderr(false);
+    TestGame game({.contentOverlay = overlay.path()});
+    Log::SetStderr(true);
+    testing_support::ExpectProblem("i18n/zz.json", c.path, c.message);
+    EXPECT_FALSE(Localization::HasLanguage("Francais")) << c.text;
+    EXPECT_TRUE(Localization::HasLanguage("English")) << c.text;
+  }
 }
 
 TEST_F(I18n, NamedParametersComeFromTheCallerThenFromEachSourceThatKnowsThem) {

@@ -19,13 +19,9 @@ TEST(PhysicsLayers, ShippedSettingsNameEveryLayerTheGameUses) {
                            "EnemyTank", "Flying", "Ground", "Bullet", "AllyBullet", "EnemyBullet", "ForceField",
                            "ForceFieldRight", "Scrap", "TankDriver", "ShockwaveRight", "Mine", "GarageTank"})
     EXPECT_GE(L(name), 0) << name;
-  std::vector<ContentProblem> problems;
-  nlohmann::json j;
-  ContentProblem read;
-  ASSERT_TRUE(Content::ReadJson("physics.json", j, read)) << read.ToString();
-  PhysicsSettings s;
-  EXPECT_TRUE(ApplyPhysicsSettings(j, "physics.json", problems, s, false));
-  EXPECT_TRUE(problems.empty());
+  EXPECT_TRUE(game.content().Get<PhysicsFile>().loaded());
+  for (auto& p : game.content().problems())
+    if (p.file == PhysicsFile::kFile) ADD_FAILURE() << p.ToString();
   EXPECT_FLOAT_EQ(Physics2D::gravity().y, -9.81f);
 }
 
@@ -66,11 +62,12 @@ TEST(PhysicsLayers, BadSettingsAreReportedWithTheirPath) {
       {R"({"layers": ["Default", "A"], "collisions": {"A": ["B"]}})", "/collisions/A/0"},
       {R"({"layers": ["Default"], "collisions": {}, "gravity": [0]})", "/gravity"},
       {R"({"layers": ["Default"], "collisions": {}, "velocityIterations": 0})", "/velocityIterations"},
+      {R"({"layers": ["Default"], "collisions": {}, "gravityy": [0, -9.81]})", "/gravityy"},
   };
   for (const Case& c : cases) {
     std::vector<ContentProblem> problems;
-    PhysicsSettings s;
-    EXPECT_FALSE(ApplyPhysicsSettings(nlohmann::json::parse(c.json), "physics.json", problems, s, false)) << c.json;
+    PhysicsLayout layout;
+    EXPECT_FALSE(ReadPhysicsLayout(nlohmann::json::parse(c.json), "physics.json", problems, layout)) << c.json;
     ASSERT_FALSE(problems.empty()) << c.json;
     EXPECT_EQ(problems[0].path, c.path) << c.json;
   }
@@ -78,8 +75,8 @@ TEST(PhysicsLayers, BadSettingsAreReportedWithTheirPath) {
   for (int i = 0; i < 33; ++i) many += (i ? ",\"L" : "\"Default") + (i ? std::to_string(i) + "\"" : std::string("\""));
   many += "]}";
   std::vector<ContentProblem> problems;
-  PhysicsSettings s;
-  EXPECT_FALSE(ApplyPhysicsSettings(nlohmann::json::parse(many), "physics.json", problems, s, false));
+  PhysicsLayout layout;
+  EXPECT_FALSE(ReadPhysicsLayout(nlohmann::json::parse(many), "physics.json", problems, layout));
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ TEST(RenderArtTest, BadRecipesReportEveryProblemWithItsPath) {
   EXPECT_FALSE(Sprites::Draw(recipe, "art/test.json", "/sprites/3", problems));
   std::vector<std::string> paths;
   for (auto& p : problems) paths.push_back(p.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/sprites/3/colour", "/sprites/3/size"}))
-      << "the recipe's own problems stop it before any shape is drawn";
+  EXPECT_EQ(paths, (std::vector<std::string>{"/sprites/3/size", "/sprites/3/shapes/0/shape", "/sprites/3/shapes/1/fill",
+                                             "/sprites/3/colour"}))
+      << "every problem of the recipe is reported, and nothing is drawn";
   problems.clear();
   recipe.erase("colour");
   recipe["size"] = {10, 10};
@@ -48,9 +49,8 @@ TEST(RenderArtTest, BadRecipesReportEveryProblemWithItsPath) {
 
 TEST(RenderArtTest, ShippedRecipesAreValidAndCachedByName) {
   testing_support::TestGame game;
-  std::vector<ContentProblem> problems;
-  Sprites::Validate(problems);
-  EXPECT_TRUE(problems.empty()) << problems[0].ToString();
+  for (auto& p : game.content().problems())
+    if (p.file.rfind("art/", 0) == 0) ADD_FAILURE() << p.ToString();
   EXPECT_EQ(Sprites::Get("white"), Sprites::Get("white"));
   EXPECT_TRUE(Sprites::Exists("particle"));
   EXPECT_EQ(Sprites::Get("no_such_sprite"), nullptr);

@@ -1,13 +1,13 @@
 // Templates and scenes from data: building, references, and problems that name the place.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -35,25 +35,14 @@ class TemplatesTest : public ::testing::Test {
         .Field("label", &Spinner::label)
         .Field("tint", &Spinner::tint)
         .Field("target", &Spinner::target);
-    previousRoot_ = Content::Root();
-    Content::SetRoot(content_.path());
-    std::filesystem::create_directories(content_.path() + "/templates");
-    std::filesystem::create_directories(content_.path() + "/scenes");
-    Templates::ClearCache();
   }
-  void TearDown() override {
-    Content::SetRoot(previousRoot_);
-    Templates::ClearCache();
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(content_.path() + "/" + rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { content_.Write(rel, text); }
+  // The shipped content with the files this test wrote laid over it.
+  testing_support::TestGameOptions Overlay() const { return {.contentOverlay = content_.path()}; }
   TempDir content_;
-  std::string previousRoot_;
 };
 
 TEST_F(TemplatesTest, BuildsTreeSetsPropertiesBeforeAwakeAndLinksPaths) {
-  TestGame game;
   Write("templates/turret.json", R"({
     "name": "Turret", "position": [1, 2], "rotation": 15, "scale": 2,
     "components": [{"type": "Spinner", "speed": 3.5, "turns": 2, "label": "top",
@@ -61,6 +50,7 @@ TEST_F(TemplatesTest, BuildsTreeSetsPropertiesBeforeAwakeAndLinksPaths) {
     "children": [{"name": "Barrel", "children": [{"name": "Tip", "active": false}]}]
   })");
   Write("templates/base.json", R"({"name": "Base", "children": [{"template": "turret", "name": "Gun"}]})");
+  TestGame game(Overlay());
   GameObject* g = Templates::Instantiate("base");
   ASSERT_NE(g, nullptr);
   Transform* gun = g->transform().Find("Gun");
@@ -80,13 +70,13 @@ TEST_F(TemplatesTest, BuildsTreeSetsPropertiesBeforeAwakeAndLinksPaths) {
 }
 
 TEST_F(TemplatesTest, EveryProblemNamesTheFileAndNode) {
-  TestGame game;
   Write("templates/broken.json", R"({
     "name": "Broken",
     "colour": "red",
     "components": [{"type": "Spinner", "speed": "fast", "wobble": 1}, {"type": "NoSuchThing"}],
     "children": [{"name": "A", "components": [{"type": "Spinner", "target": "Missing"}]}]
   })");
+  TestGame game(Overlay());
   LogCapture capture;
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("broken"), nullptr);
@@ -104,20 +94,20 @@ TEST_F(TemplatesTest, EveryProblemNamesTheFileAndNode) {
 }
 
 TEST_F(TemplatesTest, MissingAndMalformedFilesFailLoudly) {
-  TestGame game;
   Write("templates/bad.json", "{ not json");
+  TestGame game(Overlay());
   LogCapture capture;
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("bad"), nullptr);
   EXPECT_EQ(Templates::Instantiate("absent"), nullptr);
   Log::SetStderr(true);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "not valid JSON"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no template 'absent'"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no template named 'absent'"));
 }
 
 TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
-  TestGame game;
   Write("templates/loop.json", R"({"name": "L", "children": [{"template": "loop"}]})");
+  TestGame game(Overlay());
   LogCapture capture;
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("loop"), nullptr);
@@ -126,9 +116,9 @@ TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
 }
 
 TEST_F(TemplatesTest, SceneFromDataLoadsActiveObjects) {
-  TestGame game;
   Write("templates/turret.json", R"({"name": "Turret", "components": [{"type": "Spinner", "speed": 1}]})");
   Write("scenes/Arena.json", R"({"objects": [{"template": "turret"}, {"name": "Off", "active": false}]})");
+  TestGame game(Overlay());
   AsyncOperation op = game.engine().scenes().LoadSceneAsync("Arena");
   game.RunFrames(1);
   ASSERT_TRUE(op.succeeded()) << op.error();
@@ -141,15 +131,65 @@ TEST_F(TemplatesTest, SceneFromDataLoadsActiveObjects) {
 }
 
 TEST_F(TemplatesTest, ValidateAllReportsSceneProblems) {
-  TestGame game;
-  RegisterEngineContent();
   Write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Spinner", "turns": 1.5}]}]})");
+  TestGame game(Overlay());
   // Other validators report the files this small content folder lacks; pick the scene's.
   std::vector<std::string> sceneProblems;
-  for (auto& p : Content::ValidateAll())
+  for (auto& p : game.content().Validate())
     if (p.file.rfind("scenes/", 0) == 0) sceneProblems.push_back(p.ToString());
   ASSERT_EQ(sceneProblems.size(), 1u);
   EXPECT_EQ(sceneProblems[0], "scenes/Bad.json:/objects/0/components/0/turns: expected a whole number, found a number");
+}
+
+TEST_F(TemplatesTest, ASceneRootWithAnUnknownKeyFailsValidationAndLoadingWithItsPath) {
+  Write("scenes/Lit.json", R"({"objects": [{"name": "Lamp"}], "lights": []})");
+  Log::SetStderr(false);
+  TestGame game(Overlay());
+  Log::SetStderr(true);
+  testing_support::ExpectProblem("scenes/Lit.json", "/lights", "unknown key 'lights'");
+  testing_support::ExpectProblem(game.content().Validate(), "scenes/Lit.json", "/lights", "unknown key 'lights'");
+  LogCapture capture;
+  Log::SetStderr(false);
+  AsyncOperation op = game.engine().scenes().LoadSceneAsync("Lit");
+  game.RunFrames(1);
+  Log::SetStderr(true);
+  EXPECT_FALSE(op.succeeded()) << "what validation refuses, loading refuses";
+  EXPECT_NE(op.error().find("scenes/Lit.json:/lights"), std::string::npos) << op.error();
+  EXPECT_EQ(GameObject::Find("Lamp"), nullptr);
+}
+
+TEST_F(TemplatesTest, DanglingNamesFailValidationOnceEachWithTheirPath) {
+  Write("templates/badge.json", R"({
+    "name": "Badge", "components": [{"type": "SpriteRenderer", "sprite": "no_such_sprite"}],
+    "children": [{"template": "NoSuchTemplate"},
+                 {"name": "Horn", "components": [{"type": "AudioSource", "clip": "no_such_clip"}]}]
+  })");
+  Write("scenes/Parade.json", R"({"objects": [{"template": "NoSuchFloat"}]})");
+  Log::SetStderr(false);
+  TestGame game(Overlay());
+  Log::SetStderr(true);
+  auto problems = game.content().Validate();
+  struct Case {
+    const char* file;
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"templates/badge.json", "/components/0/sprite", "no sprite named 'no_such_sprite'"},
+      {"templates/badge.json", "/children/0/template", "no template named 'NoSuchTemplate'"},
+      {"templates/badge.json", "/children/1/components/0/clip", "no audio clip named 'no_such_clip'"},
+      {"scenes/Parade.json", "/objects/0/template", "no template named 'NoSuchFloat'"},
+  };
+  for (const Case& c : cases) {
+    testing_support::ExpectProblem(problems, c.file, c.path, c.message);
+    testing_support::ExpectProblem(c.file, c.path, c.message);  // the link pass, when the content loaded
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [&](const ContentProblem& p) { return p.file == c.file && p.path == c.path; }),
+              1)
+        << "the link pass and the build find it; it is reported once: " << c.path;
+  }
+  Log::SetStderr(false);
+  EXPECT_EQ(Templates::Instantiate("badge"), nullptr) << "a template naming what does not exist does not build";
+  Log::SetStderr(true);
 }
 
 }  // namespace

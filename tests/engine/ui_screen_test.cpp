@@ -10,6 +10,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_driver.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 TEST(UiScreenFiles, EveryFileUnderDataUiLoads) {
   TestGame game;
-  auto files = Content::ListFiles("ui", ".json");
+  auto files = game.contentFolder().ListFiles("ui", ".json");
   ASSERT_FALSE(files.empty());
   std::vector<ContentProblem> problems;
   UiScreens::Validate(problems);
@@ -59,25 +60,21 @@ TEST(UiScreenFiles, SampleScreenBindsItsNodesAndAnswersTheDriver) {
 
 TEST(UiScreenFiles, ProblemsNameTheFileAndNodePathAndBuildNothing) {
   TempDir dir;
-  std::filesystem::create_directories(dir.path() + "/ui");
-  std::ofstream(dir.path() + "/ui/broken.json") << R"({
+  dir.Write("ui/broken.json", R"({
     "root": { "name": "Broken", "components": [ { "type": "Canvas" } ],
       "children": [
         { "name": "A", "rect": { "size": [10] }, "components": [ { "type": "Image", "sprite": "nope" } ] },
         { "name": "B", "components": [ { "type": "Button", "wobble": 1 }, { "type": "NoSuchWidget" } ] },
         { "template": "missing" },
-        { "name": "C", "components": [ { "type": "ScrollRect", "content": "Broken/Nowhere" } ] } ] } })";
-  TestGame game;
-  std::string oldRoot = Content::Root();
-  Content::SetRoot(dir.path());
-  UiScreens::ClearCache();
+        { "name": "C", "components": [ { "type": "ScrollRect", "content": "Broken/Nowhere" } ] } ] } })");
+  TestGame game({.contentOverlay = dir.path()});
+  // The link pass found the dangling sprite when the content loaded.
+  testing_support::ExpectProblem("ui/broken.json", "/root/children/0/components/0/sprite", "no sprite named 'nope'");
   LogCapture log;
   Log::SetStderr(false);
   std::vector<ContentProblem> problems;
   GameObject* g = UiScreens::Load("broken", nullptr, &problems);
   Log::SetStderr(true);
-  Content::SetRoot(oldRoot);
-  UiScreens::ClearCache();
   EXPECT_EQ(g, nullptr);
   std::vector<std::string> seen;
   for (auto& p : problems) seen.push_back(p.file + ":" + p.path);

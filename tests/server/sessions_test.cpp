@@ -63,6 +63,11 @@ TEST(ServerSessions, DeviceLoginFindsTheSamePlayerWithAFreshToken) {
   server.Login("device-b", &newUser, &otherId);
   EXPECT_TRUE(newUser);
   EXPECT_NE(otherId, firstId);
+
+  std::lock_guard lock(server.logMutex);
+  EXPECT_NE(server.log.find(firstId), std::string::npos) << "logins are logged by short id";
+  for (const std::string& secret : {first.token, second.token, std::string("device-a"), std::string("device-b")})
+    EXPECT_EQ(server.log.find(secret), std::string::npos) << "a token or device id reached the log";
 }
 
 TEST(ServerSessions, RoutesNeedAValidUnexpiredToken) {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/game_setup.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
 
@@ -18,17 +20,39 @@ TempDir::TempDir() {
   path_ = made ? made : tmpl;
 }
 
+void TempDir::Write(const std::string& relative, const std::string& text) const {
+  std::filesystem::path p = std::filesystem::path(path_) / relative;
+  std::error_code ec;
+  std::filesystem::create_directories(p.parent_path(), ec);
+  std::ofstream(p, std::ios::binary) << text;
+}
+
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
 
+namespace {
+TestGame* g_current = nullptr;
+}
+
+TestGame* TestGame::Current() { return g_current; }
+
 TestGame::TestGame(TestGameOptions options) : options_(options), clock_(options.startUtcMs) {
+  previous_ = g_current;
+  g_current = this;
+  folder_ = options_.contentDir.empty() ? engine::ContentFolder::Find() : engine::ContentFolder(options_.contentDir);
+  if (!options_.contentOverlay.empty()) folder_ = folder_.WithOverlay(options_.contentOverlay);
   app::RegisterEverything();
   Boot();
 }
 
+engine::Content& TestGame::content() { return engine_->content(); }
+
+bool TestGame::ReloadContent() { return engine_->content().Load(folder_); }
+
 TestGame::~TestGame() {
+  g_current = previous_;
   if (engine_) engine_->NotifyQuit();
   engine_.reset();
   engine::Files::SetFileSystem(nullptr);
@@ -42,6 +66,7 @@ void TestGame::Boot() {
   engine::Prefs::Reload();
   engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{
       .clock = &clock_, .fixedDeltaTime = options_.fixedDeltaTime, .seed = options_.seed});
+  app::LoadContent(*engine_, folder_);
   app::InstallModules(*engine_);
 }
 

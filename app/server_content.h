@@ -1,0 +1,15 @@
+// The data files of the game's own server (its event schedule and starter opponents,
+// and the catalogue as the server reads it), held as a kind of the game's content so
+// that loading and --validate-content check them with the server's own readers.
+#pragma once
+
+#include "engine/content/content.h"
+
+namespace app {
+
+class ServerData : public engine::ContentKind {
+ public:
+  void Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) override;
+};
+
+}  // namespace app
