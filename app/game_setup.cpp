@@ -20,6 +20,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/audio/registration.h"
 #include "engine/content/content.h"
+#include "engine/core/log.h"
 #include "engine/animation/registration.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
@@ -77,10 +78,21 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<ChestQueueResume>();
 }
 
-void StartGame(engine::Engine& engine) {
-  Globals::Load();
+bool StartGame(engine::Engine& engine, std::string* whyNot) {
+  if (!Globals::Load()) {
+    std::string why = "Treadfire cannot start: the save scramble strings in " +
+                      engine.content().folder().PathOf(Globals::kSettingsFile) +
+                      " cannot be read, so no save could be read and the player's saves would be overwritten by a "
+                      "new profile.";
+    for (const auto& p : engine.content().problems())
+      if (p.file == Globals::kSettingsFile) why += "\n  " + p.ToString();
+    engine::Log::Error(why);
+    if (whyNot) *whyNot = why;
+    return false;
+  }
   StartEmbeddedServerIfNeeded(engine);
   engine.scenes().LoadSceneAsync("Start");
+  return true;
 }
 
 void ResetGameState() {

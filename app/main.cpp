@@ -72,7 +72,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
   } else if (render) {
     render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
   }
-  app::StartGame(engine);
+  if (!app::StartGame(engine)) return 1;  // the reason is on the console and in the log
   StartBattleHarness(engine, o);
   int64_t frames = o.frames.value_or(-1);
   if (o.seconds) {
@@ -104,6 +104,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     std::fprintf(stderr, "treadfire: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
   }
+  int exitCode = 0;
   {
     std::string error;
     auto window = engine::SdlWindowBackend::Open("Treadfire", o.width, o.height, error);
@@ -118,9 +119,13 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
-    app::StartGame(engine);
+    std::string why;
+    if (!app::StartGame(engine, &why)) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
+      exitCode = 1;
+    }
     StartBattleHarness(engine, o);
-    while (!g_stop && !engine.quitRequested()) {
+    while (exitCode == 0 && !g_stop && !engine.quitRequested()) {
       Uint64 start = SDL_GetPerformanceCounter();
       pump.Poll();
       engine.RunFrame();
@@ -134,7 +139,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     engine.NotifyQuit();
   }
   SDL_Quit();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace

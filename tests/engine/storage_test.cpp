@@ -43,6 +43,52 @@ TEST(Files, WritesReportTheOsErrorCode) {
   EXPECT_EQ(back, "data") << "a failed atomic replace keeps the old file";
 }
 
+std::string Contents(const std::string& name) {
+  std::string out;
+  return Files::Read(name, out).ok ? out : "<unreadable>";
+}
+
+TEST(Files, FilesReplacedTogetherLandTogetherOrNotAtAll) {
+  TestGame game;
+  ASSERT_TRUE(Files::ReplaceTogether({{"a", "old a"}, {"b", "old b"}}).ok);
+  game.faults().FailNextWrites(1, ENOSPC);
+  IoResult r = Files::ReplaceTogether({{"a", "new a"}, {"b", "new b"}});
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(Contents("a"), "old a");
+  EXPECT_EQ(Contents("b"), "old b");
+  ASSERT_TRUE(Files::ReplaceTogether({{"a", "new a"}, {"b", "new b"}}).ok);
+  EXPECT_EQ(Contents("a"), "new a");
+  EXPECT_EQ(Contents("b"), "new b");
+  EXPECT_FALSE(Files::Exists("a.tmp"));
+  EXPECT_FALSE(Files::Exists("b.tmp"));
+}
+
+TEST(Files, ACrashBetweenTwoRenamesLeavesTheFirstNewAndTheSecondOld) {
+  TestGame game;
+  ASSERT_TRUE(Files::ReplaceTogether({{"a", "old a"}, {"b", "old b"}}).ok);
+  game.faults().CrashAfterReplaces(1);
+  EXPECT_FALSE(Files::ReplaceTogether({{"a", "new a"}, {"b", "new b"}}).ok);
+  EXPECT_FALSE(Files::Write("c", "x").ok) << "a dead process writes nothing more";
+  EXPECT_FALSE(Files::Exists("c"));
+  game.faults().CrashAfterReplaces(-1);
+  EXPECT_EQ(Contents("a"), "new a");
+  EXPECT_EQ(Contents("b"), "old b");
+}
+
+TEST(Files, ALinkKeepsTheOldBytesWhenTheFileIsReplaced) {
+  TestGame game;
+  ASSERT_TRUE(Files::WriteAtomic("save", "first").ok);
+  ASSERT_TRUE(Files::Link("save", "kept").ok);
+  EXPECT_FALSE(Files::Link("save", "kept").ok) << "never over an existing name";
+  ASSERT_TRUE(Files::WriteAtomic("save", "second").ok);
+  EXPECT_EQ(Contents("kept"), "first");
+  game.faults().SetNoLinks(true);
+  EXPECT_EQ(Files::Link("save", "kept2").error, EPERM);
+  ASSERT_TRUE(Files::Rename("save", "moved").ok);
+  EXPECT_FALSE(Files::Exists("save"));
+  EXPECT_EQ(Contents("moved"), "second");
+}
+
 TEST(Prefs, SurviveARestart) {
   TestGame game;
   Prefs::SetInt("audioOn", 0);
