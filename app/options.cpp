@@ -42,6 +42,7 @@ const char* UsageText() {
          "  --input-script FILE   replay timed presses of the battle buttons from a JSON file\n"
          "  --state-hash          print the battle's state hash at exit\n"
          "  --validate-content    check every data file, report each problem, exit 1 on any\n"
+         "  --allow-errors        a headless run that logged errors still exits 0 (experiments)\n"
          "  --help                this text\n";
 }
 
@@ -59,6 +60,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--validate-content") o.validateContent = true;
+    else if (a == "--allow-errors") o.allowErrors = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       int64_t n;

@@ -193,13 +193,14 @@ void PlayerDataManager::StoreChestQueue() {
   TankPrefs::SetString(kQueueKey, text);
 }
 
-void PlayerDataManager::AddToChestOpenQueue(Rarity rarity) {
+void PlayerDataManager::AddToChestOpenQueue(Rarity rarity, int count) {
   if (!IsRarityValue(static_cast<int>(rarity))) {
     engine::Log::Error(engine::Str("A chest of rarity ", static_cast<int>(rarity), " cannot be queued"));
     return;
   }
+  if (count <= 0) return;
   LoadChestQueue();
-  chestQueue.push_back(rarity);
+  chestQueue.insert(chestQueue.end(), static_cast<size_t>(count), rarity);
   StoreChestQueue();
   TankPrefs::Save();
 }

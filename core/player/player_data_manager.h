@@ -26,6 +26,7 @@
 #include "core/save/tank_prefs.h"
 #include "core/startup/manager.h"
 #include "core/types/shared_types.h"
+#include "engine/core/event.h"
 #include "rewards/shop/shop_menu.h"
 #include "services/messages/arena_records.h"
 #include "services/messages/event_records.h"
@@ -131,12 +132,14 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static void TakeCurrency(CurrencyType type, int amount);
   static void AddCurrency(CurrencyType type, int amount);  // no save
   static void RefundTransaction(const TransactionCost& transaction);
-  // Pays and runs onSuccess; when short runs onFailure, or without one shows the
-  // out-of-currency popup. Never saves.
+  // Pays and runs onSuccess; when short runs onFailure, or without one raises
+  // OnOutOfCurrency (the out-of-currency popup shows it). Never saves.
   static void OnTransaction(CurrencyType currency, int amount, std::function<void()> onSuccess,
                             std::function<void()> onFailure);
   static void OnTransaction(const TransactionCost& cost, std::function<void()> onSuccess,
                             std::function<void()> onFailure);
+  // A payment without a failure action fell short of this currency.
+  static inline engine::Event<void(CurrencyType)> OnOutOfCurrency;
 
   // ---- Tanks and cards ----
   static int GetSelectedTank();  // garage position; Variables::GetTank(int) turns it into a tank
@@ -211,10 +214,12 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static bool CanBuyChest(Rarity rarity);
   // Credits a rolled chest; saves and sends the cloud copy once.
   static void AddChestRewards(const ChestRewards& rewards);
-  // Credits one reward of a claimed mail. A chest reward goes through the open queue; a
-  // chest of no known rarity, or more than kMaxChestsPerReward of them, is refused.
+  // Credits one reward of a claimed mail. A chest reward goes through the open queue: a
+  // chest of no known rarity is refused; more than kMaxChestsPerReward of them (the
+  // server has confirmed the claim, so none may be lost) are queued as that many, with
+  // a logged warning.
   static void AddRewardItem(const BackendReward& item);
-  static constexpr int kMaxChestsPerReward = 100;
+  static constexpr int kMaxChestsPerReward = 1000;
   // Luck counters; no save.
   static void OnChestOpened(Rarity rarity, bool gotNewCards);
   static void SetChestLuckyNow(Rarity rarity);
@@ -231,7 +236,7 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   // counts as claimed survive the program ending mid-queue: ResumeChestQueue opens
   // them at the next start. Change the queue only through these operations.
   static inline std::deque<Rarity> chestQueue;
-  static void AddToChestOpenQueue(Rarity rarity);
+  static void AddToChestOpenQueue(Rarity rarity, int count = 1);  // saves once
   // Opens the queued chests one at a time, each a frame after the last popup closed,
   // then saves with the cloud copy (forced) and runs after. A call while the queue is
   // being opened joins it: its after runs at the same end.

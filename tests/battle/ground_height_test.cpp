@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/noise.h"
 #include "tests/battle/battle_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ TEST_F(GroundHeight, NonFiniteTermIsLoggedOnceAndReadAsZero) {
   Hill bad = Sine(2);
   bad.pow = 0.5f;  // the loader refuses this; a hand-made catalogue can still hold it
   OnlyHill(bad);
+  testing_support::ExpectLoggedError("non-finite ground height");
   engine::LogCapture log;
   bool sawNegative = false;
   for (float x = 5; x < 25; x += 0.7f) {

@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "tests/battle/battle_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ TEST_F(LevelSwap, SameLevelRunsTheCallbackAtOnce) {
 }
 
 TEST_F(LevelSwap, LevelOutsideTheCatalogueIsLoggedAndClamped) {
+  testing_support::ExpectLoggedError("level 9 is not one of the 5 levels");
+  testing_support::ExpectLoggedError("level -3 is not one of the 5 levels");
   engine::LogCapture log;
   Swap(9);
   ASSERT_TRUE(Settled());
@@ -103,6 +106,9 @@ TEST_F(MissingLevel, LevelWithoutASceneGoesBackToTheMenu) {
   catalogue->levels.push_back(catalogue->levels.back());  // a sixth level: no "Level 6" scene
   Variables::SetInstance(catalogue);
   Load(GameMode::Adventure, true);
+  testing_support::ExpectLoggedError("no scene named 'Level 6'");
+  testing_support::ExpectLoggedError("'Level 6' did not load or holds no Theme");
+  testing_support::ExpectLoggedError("no loading screen to swap the battle scene");  // no menus in this fixture
   engine::LogCapture log;
   TankGame::instance->SetLevel(5, false, nullptr);
   game.RunFrames(10);

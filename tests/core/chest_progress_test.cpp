@@ -1,10 +1,13 @@
 // The chest bars, crediting a chest, the luck counters, the open queue (kept in the
 // profile across a restart), mailbox chest rewards and the daily chest's local times.
+#include <algorithm>
+
 #include "core/helpers/extensions.h"
 #include "core/helpers/utc.h"
 #include "engine/core/random.h"
 #include "services/messages/event_records.h"
 #include "tests/core/chest_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -181,12 +184,9 @@ TEST_F(ChestProgressTest, SecondOpenWhileTheQueueRunsJoinsIt) {
 }
 
 TEST_F(ChestProgressTest, ServerRewardsOutsideTheirRangeAreRefused) {
-  engine::LogCapture log;
+  testing_support::ExpectLoggedError("is refused: there is no such chest");
   for (int rarity : {-1, 4, 1000})
     PDM::AddRewardItem(ChestReward(rarity, 1));
-  PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), PDM::kMaxChestsPerReward + 1));
-  PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), 2000000000));
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 5);
   EXPECT_TRUE(ChestPopup::instance().opened.empty());
   EXPECT_EQ(TankPrefs::GetString("chestQueue"), "");
 
@@ -207,6 +207,29 @@ TEST_F(ChestProgressTest, ServerRewardsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(PDM::GetCoins() - ChestPopup::instance().opened[0].rewards->coins -
                 ChestPopup::instance().opened[1].rewards->coins,
             30);
+}
+
+TEST_F(ChestProgressTest, AMailOfManyChestsQueuesThemAllUpToASaneCap) {
+  // The server has confirmed the claim: every chest is queued; only an implausible
+  // number is clamped to the cap, with a warning, and never dropped whole.
+  ChestPopup::closeAtOnce = false;  // the first chest stays open, the rest wait in the queue
+  auto waiting = [] {
+    std::string stored = TankPrefs::GetString("chestQueue");
+    return stored.empty() ? 0 : 1 + static_cast<int>(std::count(stored.begin(), stored.end(), ','));
+  };
+  struct Case { int amount; int queued; bool warned; };
+  for (Case c : {Case{101, 101, false}, Case{PDM::kMaxChestsPerReward, PDM::kMaxChestsPerReward, false},
+                 Case{2000000000, PDM::kMaxChestsPerReward, true}}) {
+    ForgetQueueInMemory();
+    ChestPopup::Reset();
+    ChestPopup::closeAtOnce = false;
+    TankPrefs::SetString("chestQueue", "");
+    engine::LogCapture log;
+    PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), c.amount));
+    ASSERT_EQ(ChestPopup::instance().opened.size(), 1u) << c.amount;
+    EXPECT_EQ(waiting() + 1, c.queued) << c.amount << " chests: one open, the rest stored in the queue";
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "are queued"), c.warned) << c.amount;
+  }
 }
 
 TEST_F(ChestProgressTest, DailyChestIsDueAgainAtLocalMidnight) {

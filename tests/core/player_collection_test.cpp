@@ -4,6 +4,7 @@
 
 #include "core/helpers/extensions.h"
 #include "tests/core/player_test_support.h"
+#include "tests/support/logged_errors.h"
 
 using PDM = PlayerDataManager;
 
@@ -155,6 +156,7 @@ TEST_F(CollectionTest, TheOfferOwnPurchaseAndExpiredOffersLeaveTheListAlone) {
 }
 
 TEST_F(CollectionTest, TheOfferListIsStoredCompactAndReadBackSafely) {
+  testing_support::ExpectLoggedError("A daily offer for \"cobraMine\" cannot be stored");
   auto first = Offer("tank7", CurrencyType::Gems);
   first.bought = true;
   first.isNew = true;

@@ -1,8 +1,7 @@
-#include "battle/registration.h"
+#include "battle/register_battle.h"
 
 #include "battle/controller/tank_game.h"
 #include "battle/hud/game_menu.h"
-#include "battle/input/base_controller.h"
 #include "battle/input/touch_button.h"
 #include "battle/input/touch_screen_controller.h"
 #include "battle/level/theme.h"
@@ -13,7 +12,7 @@ void RegisterBattleComponents() {
   TankGame::Register();
   Theme::Register();
   ParallaxLayer::Register();
-  TouchButton::Register();
+  TouchButton::Register();  // after the UI's Button, whose properties it takes over
   TouchScreenController::Register();
   GameMenu::Register();
 }

@@ -1,0 +1,24 @@
+#include "rewards/register_rewards.h"
+
+#include "core/player/player_data_manager.h"
+#include "engine/scene/templates.h"
+#include "rewards/events/event_menu.h"
+#include "rewards/leaderboard/leaderboard_popup.h"
+#include "rewards/mailbox/mailbox_popup.h"
+#include "rewards/shop/out_of_currency_popup.h"
+#include "rewards/shop/shop_menu.h"
+
+namespace {
+int outOfCurrencyLink = 0;
+}  // namespace
+
+void RegisterRewardComponents() {
+  MenuBase<ShopMenu>::Register("ShopMenu");
+  OutOfCurrencyPopup::Register();
+  MenuBase<MailboxPopup>::Register("MailboxPopup");
+  MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
+  MenuBase<EventMenu>::Register("EventMenu");
+
+  PlayerDataManager::OnOutOfCurrency.Remove(outOfCurrencyLink);
+  outOfCurrencyLink = PlayerDataManager::OnOutOfCurrency.Add([](CurrencyType c) { OutOfCurrencyPopup::ShowFor(c); });
+}
