@@ -2,6 +2,7 @@
 
 #include "core/player/player_data_manager.h"
 #include "engine/scene/templates.h"
+#include "rewards/chests/chest_popup.h"
 #include "rewards/events/event_menu.h"
 #include "rewards/leaderboard/leaderboard_popup.h"
 #include "rewards/mailbox/mailbox_popup.h"
@@ -10,6 +11,7 @@
 
 namespace {
 int outOfCurrencyLink = 0;
+int chestReadyLink = 0;
 }  // namespace
 
 void RegisterRewardComponents() {
@@ -21,4 +23,10 @@ void RegisterRewardComponents() {
 
   PlayerDataManager::OnOutOfCurrency.Remove(outOfCurrencyLink);
   outOfCurrencyLink = PlayerDataManager::OnOutOfCurrency.Add([](CurrencyType c) { OutOfCurrencyPopup::ShowFor(c); });
+  PlayerDataManager::OnChestReady.Remove(chestReadyLink);
+  chestReadyLink = PlayerDataManager::OnChestReady.Add(
+      [](const PlayerDataManager::ChestOpening& opening, std::function<void()> closed) {
+        ChestPopup::Show().ShowChest(opening, std::move(closed));
+        return true;
+      });
 }

@@ -2,5 +2,5 @@
 
 // Adds every screen and component type of rewards/ to the component registry, and lets
 // its screens answer the events of the game's logic they show (the profile's
-// OnOutOfCurrency). Called from app/; safe to call again.
+// OnOutOfCurrency and OnChestReady). Called from app/; safe to call again.
 void RegisterRewardComponents();

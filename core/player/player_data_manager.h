@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@
 #include "core/startup/manager.h"
 #include "core/types/shared_types.h"
 #include "engine/core/event.h"
-#include "rewards/shop/shop_menu.h"
+#include "rewards/shop/shop_item.h"
 #include "services/messages/arena_records.h"
 #include "services/messages/event_records.h"
 
@@ -67,6 +68,15 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static inline bool SaveToCloudOnNextInterval = false;
   // Back to the zero values of a fresh start.
   static void ResetSession();
+
+  // ---- Loading: what the start-up asks of the loading screen, which answers both ----
+  // The profile has started up and the menus may come in: the handler starts loading
+  // the "Menu" scene and returns a routine that ends when loading is over, which the
+  // start-up waits for (nothing waits when no handler answers).
+  static inline engine::Event<engine::Routine()> OnLoadMenu;
+  // A step of loading progress: the handler returns the routine that adds it, which
+  // the profile runs on its own object.
+  static inline engine::Event<engine::Routine(float)> OnLoadingProgress;
 
   // ---- Levels and stages (no save) ----
   static int GetSelectedLevel(GameMode mode);
@@ -214,6 +224,19 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static bool CanBuyChest(Rarity rarity);
   // Credits a rolled chest; saves and sends the cloud copy once.
   static void AddChestRewards(const ChestRewards& rewards);
+  // A chest opened and credited, waiting to be shown. showOpenAnother is the offer of
+  // another chest of the rarity for gems; none keeps the chest screen's current choice.
+  struct ChestOpening {
+    Rarity rarity = Rarity::Lite;
+    std::optional<bool> showOpenAnother;
+    std::optional<ChestRewards> rewards;  // none when the catalogue has no pool for it
+  };
+  // Opens a chest: rolls it (Variables.GenerateChestRewards), credits it, counts it for
+  // the luck counters and saves, then raises OnChestReady for the screen that shows it.
+  // closed runs when that screen closes, or at once when no screen shows the chest.
+  static void OpenChest(Rarity rarity, std::function<void()> closed, std::optional<bool> showOpenAnother);
+  // A handler that shows the chest returns true and runs closed when the player closes it.
+  static inline engine::Event<bool(const ChestOpening&, std::function<void()>)> OnChestReady;
   // Credits one reward of a claimed mail. A chest reward goes through the open queue: a
   // chest of no known rarity is refused; more than kMaxChestsPerReward of them (the
   // server has confirmed the claim, so none may be lost) are queued as that many, with
@@ -261,14 +284,14 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
 
   // ---- Daily offers: the stored list ----
   static bool HasActiveDailyOffer();
-  static std::vector<ShopMenu::ShopItem> GetActiveDailyOffers();
-  static void SetDailyOffers(const std::vector<ShopMenu::ShopItem>& items);  // saves at once
+  static std::vector<ShopItem> GetActiveDailyOffers();
+  static void SetDailyOffers(const std::vector<ShopItem>& items);  // saves at once
   // ---- Daily offers: the day's list, on the local clock ----
   static void SetDailyOfferTime();  // expires at the next local midnight
   static void ResetDailyOffers();   // expired: a day before today's local midnight
   // Up to four tank-card offers; stores nothing.
-  static std::vector<ShopMenu::ShopItem> GenerateDailyOffers();
-  static ShopMenu::ShopItem GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency);
+  static std::vector<ShopItem> GenerateDailyOffers();
+  static ShopItem GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency);
   // Marks the offer bought (and saves); false past the end or when already bought.
   // Takes no currency and grants no cards: the shop does both.
   static bool BuyDailyOffer(int index);

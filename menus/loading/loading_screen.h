@@ -1,6 +1,7 @@
-// The road between the menus and the battle. This is the part start-up and the battle
-// need: the loading progress, the menu-loaded flag, the swap of the battle scene and the
-// loading screen's fades; the screen's look comes with the menus.
+// The road between the menus and the battle. It holds what start-up and the battle ask
+// of it (it answers the profile's OnLoadMenu and OnLoadingProgress): the loading
+// progress, the load of the "Menu" scene and the menu-loaded flag, the swap of the
+// battle scene and the loading screen's fades. It draws nothing.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,8 @@ class LoadingScreen : public engine::Component {
   // Starts loading the "Menu" scene additively and returns at once; MenuLoaded turns
   // true when the load has finished.
   static void LoadMenu();
+  // Ends once no load is running (IsLoading false).
+  static engine::Routine WhileLoading();
   static inline bool MenuLoaded = false;
   // Swaps the battle scene "Game" unless a swap runs: unloads it when loaded, then loads
   // it again when TankGame::Running is set. onFinish runs right after the swap.

@@ -111,6 +111,32 @@ TEST_F(ChestProgressTest, LuckCountersAndTheirUtcStamp) {
   EXPECT_EQ(PDM::GetChestsOpenedCount(Rarity::Rare), 4);
 }
 
+TEST_F(ChestProgressTest, TheProfileCreditsAChestBeforeAnyScreenShowsIt) {
+  // The profile rolls, credits, counts and saves; the screen that answers OnChestReady
+  // only shows the opening and says when it is closed.
+  std::vector<PDM::ChestOpening> shown;
+  std::function<void()> close;
+  int link = PDM::OnChestReady.Add([&](const PDM::ChestOpening& o, std::function<void()> closed) {
+    shown.push_back(o);
+    close = std::move(closed);
+    return true;
+  });
+  ChestPopup::closeAtOnce = false;
+  int coins = PDM::GetCoins(), saves = Saves(), done = 0;
+  PDM::OpenChest(Rarity::Rare, [&] { ++done; }, true);
+  PDM::OnChestReady.Remove(link);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(shown[0].rewards);
+  EXPECT_EQ(shown[0].showOpenAnother, true);
+  EXPECT_EQ(PDM::GetCoins(), coins + shown[0].rewards->coins) << "credited at once";
+  EXPECT_EQ(PDM::GetChestsOpenedCount(Rarity::Rare), 1);
+  EXPECT_GT(Saves(), saves);
+  EXPECT_EQ(done, 0) << "the chest is still on screen";
+  ASSERT_TRUE(close);
+  close();
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(ChestProgressTest, MailChestsOpenOneAfterAnotherAndSendOnceAtTheEnd) {
   ChestPopup::closeAtOnce = false;
   ChestPopup::instance().ShowOpenAnother = true;
