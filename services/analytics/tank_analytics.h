@@ -1,6 +1,6 @@
-// The game's analytics events. The analytics services come with the online services;
-// until then each event is only recorded (name and parameters as texts), so tests and
-// the headless runner can see what would have been sent.
+// The game's analytics events. No analytics service is reached from this machine: each
+// event is recorded (name and parameters as texts), so tests and the headless runner can
+// see what would have been sent.
 #pragma once
 
 #include <optional>

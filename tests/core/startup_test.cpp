@@ -19,17 +19,28 @@ using testing_support::TestGame;
 
 namespace {
 
+int g_probeStarts = 0;
 bool g_initializedAtFirstStart = false;
 struct Probe : engine::Component {
-  void Start() override { g_initializedAtFirstStart = TankPrefs::IsInitialized; }
+  void Start() override {
+    ++g_probeStarts;
+    g_initializedAtFirstStart = TankPrefs::IsInitialized;
+  }
 };
 
 TEST(Startup, TheProfileIsLoadedBeforeAnyFirstFrame) {
+  // A probe made the moment the start scene exists starts with the scene's own objects,
+  // in their first frame: the save store must have loaded while the scene was built.
   TestGame game;
-  engine::GameObject::Create("probe")->AddComponent<Probe>();
-  app::StartGame(game.engine());
+  g_probeStarts = 0;
+  g_initializedAtFirstStart = false;
+  engine::AsyncOperation start;
+  ASSERT_TRUE(app::StartGame(game.engine(), nullptr, &start));
+  start.OnCompleted([] { engine::GameObject::Create("probe")->AddComponent<Probe>(); });
   game.RunFrames(3);
-  EXPECT_TRUE(g_initializedAtFirstStart || TankPrefs::IsInitialized);
+  ASSERT_TRUE(start.succeeded());
+  ASSERT_EQ(g_probeStarts, 1);
+  EXPECT_TRUE(g_initializedAtFirstStart);
   ASSERT_TRUE(MainManager::instance);
   EXPECT_TRUE(BackendManager::instance);
   EXPECT_TRUE(PlayerDataManager::instance);
