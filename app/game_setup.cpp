@@ -31,6 +31,7 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/register_menus.h"
 #include "rewards/register_rewards.h"
+#include "services/backend/backend_manager.h"
 #include "services/register_services.h"
 #include "vehicles/register_vehicles.h"
 #include "vehicles/vehicle_content_check.h"
@@ -104,6 +105,7 @@ void ResetGameState() {
   TankGame::Running = false;
   TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();
+  BackendManager::ResetStatics();
 }
 
 }  // namespace app
