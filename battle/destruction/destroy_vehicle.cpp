@@ -23,7 +23,7 @@ void TankGame::DestroyVehicle(Vehicle* vehicle, float forceFactor, bool fadeAway
   const Variables& vars = variables();
   if (!std::isfinite(forceFactor)) forceFactor = 0;
   const std::string& effects = AudioMap::instance().effectsMixerGroup;
-  engine::Random& random = engine::Random::Gameplay();
+  engine::RandomStream& random = engine::Random::Gameplay();
 
   AddScore(vehicle);
   vehicle->PreDestroy();
