@@ -550,7 +550,9 @@ struct SceneFiles::Files {
 SceneFiles::SceneFiles() : files_(std::make_unique<Files>()) {}
 SceneFiles::~SceneFiles() = default;
 
-bool SceneFiles::Has(RefKind, std::string_view name) const { return files_->byName.count(name) > 0; }
+bool SceneFiles::Has(RefKind, std::string_view name) const {
+  return files_->byName.count(name) > 0 || SceneManager::HasBuilder(std::string(name));
+}
 
 void SceneFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
   files_->byName.clear();
