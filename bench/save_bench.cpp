@@ -1,7 +1,12 @@
 // The save store: one save of a large profile, and the start-up load of four files.
+// The files go to a folder under the system temp dir, on this machine the same disk as
+// the players' data folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "core/save/save_format.h"
@@ -42,11 +47,26 @@ struct SaveFixture {
   }
 };
 
+// Each save writes the main file and its checksum, flushes both, renames both and syncs
+// the folder. The time of every single save is kept: the goal is on the slowest 1 %.
 void BM_SaveProfile(benchmark::State& state) {
   SaveFixture f(static_cast<int>(state.range(0)));
-  for (auto _ : state) TankPrefs::Save();
+  std::vector<double> ms;
+  ms.reserve(4096);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    TankPrefs::Save();
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(spent.count());
+    ms.push_back(spent.count() * 1000);
+  }
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = ms.back();
 }
-BENCHMARK(BM_SaveProfile)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProfile)->Arg(2000)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadFourFiles(benchmark::State& state) {
   SaveFixture f(static_cast<int>(state.range(0)));

@@ -16,17 +16,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
-#include "menus/garage/garage_menu.h"
-#include "menus/main/main_menu.h"
-#include "menus/popups/disk_full_popup.h"
-#include "menus/popups/need_to_be_online_popup.h"
-#include "menus/popups/whats_new_popup.h"
-#include "menus/settings/settings_menu.h"
-#include "rewards/events/event_menu.h"
-#include "rewards/leaderboard/leaderboard_popup.h"
-#include "rewards/mailbox/mailbox_popup.h"
-#include "rewards/shop/out_of_currency_popup.h"
-#include "rewards/shop/shop_menu.h"
 
 void UiScreenLoader::Awake() {
   if (screen.empty()) {
@@ -163,23 +152,4 @@ void MenuController::Register() {
   type.Property("defaultProfilePicture", [](MenuController& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
     c.defaultProfilePicture = SpriteNamed(j, ctx);
   }, engine::RefKind::Sprite);
-}
-
-void RegisterMenuComponents() {
-  MenuController::Register();
-  SideMenu::Register();
-  engine::ComponentRegistry::Register<UiScreenLoader>("UiScreenLoader")
-      .Field("screen", &UiScreenLoader::screen, engine::RefKind::Screen);
-  engine::ComponentRegistry::Register<HideMenuButton>("HideMenuButton");
-  MenuBase<MainMenu>::Register("MainMenu");
-  MenuBase<SettingsMenu>::Register("SettingsMenu");
-  MenuBase<GarageMenu>::Register("GarageMenu");
-  MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
-  MenuBase<DiskFullPopup>::Register("DiskFullPopup");
-  MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
-  MenuBase<ShopMenu>::Register("ShopMenu");
-  OutOfCurrencyPopup::Register();
-  MenuBase<MailboxPopup>::Register("MailboxPopup");
-  MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
-  MenuBase<EventMenu>::Register("EventMenu");
 }

@@ -53,8 +53,8 @@ void PlayerDataManager::AddTankCards(const Tank& tank, int count, bool updateDai
   bool nowFull = total >= Variables::instance().GetMaxTankCardCount(tank);
   if (!updateDailies || !HasActiveDailyOffer() || !(firstCards || nowFull)) return;
   // A newly unlocked tank's offer counts as bought; a full tank's offer goes away.
-  std::vector<ShopMenu::ShopItem> offers = GetActiveDailyOffers();
-  auto it = std::find_if(offers.begin(), offers.end(), [&](const ShopMenu::ShopItem& o) { return o.id == tank.id; });
+  std::vector<ShopItem> offers = GetActiveDailyOffers();
+  auto it = std::find_if(offers.begin(), offers.end(), [&](const ShopItem& o) { return o.id == tank.id; });
   if (it != offers.end()) {
     if (firstCards) {
       it->bought = true;

@@ -1,9 +1,13 @@
 #include "core/save/save_format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <limits>
+#include <numeric>
 
 #include <nlohmann/json.hpp>
+#include <utf8proc.h>
 
 #include "core/save/base64.h"
 
@@ -15,6 +19,9 @@ struct Strings {
   // reader takes such files too (plain JSON in Base64), so no save becomes unreadable.
   std::u16string key;
   std::u16string salt;
+  // key[i mod 36] XOR salt[i mod 37] for one whole period, as bytes, when every unit of
+  // both is ASCII: an ASCII text then scrambles byte by byte into ASCII.
+  std::string pad;
 };
 Strings& S() {
   static Strings s;
@@ -63,8 +70,21 @@ struct TokenReader : nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 void SetScrambleStrings(const std::string& key, const std::string& salt) {
-  S().key = ToUtf16(key);
-  S().salt = ToUtf16(salt);
+  Strings& s = S();
+  s.key = ToUtf16(key);
+  s.salt = ToUtf16(salt);
+  s.pad.clear();
+  if (s.key.empty() || s.salt.empty()) return;
+  size_t period = std::lcm(s.key.size(), s.salt.size());
+  if (period > 65536) return;
+  for (size_t i = 0; i < period; ++i) {
+    char16_t u = s.key[i % s.key.size()] ^ s.salt[i % s.salt.size()];
+    if (u >= 0x80) {
+      s.pad.clear();
+      return;
+    }
+    s.pad.push_back(static_cast<char>(u));
+  }
 }
 
 std::u16string ToUtf16(std::string_view s) {
@@ -106,6 +126,38 @@ std::u16string ToUtf16(std::string_view s) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view s) {
+  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(s.size());
+  while (left > 0) {
+    if (*p < 0x80) {
+      ++p;
+      --left;
+      continue;
+    }
+    utf8proc_int32_t cp;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0 || cp < 0) return false;  // also overlong forms and encoded surrogates
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+bool ToUtf8Strict(std::u16string_view s, std::string& out) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    char16_t u = s[i];
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return false;
+    }
+  }
+  out = ToUtf8(s);
+  return true;
+}
+
 std::string ToUtf8(std::u16string_view s) {
   // At most three bytes per unit (a surrogate pair, two units, takes four).
   std::string out(s.size() * 3, '\0');
@@ -140,6 +192,24 @@ std::string ToUtf8(std::u16string_view s) {
   return out;
 }
 
+// A JSON string: texts of printable ASCII without quote or backslash (nearly every key
+// and value) go in as they are; the rest through the JSON writer's escapes.
+static void AppendJsonString(std::string& out, const std::string& text) {
+  bool plain = true;
+  for (char c : text)
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  if (!plain) {
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 std::string SerializeDictionary(const ProfileDictionary& dictionary) {
   std::string out = "{";
   bool first = true;
@@ -147,10 +217,15 @@ std::string SerializeDictionary(const ProfileDictionary& dictionary) {
     if (!e.value.isInt && e.value.text.empty()) continue;
     if (!first) out += ',';
     first = false;
-    out += nlohmann::json(e.key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    AppendJsonString(out, e.key);
     out += ':';
-    if (e.value.isInt) out += std::to_string(e.value.intValue);
-    else out += nlohmann::json(e.value.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (e.value.isInt) {
+      char digits[16];
+      auto end = std::to_chars(digits, digits + sizeof digits, e.value.intValue).ptr;
+      out.append(digits, end);
+    } else {
+      AppendJsonString(out, e.value.text);
+    }
   }
   out += '}';
   return out;
@@ -187,16 +262,26 @@ static void ScrambleUnits(std::u16string& units) {
     units[i] = static_cast<char16_t>(units[i] ^ key[i % key.size()] ^ salt[i % salt.size()]);
 }
 
-static std::string Scramble(const std::string& text) {
+// Scrambles (or unscrambles: the same step) a UTF-8 text. With strict, a result that
+// has a lone surrogate (text that was never scrambled UTF-8) gives false.
+static bool ScrambleText(const std::string& text, std::string& out, bool strict) {
+  const std::string& pad = S().pad;
+  if (!pad.empty() && std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.resize(text.size());
+    for (size_t i = 0, k = 0; i < text.size(); ++i, k = k + 1 == pad.size() ? 0 : k + 1) out[i] = text[i] ^ pad[k];
+    return true;
+  }
   std::u16string units = ToUtf16(text);
   ScrambleUnits(units);
-  return ToUtf8(units);
+  if (strict) return ToUtf8Strict(units, out);
+  out = ToUtf8(units);
+  return true;
 }
 
-static bool IsAscii(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
+static std::string Scramble(const std::string& text) {
+  std::string out;
+  ScrambleText(text, out, false);
+  return out;
 }
 
 std::string Encrypt(const std::string& text) { return Scramble(text); }
@@ -232,14 +317,16 @@ bool IsBase64String(std::string_view text) {
 
 std::string GetStringData(const std::string& scrambled) { return Base64::Encode(scrambled); }
 
-std::string GetDataString(const std::string& bytes) {
-  std::string text = ToUtf8(ToUtf16(bytes));
-  if (IsBase64String(text)) {
-    std::string decoded;
-    if (!Base64::Decode(text, decoded)) return {};
-    return ToUtf8(ToUtf16(decoded));
+bool GetDataString(const std::string& bytes, std::string& text) {
+  if (!IsValidUtf8(bytes)) return false;
+  if (!IsBase64String(bytes)) {
+    text = bytes;
+    return true;
   }
-  return text;
+  std::string decoded;
+  if (!Base64::Decode(bytes, decoded) || !IsValidUtf8(decoded)) return false;
+  text = std::move(decoded);
+  return true;
 }
 
 std::string FileBytes(const ProfileDictionary& dictionary) {
@@ -247,20 +334,15 @@ std::string FileBytes(const ProfileDictionary& dictionary) {
 }
 
 bool ReadFileBytes(const std::string& bytes, ProfileDictionary& out) {
-  std::string text = IsAscii(bytes) ? bytes : ToUtf8(ToUtf16(bytes));
-  if (IsBase64String(text)) {
-    std::string decoded;
-    if (!Base64::Decode(text, decoded)) return false;
-    text = std::move(decoded);
-  }
+  std::string text;
+  if (!GetDataString(bytes, text)) return false;
   // The current form first: unscramble and read; else the text is plain JSON.
-  std::u16string units = ToUtf16(text);
-  std::u16string plain = units;
-  ScrambleUnits(plain);
-  std::string json = ToUtf8(plain);
-  size_t p = json.find_first_not_of(" \t\r\n");
-  if (p != std::string::npos && json[p] == '{' && DeserializeDictionary(json, out)) return true;
-  return DeserializeDictionary(ToUtf8(units), out);
+  std::string json;
+  if (ScrambleText(text, json, true)) {
+    size_t p = json.find_first_not_of(" \t\r\n");
+    if (p != std::string::npos && json[p] == '{' && DeserializeDictionary(json, out)) return true;
+  }
+  return DeserializeDictionary(text, out);
 }
 
 std::string CloudPayload(const ProfileDictionary& dictionary) {
@@ -269,8 +351,8 @@ std::string CloudPayload(const ProfileDictionary& dictionary) {
 
 bool ReadCloudPayload(const std::string& payload, ProfileDictionary& out) {
   std::string decoded;
-  if (!Base64::Decode(payload, decoded)) return false;
-  return DeserializeDictionary(ToUtf8(ToUtf16(decoded)), out);
+  if (!Base64::Decode(payload, decoded) || !IsValidUtf8(decoded)) return false;
+  return DeserializeDictionary(decoded, out);
 }
 
 }  // namespace SaveFormat

@@ -34,10 +34,12 @@ bool IsBase64String(std::string_view text);
 
 // File bytes of a scrambled text: Base64 of its UTF-8.
 std::string GetStringData(const std::string& scrambled);
-// Text of file bytes: the bytes as UTF-8, Base64-decoded when they are Base64.
-std::string GetDataString(const std::string& bytes);
+// Text of file bytes: the bytes as UTF-8, Base64-decoded when they are Base64. False
+// when the bytes or the decoded bytes are not valid UTF-8, or the Base64 does not decode.
+bool GetDataString(const std::string& bytes, std::string& text);
 
-// The whole writer and the whole reader.
+// The whole writer and the whole reader. The reader takes nothing that is not valid
+// UTF-8 at every step: such a file is damaged, and reading it would change its texts.
 std::string FileBytes(const ProfileDictionary& dictionary);
 bool ReadFileBytes(const std::string& bytes, ProfileDictionary& out);
 
@@ -45,8 +47,13 @@ bool ReadFileBytes(const std::string& bytes, ProfileDictionary& out);
 std::string CloudPayload(const ProfileDictionary& dictionary);
 bool ReadCloudPayload(const std::string& payload, ProfileDictionary& out);
 
-// UTF-8 <-> UTF-16 (invalid UTF-8 becomes U+FFFD, as a lenient decoder does).
+// UTF-8 <-> UTF-16 for the game's own texts (invalid UTF-8 becomes U+FFFD, as a
+// lenient decoder does).
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
+// For what is read from outside: false on any malformed sequence, overlong form or
+// encoded surrogate (UTF-8), or lone surrogate (UTF-16).
+bool IsValidUtf8(std::string_view utf8);
+bool ToUtf8Strict(std::u16string_view utf16, std::string& out);
 
 }  // namespace SaveFormat

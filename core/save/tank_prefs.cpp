@@ -1,6 +1,8 @@
 #include "core/save/tank_prefs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "core/player/player_data_manager.h"
 #include "core/save/save_dates.h"
@@ -9,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
-#include "menus/popups/disk_full_popup.h"
 #include "services/backend/backend_manager.h"
 
 const std::string TankPrefs::SavePath = "/krvsavedata";
@@ -30,6 +31,7 @@ bool TankPrefs::cloudSendPending = false;
 bool TankPrefs::cloudCompared = false;
 std::shared_ptr<ProfileDictionary> TankPrefs::data_;
 std::recursive_mutex TankPrefs::fileLock;
+std::vector<std::string> TankPrefs::unkept_;
 
 namespace {
 std::function<TankPrefs::Catalogue()>& CatalogueSource() {
@@ -39,7 +41,15 @@ std::function<TankPrefs::Catalogue()>& CatalogueSource() {
 TankPrefs::Catalogue CurrentCatalogue() {
   return CatalogueSource() ? CatalogueSource()() : TankPrefs::Catalogue{};
 }
-int Sign(int v) { return (v > 0) - (v < 0); }
+// The sign of a - b, without computing a - b (which overflows at the 32-bit limits).
+template <typename T>
+int Vote(T a, T b) {
+  return (a > b) - (a < b);
+}
+int Clamp32(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int IntegrityRank(SaveFiles::Integrity i) { return static_cast<int>(i); }
 }  // namespace
 
 void TankPrefs::SetCatalogueSource(std::function<Catalogue()> source) { CatalogueSource() = std::move(source); }
@@ -66,22 +76,12 @@ TankPrefs::SaveData TankPrefs::SaveData::FromDictionary(ProfileDictionary source
 }
 
 TankPrefs::SaveData TankPrefs::SaveData::FromFile(const std::string& name) {
-  ProfileDictionary dict;
-  bool exists = engine::Files::Exists(name);
-  if (exists) {
-    std::string bytes;
-    engine::IoResult r = engine::Files::Read(name, bytes);
-    if (!r.ok) {
-      engine::Log::Warning("Save file " + name + " cannot be read: " + r.message);
-    } else if (!SaveFormat::ReadFileBytes(bytes, dict)) {
-      engine::Log::Warning("Save file " + name + " is not in a readable form; it counts as empty");
-      dict.Clear();
-    }
-  }
-  SaveData s = FromDictionary(std::move(dict));
+  SaveFiles::Loaded file = SaveFiles::Read(name);
+  SaveData s = FromDictionary(std::move(file.dictionary));
   s.FilePath = name;
-  s.fileExists = exists;
-  if (exists) s.FileTime = engine::Files::LastWriteTimeMs(name);
+  s.fileExists = file.exists();
+  s.integrity = file.integrity;
+  if (file.exists()) s.FileTime = file.fileTime;
   return s;
 }
 
@@ -91,18 +91,26 @@ bool TankPrefs::SaveData::IsEmpty() const {
 }
 
 int TankPrefs::SaveData::CompareTo(const SaveData& other, bool ratingsVote) const {
-  int sum = 0;
-  for (size_t i = 0; i < TankCards.size() && i < other.TankCards.size(); ++i) sum += Sign(TankCards[i] - other.TankCards[i]);
-  if (sum != 0) return sum;
+  // Each step is a sum of votes of -1, 0 or +1; summed wide, so no count of entries and
+  // no stored value can overflow it.
+  int64_t sum = 0;
+  for (size_t i = 0; i < TankCards.size() && i < other.TankCards.size(); ++i) sum += Vote(TankCards[i], other.TankCards[i]);
+  if (sum != 0) return Clamp32(sum);
   for (size_t i = 0; i < Levels.size() && i < other.Levels.size(); ++i) sum += int(Levels[i]) - int(other.Levels[i]);
-  if (sum != 0) return sum;
+  if (sum != 0) return Clamp32(sum);
   for (size_t i = ratingsVote ? 0 : 2; i < Scores.size() && i < other.Scores.size(); ++i)
-    sum += Sign(Scores[i] - other.Scores[i]);
-  if (sum != 0) return sum;
-  if (Coins != other.Coins) return Coins > other.Coins ? 1 : -1;
-  if (Gems != other.Gems) return Gems > other.Gems ? 1 : -1;
-  if (FileTime != other.FileTime) return FileTime > other.FileTime ? 1 : -1;
-  return 0;
+    sum += Vote(Scores[i], other.Scores[i]);
+  if (sum != 0) return Clamp32(sum);
+  if (Coins != other.Coins) return Vote(Coins, other.Coins);
+  if (Gems != other.Gems) return Vote(Gems, other.Gems);
+  return Vote(FileTime, other.FileTime);
+}
+
+bool TankPrefs::SaveData::BeatsAtLoad(const SaveData& other) const {
+  if (integrity != other.integrity) return IntegrityRank(integrity) > IntegrityRank(other.integrity);
+  // The ratings fall after a lost match, so they do not vote here: a newer file with a
+  // lower rating must not lose to an older one.
+  return CompareTo(other, false) > 0;
 }
 
 // ---- Profile access -------------------------------------------------------------------
@@ -135,6 +143,7 @@ void TankPrefs::Reset() {
   cloudSendPending = cloudCompared = false;
   CloudFileTime = kNoDate;
   nextSaveLocation = SaveLocation::Primary;
+  unkept_.clear();
 }
 
 // ---- Load -------------------------------------------------------------------------------
@@ -144,17 +153,20 @@ void TankPrefs::Initialize() {
   SaveData secondary = SaveData::FromFile(SavePathAlt);
   SaveData backup = SaveData::FromFile(SavePathBackup);
   SaveData legacy = SaveData::FromFile(LegacySavePath);
+  // The files the store writes are kept aside now, while nothing has been written yet.
+  unkept_.clear();
+  for (SaveData* s : {&primary, &secondary, &backup}) {
+    if (SaveFiles::IsDamaged(s->integrity) && SaveFiles::KeepAside(s->FilePath).empty()) unkept_.push_back(s->FilePath);
+  }
   nextSaveLocation = SaveLocation::Secondary;
   SaveData* chosen;
   if (!primary.IsEmpty() || !secondary.IsEmpty() || !backup.IsEmpty()) {
-    // The ratings fall after a lost match, so they do not vote here: a newer file with a
-    // lower rating must not lose to an older one.
     chosen = &primary;
-    if (secondary.CompareTo(primary, false) > 0) {
+    if (secondary.BeatsAtLoad(primary)) {
       chosen = &secondary;
       nextSaveLocation = SaveLocation::Primary;
     }
-    if (backup.CompareTo(*chosen, false) > 0) {
+    if (backup.BeatsAtLoad(*chosen)) {
       chosen = &backup;
       nextSaveLocation = SaveLocation::Primary;
     }
@@ -185,40 +197,64 @@ bool TankPrefs::ConvertOldSaveFile() {
 }
 
 // ---- Save --------------------------------------------------------------------------------
+bool TankPrefs::MayWrite(const std::string& name) {
+  auto it = std::find(unkept_.begin(), unkept_.end(), name);
+  if (it == unkept_.end()) return true;
+  // Try again to keep it: the disk may have room now.
+  if (SaveFiles::KeepAside(name).empty()) return false;
+  unkept_.erase(it);
+  return true;
+}
+
+std::string TankPrefs::WritableTarget(const std::string& wanted, const std::string& other) {
+  if (MayWrite(wanted)) return wanted;
+  // The other main file holds the previous save, which the profile in memory includes.
+  if (MayWrite(other)) return other;
+  return {};
+}
+
 void TankPrefs::Save() {
   std::lock_guard<std::recursive_mutex> lock(fileLock);
   SetString("lastSaved", SaveDates::LocalNowText());
-  const std::string& target = nextSaveLocation == SaveLocation::Primary ? SavePath : SavePathAlt;
-  // Replaced atomically: an interrupted write leaves the previous copy of this file.
-  engine::IoResult r = engine::Files::WriteAtomic(target, SaveFormat::FileBytes(data()));
+  const std::string& wanted = nextSaveLocation == SaveLocation::Primary ? SavePath : SavePathAlt;
+  std::string target = WritableTarget(wanted, wanted == SavePath ? SavePathAlt : SavePath);
+  if (target.empty()) {
+    engine::Log::Error("Save failed: both main save files are damaged and could not be kept aside");
+    return;
+  }
+  // Replaced atomically with its checksum: an interrupted write leaves the previous copy
+  // of this file, or a checksum that fails.
+  engine::IoResult r = SaveFiles::Write(target, SaveFormat::FileBytes(data()));
   if (r.ok) {
     // The load breaks ties by file time: two saves within one clock tick would leave the
     // older file looking as new, so the newest file always carries the later time.
     const std::string& other = target == SavePath ? SavePathAlt : SavePath;
     int64_t mine = engine::Files::LastWriteTimeMs(target), theirs = engine::Files::LastWriteTimeMs(other);
     if (mine >= 0 && theirs >= mine) engine::Files::SetLastWriteTimeMs(target, theirs + 1);
-    nextSaveLocation = nextSaveLocation == SaveLocation::Primary ? SaveLocation::Secondary : SaveLocation::Primary;
+    nextSaveLocation = target == SavePath ? SaveLocation::Secondary : SaveLocation::Primary;
     engine::Prefs::SetInt("failedWriteAttempts", 0);
     return;
   }
+  engine::Log::Error("Save to " + target + " failed: " + r.message + " (error " + std::to_string(r.error) + ")");
   if (r.diskFull()) DiskFull();
-  // Any other write failure is dropped; the next save writes the same file again.
+  // The next save writes the same file again; the other main file keeps the previous save.
 }
 
 void TankPrefs::DiskFull() {
   engine::Log::Error("Disk full!");
-  int n = engine::Prefs::GetInt("failedWriteAttempts", 0) + 1;
+  // Wide: a stored count at the 32-bit limit (or below zero) must not overflow.
+  int64_t n = std::max<int64_t>(engine::Prefs::GetInt("failedWriteAttempts", 0), 0) + 1;
   if (n > AllowFailedWritesCount) {
     int64_t shown;
     int64_t now = SaveDates::UtcNowMs();
     bool due = !SaveDates::TryParse(engine::Prefs::GetString("diskFullShown", ""), shown) || now > shown + 3600 * 1000LL;
     if (due) {
-      DiskFullPopup::Show();
+      OnDiskFull.Invoke();
       engine::Prefs::SetString("diskFullShown", SaveDates::UtcNowText());
     }
     n = 0;
   }
-  engine::Prefs::SetInt("failedWriteAttempts", n);
+  engine::Prefs::SetInt("failedWriteAttempts", static_cast<int>(n));
 }
 
 void TankPrefs::CheckAndCreateLongtermBackup() {
@@ -226,8 +262,15 @@ void TankPrefs::CheckAndCreateLongtermBackup() {
   int64_t written = engine::Files::LastWriteTimeMs(SavePathBackup);
   constexpr int64_t kFiveDays = 5LL * 24 * 3600 * 1000;
   if (written >= 0 && written + kFiveDays >= SaveDates::UtcNowMs()) return;
-  // Every failure here is dropped; the main files still hold the profile.
-  engine::Files::WriteAtomic(SavePathBackup, SaveFormat::FileBytes(data()));
+  // The player is never told: the main files still hold the profile.
+  if (!MayWrite(SavePathBackup)) {
+    engine::Log::Warning("Long-term backup not written: " + SavePathBackup + " is damaged and could not be kept aside");
+    return;
+  }
+  engine::IoResult r = SaveFiles::Write(SavePathBackup, SaveFormat::FileBytes(data()));
+  if (!r.ok)
+    engine::Log::Warning("Long-term backup " + SavePathBackup + " not written: " + r.message + " (error " +
+                         std::to_string(r.error) + ")");
 }
 
 // ---- Cloud copy ----------------------------------------------------------------------------

@@ -5,6 +5,12 @@
 // of its four files once at start-up, writes the whole profile on demand to one of two
 // main files that take turns, keeps a long-term backup refreshed every five days, and
 // mirrors the profile to the game server while the two copies are known to agree.
+//
+// Each file it writes carries a checksum beside it. At the load a file whose checksum
+// holds beats one whose checksum is missing (written before checksums were kept), and
+// that one beats a file whose checksum fails; the file that cannot be read comes last.
+// Within one of these ranks the progress comparison decides. A file that cannot be read
+// or fails its checksum is kept aside before anything is written over it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +21,8 @@
 #include <vector>
 
 #include "core/save/profile_dictionary.h"
+#include "core/save/save_files.h"
+#include "engine/core/event.h"
 
 class TankPrefs {
  public:
@@ -51,6 +59,7 @@ class TankPrefs {
     int Coins = 0, Gems = 0;
     ProfileDictionary dataDictionary;
     bool fileExists = false;
+    SaveFiles::Integrity integrity = SaveFiles::Integrity::Absent;
 
     static SaveData FromFile(const std::string& name);
     static SaveData FromDictionary(ProfileDictionary dictionary);
@@ -58,6 +67,9 @@ class TankPrefs {
     // Positive when this save holds more progress than other. With ratingsVote false the
     // two ratings do not vote (they fall after a lost match).
     int CompareTo(const SaveData& other, bool ratingsVote = true) const;
+    // Whether the load takes this save over other: the better integrity rank, else more
+    // progress (the ratings not voting).
+    bool BeatsAtLoad(const SaveData& other) const;
   };
 
   // ---- Profile access ----
@@ -99,8 +111,17 @@ class TankPrefs {
   // Forgets everything (a fresh process); for the start of each run and for tests.
   static void Reset();
 
+  // Saves kept failing for lack of space (the 6th failure in a row, at most once an
+  // hour): the disk-full popup shows it.
+  static inline engine::Event<void()> OnDiskFull;
+
  private:
   static void DiskFull();
+  // The file a save goes to: the wanted one, unless it is damaged and could not be kept
+  // aside, then the other main file; "" when neither may be written.
+  static std::string WritableTarget(const std::string& wanted, const std::string& other);
+  static bool MayWrite(const std::string& name);
+  static std::vector<std::string> unkept_;  // damaged files not yet kept aside
   static void SendCloud();
   static bool ProcessPendingSend();
   static std::shared_ptr<ProfileDictionary> data_;

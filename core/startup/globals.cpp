@@ -44,9 +44,12 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
     value.clear();
   };
   check("serverHost", v.serverHost, HostForm(v.serverHost), "expected empty, or an http:// or https:// scheme and host");
-  check("LocalSaveXORKey", v.LocalSaveXORKey, v.LocalSaveXORKey.empty() || ScrambleForm(v.LocalSaveXORKey, 36),
+  // A missing key or one that is no text was reported by the reader; an empty text is a
+  // problem too (without both strings the game cannot start).
+  auto isText = [&](const char* key) { return f.json().contains(key) && f.json()[key].is_string(); };
+  check("LocalSaveXORKey", v.LocalSaveXORKey, !isText("LocalSaveXORKey") || ScrambleForm(v.LocalSaveXORKey, 36),
         "expected 36 lower-case letters and underscores");
-  check("LocalSaveXORSalt", v.LocalSaveXORSalt, v.LocalSaveXORSalt.empty() || ScrambleForm(v.LocalSaveXORSalt, 37),
+  check("LocalSaveXORSalt", v.LocalSaveXORSalt, !isText("LocalSaveXORSalt") || ScrambleForm(v.LocalSaveXORSalt, 37),
         "expected 37 lower-case letters and underscores");
 }
 
@@ -68,8 +71,9 @@ void GameSettings::Load(const engine::ContentFolder& folder, std::vector<engine:
   r.Read(j, "", settings_);
 }
 
-void Globals::Load() {
+bool Globals::Load() {
   engine::Content* content = engine::Content::Current();
+  bool scramble = false;
   if (!content) {
     engine::Log::Error("Settings: no engine is running; the built-in settings stay");
   } else if (content->Get<GameSettings>().loaded()) {
@@ -80,9 +84,12 @@ void Globals::Load() {
     if (!s.LocalSaveXORSalt.empty()) LocalSaveXORSalt = s.LocalSaveXORSalt;
     StoreLink = s.storeLink;
     PrivacyPolicyLink = s.privacyPolicyLink;
+    // Strings of the wrong form were cleared by the reader.
+    scramble = !s.LocalSaveXORKey.empty() && !s.LocalSaveXORSalt.empty();
   }
   // The scramble is obfuscation, not protection: these strings ship with the game.
-  SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
+  if (scramble) SaveFormat::SetScrambleStrings(LocalSaveXORKey, LocalSaveXORSalt);
+  return scramble;
 }
 
 void Globals::SetServerHost(const std::string& schemeAndHost) {

@@ -56,6 +56,9 @@ class Globals {
   static std::string PrivacyPolicyLink;
 
   // Takes the settings of the running engine's content (its problems were logged when
-  // it loaded); the scramble strings it lacks keep their previous value.
-  static void Load();
+  // it loaded); the scramble strings it lacks keep their previous value. Returns false
+  // when the settings hold no readable scramble strings: then no save file can be read
+  // either, and the game must not start (it would take the player for a new one and
+  // overwrite the saves).
+  static bool Load();
 };

@@ -68,7 +68,7 @@ void MainManager::OnApplicationPause(bool paused) {
 
 void MainManager::OnApplicationQuit() { PlayerDataManager::HandleDailyChestNotification(); }
 
-void MainManager::RegisterComponents() {
+void MainManager::Register() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<MainManager>("MainManager")
       .Field("analyticsManager", &MainManager::analyticsManager)
@@ -78,10 +78,5 @@ void MainManager::RegisterComponents() {
       .Field("notificationManager", &MainManager::notificationManager)
       .Field("variables", &MainManager::variables)
       .Field("audioMap", &MainManager::audioMap);
-  ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
-  ComponentRegistry::Register<BackendManager>("BackendManager");
-  ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<PlayerDataManager>("PlayerDataManager");
-  ComponentRegistry::Register<NotificationManager>("NotificationManager");
-  ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
 }

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <thread>
+#include <cstring>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/render/stripe_workers.h"
 
 namespace engine {
 namespace {
@@ -63,6 +68,60 @@ inline int FirstCentre(float v) {
 inline uint32_t Shade(uint32_t texel, uint32_t tint, bool white, uint32_t flash) {
   uint32_t p = white ? texel : Modulate(texel, tint);
   return flash ? Flash(p, flash) : p;
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded, for x = a product of bytes plus 128, in 16-bit lanes: Mul8 and
+// BlendOver's rounding, exact because no lane passes 65,535.
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8); }
+
+// Two pixels of 16-bit channels: BlendOver of src over dst for each.
+inline __m128i BlendOver2(__m128i dst, __m128i src) {
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+  __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  // Colour: src * a + dst * (255 - a); alpha: a + dst's alpha * (255 - a).
+  __m128i colour = _mm_mullo_epi16(_mm_andnot_si128(alphaLanes, src), a);
+  __m128i x = _mm_add_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(dst, ia)), _mm_set1_epi16(128));
+  return _mm_add_epi16(Div255(x), _mm_and_si128(alphaLanes, a));
+}
+
+// Four pixels: Modulate by tint (unless white), then BlendOver onto row[0..3].
+inline void BlendOver4(uint32_t* row, __m128i src, uint32_t tint, bool white) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+  if (!white) {
+    __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
+    lo = Div255(_mm_add_epi16(_mm_mullo_epi16(lo, t), _mm_set1_epi16(128)));
+    hi = Div255(_mm_add_epi16(_mm_mullo_epi16(hi, t), _mm_set1_epi16(128)));
+  }
+  __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+  lo = BlendOver2(_mm_unpacklo_epi8(d, zero), lo);
+  hi = BlendOver2(_mm_unpackhi_epi8(d, zero), hi);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// Shades and blends the texels next() gives, in order, over row[a..b): what
+// BlendOver(row[i], Shade(texel, ...)) does pixel by pixel, four pixels at a time where
+// it can (a transparent texel leaves its pixel as it was either way).
+template <typename Next>
+inline void BlendSpan(uint32_t* row, int a, int b, Next next, uint32_t tint, bool white, uint32_t flash) {
+  int i = a;
+#if defined(__SSE2__)
+  if (!flash)
+    for (; i + 4 <= b; i += 4) {
+      uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
+      if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;
+      BlendOver4(row + i, _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                         static_cast<int>(t3)), tint, white);
+    }
+#endif
+  for (; i < b; ++i) {
+    uint32_t texel = next();
+    if ((texel >> 24) == 0) continue;
+    row[i] = BlendOver(row[i], Shade(texel, tint, white, flash));
+  }
 }
 
 // Range of pixel offsets i >= 0 in [0, n) for which lo <= f0 + df * i < hi.
@@ -126,8 +185,7 @@ void DrawQuad(const DrawVertex* q, const DrawCommand& cmd, const PixelRect& clip
     if (!textured) {
       uint32_t c = flash ? Flash(tint, flash) : tint;
       if ((c >> 24) == 255) std::fill(row + a, row + b, c);
-      else
-        for (int i = a; i < b; ++i) row[i] = BlendOver(row[i], c);
+      else BlendSpan(row, a, b, [c] { return c; }, 0, true, 0);
       continue;
     }
     float s = s0 + sdx * a, t = t0 + tdx * a;
@@ -136,33 +194,72 @@ void DrawQuad(const DrawVertex* q, const DrawCommand& cmd, const PixelRect& clip
       // Unrotated quads: one texture row per screen row.
       int iy = std::clamp(FastFloor(ty), 0, smp.h - 1);
       const uint32_t* trow = smp.pixels + static_cast<size_t>(iy) * smp.w;
-      for (int i = a; i < b; ++i, tx += txs) {
-        int ix = std::clamp(static_cast<int>(tx), 0, smp.w - 1);
-        uint32_t texel = trow[ix];
-        if ((texel >> 24) == 0) continue;
-        row[i] = BlendOver(row[i], Shade(texel, tint, white, flash));
-      }
+      BlendSpan(row, a, b, [&] {
+        uint32_t texel = trow[std::clamp(static_cast<int>(tx), 0, smp.w - 1)];
+        tx += txs;
+        return texel;
+      }, tint, white, flash);
       continue;
     }
     if (!cmd.repeat) {
       // Inside the span s and t are in 0..1, so the texel is in range up to rounding.
       int wm = smp.w - 1, hm = smp.h - 1;
-      for (int i = a; i < b; ++i, tx += txs, ty += tys) {
+      BlendSpan(row, a, b, [&] {
         int ix = static_cast<int>(tx), iy = static_cast<int>(ty);
         ix = ix < 0 ? 0 : (ix > wm ? wm : ix);
         iy = iy < 0 ? 0 : (iy > hm ? hm : iy);
-        uint32_t texel = smp.pixels[iy * smp.w + ix];
-        if ((texel >> 24) == 0) continue;
-        row[i] = BlendOver(row[i], Shade(texel, tint, white, flash));
-      }
+        tx += txs;
+        ty += tys;
+        return smp.pixels[iy * smp.w + ix];
+      }, tint, white, flash);
       continue;
     }
-    for (int i = a; i < b; ++i, tx += txs, ty += tys) {
+    BlendSpan(row, a, b, [&] {
       uint32_t texel = smp.At(tx, ty);
-      if ((texel >> 24) == 0) continue;
-      row[i] = BlendOver(row[i], Shade(texel, tint, white, flash));
-    }
+      tx += txs;
+      ty += tys;
+      return texel;
+    }, tint, white, flash);
   }
+}
+
+// A triangle's edge as a bound on x: x = ax + (y - ay) * invSlope.
+struct TriangleEdge {
+  float ax, ay;
+  float invSlope;  // dx per dy
+};
+
+// For the four rows from y: the first pixel centre inside the left bounds (the largest
+// of them) and the first beyond the right bounds (the smallest), as FirstCentre gives
+// them row by row. Four rows at once with SSE2, which every x86-64 has; the same
+// operations in the same order, so the same results.
+inline void SpanBounds4(const TriangleEdge (&lefts)[2], const TriangleEdge (&rights)[2], int y, int (&firsts)[4],
+                        int (&ends)[4]) {
+#if defined(__SSE2__)
+  const __m128 yc = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), _mm_set1_ps(0.5f));
+  auto at = [&](const TriangleEdge& e) {
+    return _mm_add_ps(_mm_set1_ps(e.ax), _mm_mul_ps(_mm_sub_ps(yc, _mm_set1_ps(e.ay)), _mm_set1_ps(e.invSlope)));
+  };
+  // maxps(b, a) is std::max(a, b) and minps(b, a) is std::min(a, b), NaN included.
+  __m128 L = _mm_max_ps(at(lefts[1]), _mm_max_ps(at(lefts[0]), _mm_set1_ps(-1e30f)));
+  __m128 R = _mm_min_ps(at(rights[1]), _mm_min_ps(at(rights[0]), _mm_set1_ps(1e30f)));
+  auto firstCentre = [](__m128 v) {
+    // std::clamp(v, -1e8, 1e8), then FastCeil(v - 0.5).
+    v = _mm_min_ps(_mm_set1_ps(1e8f), _mm_max_ps(_mm_set1_ps(-1e8f), v));
+    v = _mm_sub_ps(v, _mm_set1_ps(0.5f));
+    __m128i i = _mm_cvttps_epi32(v);
+    return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(v, _mm_cvtepi32_ps(i))));
+  };
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(firsts), firstCentre(L));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(ends), firstCentre(R));
+#else
+  for (int r = 0; r < 4; ++r) {
+    float yc = (y + r) + 0.5f;
+    auto at = [&](const TriangleEdge& e) { return e.ax + (yc - e.ay) * e.invSlope; };
+    firsts[r] = FirstCentre(std::max(std::max(-1e30f, at(lefts[0])), at(lefts[1])));
+    ends[r] = FirstCentre(std::min(std::min(1e30f, at(rights[0])), at(rights[1])));
+  }
+#endif
 }
 
 struct Gradient3 {
@@ -203,31 +300,29 @@ void DrawTriangle(const DrawVertex& A, const DrawVertex& B, const DrawVertex& C,
   uint32_t tint = A.color;
   uint32_t flash = cmd.flash;
 
-  // Each edge bounds x from the left or the right, depending on the winding.
-  struct Edge {
-    Vec2 a;
-    float invSlope;  // dx per dy
-    bool left;
-  };
-  Edge edges[3];
-  int edgeCount = 0;
+  // Each edge bounds x from the left or the right, depending on the winding. A side
+  // has one or two edges; a missing second one is a bound that never binds.
+  TriangleEdge lefts[2] = {{-1e30f, 0, 0}, {-1e30f, 0, 0}}, rights[2] = {{1e30f, 0, 0}, {1e30f, 0, 0}};
+  int leftCount = 0, rightCount = 0;
   for (int k = 0; k < 3; ++k) {
     Vec2 a = p[k], b = p[(k + 1) % 3];
     float dy = b.y - a.y;
     if (dy == 0) continue;
-    edges[edgeCount++] = {a, (b.x - a.x) / dy, dy * det < 0};
+    TriangleEdge e{a.x, a.y, (b.x - a.x) / dy};
+    if (dy * det < 0) {
+      if (leftCount < 2) lefts[leftCount++] = e;
+    } else if (rightCount < 2) {
+      rights[rightCount++] = e;
+    }
   }
 
   auto rows = [&](auto textured, auto vary) {
+    int firsts[4], ends[4];
     for (int y = y0; y < y1; ++y) {
+      int r = (y - y0) & 3;
+      if (r == 0) SpanBounds4(lefts, rights, y, firsts, ends);
       float yc = y + 0.5f;
-      float L = -1e30f, R = 1e30f;
-      for (int k = 0; k < edgeCount; ++k) {
-        float x = edges[k].a.x + (yc - edges[k].a.y) * edges[k].invSlope;
-        if (edges[k].left) L = std::max(L, x);
-        else R = std::min(R, x);
-      }
-      int xa = std::max(cx0, FirstCentre(L)), xb = std::min(cx1, FirstCentre(R));
+      int xa = std::max(cx0, firsts[r]), xb = std::min(cx1, ends[r]);
       if (xa >= xb) continue;
       uint32_t* row = target.Row(y);
       float xc = xa + 0.5f;
@@ -264,58 +359,130 @@ void DrawTriangle(const DrawVertex& A, const DrawVertex& B, const DrawVertex& C,
   else vary ? rows(F{}, T{}) : rows(F{}, F{});
 }
 
-// Draws every command into the rows [y0, y1) only.
-void DrawBand(const DrawList& list, Image& target, int y0, int y1) {
+// One primitive of a command: a quad's first vertex or a triangle's first index.
+struct Primitive {
+  uint32_t command;
+  uint32_t first;
+};
+
+void DrawPrimitive(const DrawList& list, const Primitive& p, const PixelRect& band, Image& target) {
+  const DrawCommand& cmd = list.commands()[p.command];
+  PixelRect clip = cmd.clip.Intersect(band);
+  if (clip.empty()) return;
   const auto& v = list.vertices();
   const auto& idx = list.indices();
-  PixelRect band{0, y0, target.width(), y1};
-  for (const DrawCommand& cmd : list.commands()) {
-    PixelRect clip = cmd.clip.Intersect(band);
-    if (clip.empty()) continue;
+  switch (cmd.kind) {
+    case DrawCommand::Kind::Clear: {
+      // One row filled, the others copied from it (a copy runs far faster than a fill).
+      uint32_t* first = target.Row(clip.y0) + clip.x0;
+      std::fill(first, first + (clip.x1 - clip.x0), cmd.clearColor);
+      for (int y = clip.y0 + 1; y < clip.y1; ++y)
+        std::memcpy(target.Row(y) + clip.x0, first, sizeof(uint32_t) * static_cast<size_t>(clip.x1 - clip.x0));
+      break;
+    }
+    case DrawCommand::Kind::Quads:
+      DrawQuad(&v[p.first], cmd, clip, target);
+      break;
+    case DrawCommand::Kind::Triangles:
+      DrawTriangle(v[idx[p.first]], v[idx[p.first + 1]], v[idx[p.first + 2]], cmd, clip, target);
+      break;
+  }
+}
+
+// Calls fn(primitive, y0, y1) for every primitive of the list in order, with the rows
+// it may touch (conservative: a shape never paints outside them); primitives with
+// out-of-range vertices or indices are left out, as drawing leaves them out.
+template <bool kWithRows = true, typename F>
+void ForEachPrimitive(const DrawList& list, int height, F fn) {
+  const auto& v = list.vertices();
+  const auto& idx = list.indices();
+  const auto& commands = list.commands();
+  auto rows = [&](float lo, float hi, const PixelRect& clip, int& y0, int& y1) {
+    y0 = std::max(0, clip.y0);
+    y1 = std::min(height, clip.y1);
+    if constexpr (!kWithRows) return true;
+    // One row more on each side than the pixel centres inside; not finite: every row.
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+      y0 = std::max(y0, static_cast<int>(std::max(-1e8f, std::floor(lo))) - 1);
+      y1 = std::min(y1, static_cast<int>(std::min(1e8f, std::ceil(hi))) + 1);
+    }
+    return y0 < y1;
+  };
+  for (uint32_t c = 0; c < commands.size(); ++c) {
+    const DrawCommand& cmd = commands[c];
+    int y0, y1;
     switch (cmd.kind) {
       case DrawCommand::Kind::Clear:
-        for (int y = clip.y0; y < clip.y1; ++y) std::fill(target.Row(y) + clip.x0, target.Row(y) + clip.x1, cmd.clearColor);
+        if (rows(0, static_cast<float>(height), cmd.clip, y0, y1)) fn(Primitive{c, 0}, y0, y1);
         break;
       case DrawCommand::Kind::Quads:
-        for (uint32_t i = 0; i + 3 < cmd.count; i += 4)
-          if (cmd.first + i + 3 < v.size()) DrawQuad(&v[cmd.first + i], cmd, clip, target);
+        for (uint32_t i = 0; i + 3 < cmd.count; i += 4) {
+          uint32_t k = cmd.first + i;
+          if (k + 3 >= v.size()) continue;
+          float lo = std::min({v[k].position.y, v[k + 1].position.y, v[k + 2].position.y, v[k + 3].position.y});
+          float hi = std::max({v[k].position.y, v[k + 1].position.y, v[k + 2].position.y, v[k + 3].position.y});
+          if (rows(lo, hi, cmd.clip, y0, y1)) fn(Primitive{c, k}, y0, y1);
+        }
         break;
       case DrawCommand::Kind::Triangles:
         for (uint32_t i = 0; i + 2 < cmd.count; i += 3) {
-          size_t k = cmd.first + i;
+          uint32_t k = cmd.first + i;
           if (k + 2 >= idx.size()) break;
-          uint32_t a = idx[k], b = idx[k + 1], c = idx[k + 2];
-          if (a < v.size() && b < v.size() && c < v.size()) DrawTriangle(v[a], v[b], v[c], cmd, clip, target);
+          uint32_t a = idx[k], b = idx[k + 1], d = idx[k + 2];
+          if (a >= v.size() || b >= v.size() || d >= v.size()) continue;
+          float lo = std::min({v[a].position.y, v[b].position.y, v[d].position.y});
+          float hi = std::max({v[a].position.y, v[b].position.y, v[d].position.y});
+          if (rows(lo, hi, cmd.clip, y0, y1)) fn(Primitive{c, k}, y0, y1);
         }
         break;
     }
   }
 }
 
+// The frame cut into stripes of rows, each with the primitives that touch it, in order.
+// Each pixel belongs to one stripe and sees its primitives in list order, so stripes can
+// be drawn in any order on any thread and give the pixels of a single pass.
+struct Stripes {
+  static constexpr int kRows = 32;
+  int count = 0;
+  std::vector<std::vector<Primitive>> bins;
+
+  void Fill(const DrawList& list, int height) {
+    count = (height + kRows - 1) / kRows;
+    if (static_cast<int>(bins.size()) < count) bins.resize(static_cast<size_t>(count));
+    for (auto& b : bins) b.clear();
+    ForEachPrimitive(list, height, [&](Primitive p, int y0, int y1) {
+      for (int s = y0 / kRows; s <= (y1 - 1) / kRows; ++s) bins[static_cast<size_t>(s)].push_back(p);
+    });
+  }
+  void Draw(const DrawList& list, Image& target, int stripe) const {
+    PixelRect band{0, stripe * kRows, target.width(), std::min(target.height(), (stripe + 1) * kRows)};
+    for (const Primitive& p : bins[static_cast<size_t>(stripe)]) DrawPrimitive(list, p, band, target);
+  }
+};
+
 }  // namespace
+
+int Rasterizer::workers() { return StripeWorkers::Get().workers(); }
+void Rasterizer::SetWorkers(int n) { StripeWorkers::Get().SetWorkers(n); }
 
 void Rasterizer::Draw(const DrawList& list, Image& target) {
   if (target.width() != list.width() || target.height() != list.height())
     target.Resize(list.width(), list.height(), PackRGBA(0, 0, 0, 255));
-  // Large frames are split into stripes of rows drawn in parallel, dealt out in turn so
-  // that a busy part of the screen (the ground) is shared. Each pixel belongs to one
-  // stripe and sees the commands in order, so the result is that of a single pass.
-  constexpr int kStripe = 32;
   int h = target.height();
-  int stripes = (h + kStripe - 1) / kStripe;
-  int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-  threads = std::min(threads, stripes);
-  auto work = [&](int first) {
-    for (int s = first; s < stripes; s += threads) DrawBand(list, target, s * kStripe, std::min(h, (s + 1) * kStripe));
-  };
-  if (static_cast<int64_t>(target.width()) * h < 200000 || threads < 2) {
-    DrawBand(list, target, 0, h);
+  PixelRect all{0, 0, target.width(), h};
+  StripeWorkers& pool = StripeWorkers::Get();
+  // Small frames, and a process with one core, draw in one pass on this thread.
+  if (pool.workers() < 2 || static_cast<int64_t>(target.width()) * h < 200000) {
+    ForEachPrimitive<false>(list, h, [&](Primitive p, int, int) { DrawPrimitive(list, p, all, target); });
     return;
   }
-  std::vector<std::thread> workers;
-  for (int t = 1; t < threads; ++t) workers.emplace_back(work, t);
-  work(0);
-  for (auto& w : workers) w.join();
+  // Kept between frames so the bins keep their memory. The workers reach this thread's
+  // copy through the reference.
+  thread_local Stripes scratch;
+  Stripes& stripes = scratch;
+  stripes.Fill(list, h);
+  pool.Run(stripes.count, [&](int stripe) { stripes.Draw(list, target, stripe); });
 }
 
 }  // namespace engine

@@ -15,7 +15,13 @@ namespace engine {
 class Rasterizer {
  public:
   // Draws every command of list into target, which is resized to the list's size.
+  // Large frames are cut into stripes of rows drawn by the run's worker threads (see
+  // stripe_workers.h); the pixels are those of one pass, whatever the workers.
   static void Draw(const DrawList& list, Image& target);
+  // How many workers draw a frame (the calling thread is one), and a new number of them
+  // (0: one per core the process may use, at most 8).
+  static int workers();
+  static void SetWorkers(int n);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -25,7 +26,7 @@ IoResult IoResult::Fail(int code, std::string what) {
 bool IoResult::diskFull() const { return !ok && (error == ENOSPC || error == EDQUOT); }
 
 namespace {
-IoResult WriteFd(int fd, const std::string& data, const std::string& path) {
+IoResult WriteFd(int fd, std::string_view data, const std::string& path) {
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -36,6 +37,23 @@ IoResult WriteFd(int fd, const std::string& data, const std::string& path) {
     done += static_cast<size_t>(n);
   }
   return IoResult::Ok();
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename is durable only once its folder is synced. Filesystems that cannot sync a
+// folder (EINVAL, ENOTSUP) keep their own order; that is not a failure of the write.
+IoResult SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return IoResult::Fail(errno, "open folder " + folder);
+  IoResult r;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) r = IoResult::Fail(errno, "fsync folder " + folder);
+  ::close(fd);
+  return r;
 }
 }  // namespace
 
@@ -68,15 +86,54 @@ IoResult DiskFileSystem::Write(const std::string& path, const std::string& data)
 }
 
 IoResult DiskFileSystem::WriteAtomic(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return IoResult::Fail(errno, "open " + tmp);
-  IoResult r = WriteFd(fd, data, tmp);
-  if (r.ok && ::fsync(fd) != 0) r = IoResult::Fail(errno, "fsync " + tmp);
-  if (::close(fd) != 0 && r.ok) r = IoResult::Fail(errno, "close " + tmp);
-  if (r.ok && ::rename(tmp.c_str(), path.c_str()) != 0) r = IoResult::Fail(errno, "rename " + tmp);
-  if (!r.ok) ::unlink(tmp.c_str());
-  return r;
+  return ReplaceTogether({{path, data}});
+}
+
+IoResult DiskFileSystem::ReplaceTogether(const std::vector<FileWrite>& files) {
+  std::vector<std::string> temps;
+  auto dropTemps = [&] {
+    for (const auto& t : temps) ::unlink(t.c_str());
+  };
+  for (const FileWrite& f : files) {
+    std::string tmp = f.path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      IoResult r = IoResult::Fail(errno, "open " + tmp);
+      dropTemps();
+      return r;
+    }
+    temps.push_back(tmp);
+    IoResult r = WriteFd(fd, f.data, tmp);
+    if (r.ok && ::fsync(fd) != 0) r = IoResult::Fail(errno, "fsync " + tmp);
+    if (::close(fd) != 0 && r.ok) r = IoResult::Fail(errno, "close " + tmp);
+    if (!r.ok) {
+      dropTemps();
+      return r;
+    }
+  }
+  std::vector<std::string> folders;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+      IoResult r = IoResult::Fail(errno, "rename " + temps[i]);
+      for (size_t k = i; k < temps.size(); ++k) ::unlink(temps[k].c_str());
+      return r;
+    }
+    std::string folder = FolderOf(files[i].path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const auto& folder : folders)
+    if (IoResult r = SyncFolder(folder); !r.ok) return r;
+  return IoResult::Ok();
+}
+
+IoResult DiskFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return IoResult::Fail(errno, "rename " + from);
+  return SyncFolder(FolderOf(to));
+}
+
+IoResult DiskFileSystem::Link(const std::string& existing, const std::string& to) {
+  if (::link(existing.c_str(), to.c_str()) != 0) return IoResult::Fail(errno, "link " + existing);
+  return SyncFolder(FolderOf(to));
 }
 
 bool DiskFileSystem::Exists(const std::string& path) {
@@ -148,6 +205,7 @@ IoResult FaultyFileSystem::Read(const std::string& path, std::string& out) {
 
 IoResult FaultyFileSystem::Write(const std::string& path, const std::string& data) {
   IoResult r;
+  if (Dead(path, r)) return r;
   if (ArmedFailure(path, r)) {
     inner_.Write(path, "");  // a failed plain write leaves a truncated file
     return r;
@@ -162,16 +220,60 @@ IoResult FaultyFileSystem::Write(const std::string& path, const std::string& dat
 }
 
 IoResult FaultyFileSystem::WriteAtomic(const std::string& path, const std::string& data) {
+  return ReplaceTogether({{path, data}});
+}
+
+IoResult FaultyFileSystem::ReplaceTogether(const std::vector<FileWrite>& files) {
   IoResult r;
-  if (ArmedFailure(path, r)) return r;  // the old file stays
+  const std::string& first = files.empty() ? std::string() : files.front().path;
+  if (Dead(first, r)) return r;
+  if (ArmedFailure(first, r)) return r;  // the old files stay
   if (tear_) {
-    // A torn atomic write leaves a torn temporary file and the old file in place.
+    // A torn replace leaves a torn temporary file and the old files in place.
     tear_ = false;
     ++failed_;
-    inner_.Write(path + ".tmp", data.substr(0, data.size() / 2));
-    return IoResult::Fail(EIO, "write " + path);
+    if (!files.empty()) inner_.Write(first + ".tmp", std::string(files.front().data.substr(0, files.front().data.size() / 2)));
+    return IoResult::Fail(EIO, "write " + first);
   }
-  return inner_.WriteAtomic(path, data);
+  if (replacesLeft_ < 0) return inner_.ReplaceTogether(files);
+  // Armed crash: the files land one at a time until the process dies.
+  for (const FileWrite& f : files) {
+    if (Dead(f.path, r)) return r;
+    --replacesLeft_;
+    if (r = inner_.ReplaceTogether({f}); !r.ok) return r;
+  }
+  return IoResult::Ok();
+}
+
+IoResult FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  IoResult r;
+  if (Dead(from, r)) return r;
+  return inner_.Rename(from, to);
+}
+
+IoResult FaultyFileSystem::Link(const std::string& existing, const std::string& to) {
+  IoResult r;
+  if (Dead(existing, r)) return r;
+  if (noLinks_) return IoResult::Fail(EPERM, "link " + existing);
+  return inner_.Link(existing, to);
+}
+
+IoResult FaultyFileSystem::Remove(const std::string& path) {
+  IoResult r;
+  if (Dead(path, r)) return r;
+  return inner_.Remove(path);
+}
+
+IoResult FaultyFileSystem::SetLastWriteTimeMs(const std::string& path, int64_t ms) {
+  IoResult r;
+  if (Dead(path, r)) return r;
+  return inner_.SetLastWriteTimeMs(path, ms);
+}
+
+bool FaultyFileSystem::Dead(const std::string& path, IoResult& out) {
+  if (replacesLeft_ != 0) return false;
+  out = IoResult::Fail(EIO, "write " + path + " (the process has died)");
+  return true;
 }
 
 // ---- Files --------------------------------------------------------------------------
@@ -250,6 +352,27 @@ IoResult Files::Write(const std::string& name, const std::string& data) {
 IoResult Files::WriteAtomic(const std::string& name, const std::string& data) {
   TF_RESOLVE(name, IoResult::Fail(EINVAL, "name " + name));
   return fs().WriteAtomic(path, data);
+}
+IoResult Files::ReplaceTogether(const std::vector<FileWrite>& files) {
+  std::vector<FileWrite> resolved;
+  resolved.reserve(files.size());
+  for (const FileWrite& f : files) {
+    TF_RESOLVE(f.path, IoResult::Fail(EINVAL, "name " + f.path));
+    resolved.push_back({std::move(path), f.data});
+  }
+  return fs().ReplaceTogether(resolved);
+}
+IoResult Files::Rename(const std::string& from, const std::string& to) {
+  std::string target = PathFor(to);
+  if (target.empty()) return IoResult::Fail(EINVAL, "name " + to);
+  TF_RESOLVE(from, IoResult::Fail(EINVAL, "name " + from));
+  return fs().Rename(path, target);
+}
+IoResult Files::Link(const std::string& existing, const std::string& to) {
+  std::string target = PathFor(to);
+  if (target.empty()) return IoResult::Fail(EINVAL, "name " + to);
+  TF_RESOLVE(existing, IoResult::Fail(EINVAL, "name " + existing));
+  return fs().Link(path, target);
 }
 bool Files::Exists(const std::string& name) {
   TF_RESOLVE(name, false);

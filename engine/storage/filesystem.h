@@ -8,9 +8,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+// One file of a replace that lands several files together.
+struct FileWrite {
+  std::string path;
+  std::string_view data;
+};
 
 struct IoResult {
   bool ok = true;
@@ -26,9 +33,20 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual IoResult Read(const std::string& path, std::string& out) = 0;
   virtual IoResult Write(const std::string& path, const std::string& data) = 0;
-  // Writes to a temporary file beside path, flushes it, then renames it over path:
-  // a reader sees the old file or the new one, never a mix.
+  // Writes to a temporary file beside path, flushes it, then renames it over path and
+  // syncs the folder: a reader sees the old file or the new one, never a mix, and the
+  // new one survives a power cut once this returns.
   virtual IoResult WriteAtomic(const std::string& path, const std::string& data) = 0;
+  // WriteAtomic for several files: every temporary is written and flushed first, then
+  // they are renamed in order and each folder is synced once. Nothing is replaced when a
+  // write fails; a crash between two renames leaves the earlier files new and the later
+  // ones old.
+  virtual IoResult ReplaceTogether(const std::vector<FileWrite>& files) = 0;
+  // Renames and syncs the folder; an existing file at to is replaced.
+  virtual IoResult Rename(const std::string& from, const std::string& to) = 0;
+  // A second name for an existing file (a hard link); fails where the filesystem has
+  // none, or when to exists.
+  virtual IoResult Link(const std::string& existing, const std::string& to) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
   virtual IoResult CreateDirectories(const std::string& path) = 0;
@@ -44,6 +62,9 @@ class DiskFileSystem final : public FileSystem {
   IoResult Read(const std::string& path, std::string& out) override;
   IoResult Write(const std::string& path, const std::string& data) override;
   IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  IoResult ReplaceTogether(const std::vector<FileWrite>& files) override;
+  IoResult Rename(const std::string& from, const std::string& to) override;
+  IoResult Link(const std::string& existing, const std::string& to) override;
   bool Exists(const std::string& path) override;
   IoResult Remove(const std::string& path) override;
   IoResult CreateDirectories(const std::string& path) override;
@@ -68,6 +89,12 @@ class FaultyFileSystem final : public FileSystem {
   void TearNextWrite() { tear_ = true; }
   // Reads of this path fail with EIO.
   void FailReadsOf(const std::string& path) { failReadPath_ = path; }
+  // The process dies after n more files have been replaced (a file of ReplaceTogether
+  // counts one): from then on every write, rename and link fails with EIO and changes
+  // nothing, until called again with -1.
+  void CrashAfterReplaces(int n) { replacesLeft_ = n; }
+  // Hard links fail with EPERM, as on a filesystem that has none.
+  void SetNoLinks(bool none) { noLinks_ = none; }
   // Modification times reported for every file (tests of file age); -1 forwards.
   void SetLastWriteTimeMs(int64_t ms) { mtime_ = ms; }
 
@@ -77,19 +104,21 @@ class FaultyFileSystem final : public FileSystem {
   IoResult Read(const std::string& path, std::string& out) override;
   IoResult Write(const std::string& path, const std::string& data) override;
   IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  IoResult ReplaceTogether(const std::vector<FileWrite>& files) override;
+  IoResult Rename(const std::string& from, const std::string& to) override;
+  IoResult Link(const std::string& existing, const std::string& to) override;
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  IoResult Remove(const std::string& path) override { return inner_.Remove(path); }
+  IoResult Remove(const std::string& path) override;
   IoResult CreateDirectories(const std::string& path) override { return inner_.CreateDirectories(path); }
   int64_t LastWriteTimeMs(const std::string& path) override {
     return mtime_ >= 0 && inner_.Exists(path) ? mtime_ : inner_.LastWriteTimeMs(path);
   }
-  IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) override {
-    return inner_.SetLastWriteTimeMs(path, ms);
-  }
+  IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) override;
   std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
 
  private:
   bool ArmedFailure(const std::string& path, IoResult& out);
+  bool Dead(const std::string& path, IoResult& out);
   FileSystem& inner_;
   bool diskFull_ = false;
   int failWrites_ = 0;
@@ -97,6 +126,8 @@ class FaultyFileSystem final : public FileSystem {
   bool tear_ = false;
   std::string failReadPath_;
   int64_t mtime_ = -1;
+  int replacesLeft_ = -1;
+  bool noLinks_ = false;
   int writes_ = 0;
   int failed_ = 0;
 };
@@ -120,6 +151,10 @@ class Files {
   static IoResult Read(const std::string& name, std::string& out);
   static IoResult Write(const std::string& name, const std::string& data);
   static IoResult WriteAtomic(const std::string& name, const std::string& data);
+  // Names inside the data folder, with their data.
+  static IoResult ReplaceTogether(const std::vector<FileWrite>& files);
+  static IoResult Rename(const std::string& from, const std::string& to);
+  static IoResult Link(const std::string& existing, const std::string& to);
   static bool Exists(const std::string& name);
   static IoResult Delete(const std::string& name);
   static int64_t LastWriteTimeMs(const std::string& name);

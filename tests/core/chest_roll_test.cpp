@@ -7,6 +7,7 @@
 
 #include "engine/core/random.h"
 #include "tests/core/chest_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(ChestRollTest, QueriesOfThePools) {
   Install();
   engine::LogCapture log;
   EXPECT_FALSE(Variables::instance().GenerateChestRewards(Rarity::Epic).has_value());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Chest reward pool not found."));
+  testing_support::ExpectLoggedError("Chest reward pool not found.");
 }
 
 // Catalogues a roll could not work with are refused when they load.

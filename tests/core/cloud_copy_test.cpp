@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "services/backend/backend_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using testing_support::TestGame;
 
@@ -120,6 +121,7 @@ TEST_F(CloudCopyTest, UnusableRepliesNeverReplaceAUsableCopy) {
 }
 
 TEST_F(CloudCopyTest, AnUnusableFirstCopyIsKeptButNeverAdopted) {
+  testing_support::ExpectLoggedError("OverrideLocalWithCloudData: no usable cloud copy");
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":9})"));
   EXPECT_EQ(Fetch(), false);
   ASSERT_TRUE(TankPrefs::cloudData);

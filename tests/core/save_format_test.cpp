@@ -35,7 +35,9 @@ TEST_F(SaveFormatTest, MatchesAFileWrittenByHandFromTheFormat) {
 TEST_F(SaveFormatTest, EmptyTextsAreLeftOutAndAnEmptyProfileIsBraces) {
   ProfileDictionary d;
   EXPECT_EQ(SaveFormat::SerializeDictionary(d), "{}");
-  EXPECT_EQ(SaveFormat::Decrypt(SaveFormat::GetDataString(SaveFormat::FileBytes(d))), "{}");
+  std::string text;
+  ASSERT_TRUE(SaveFormat::GetDataString(SaveFormat::FileBytes(d), text));
+  EXPECT_EQ(SaveFormat::Decrypt(text), "{}");
   d.Set("empty", ProfileValue::Text(""));
   d.Set("quote", ProfileValue::Text("a\"b\\c\n"));
   d.Set("n", ProfileValue::Int(-7));
@@ -125,6 +127,44 @@ TEST_F(SaveFormatTest, RandomBytesNeverCrashTheReader) {
   }
   EXPECT_GT(refused, 0);
   EXPECT_GT(accepted, 0);
+}
+
+// Bytes that are not UTF-8 make the file unreadable at whichever step they show: a
+// lenient reader would turn them into U+FFFD and read a profile with changed texts.
+TEST_F(SaveFormatTest, InvalidUtf8AnywhereMakesTheFileUnreadable) {
+  ProfileDictionary d;
+  d.Set("name", ProfileValue::Text("abcdef"));
+  std::string good = SaveFormat::FileBytes(d);
+  std::string scrambled;
+  ASSERT_TRUE(Base64::Decode(good, scrambled));
+  size_t inName = SaveFormat::SerializeDictionary(d).find("cd");  // ASCII: same offset
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  auto withInName = [&](const std::string& seq) {
+    std::string s = scrambled;
+    s.replace(inName, 1, seq);
+    return Base64::Encode(s);
+  };
+  const Case cases[] = {
+      {"StrayByteInTheScrambledText", withInName("\xFF")},
+      {"OverlongForm", withInName("\xC1\x81")},
+      {"EncodedSurrogate", withInName("\xED\xA0\x80")},
+      {"CutFourByteSequence", withInName("\xF0\x9F\x9A")},
+      {"BeyondU10FFFF", withInName("\xF4\x90\x80\x80")},
+      {"StrayByteInPlainJson", "{\"name\":\"ab\xFF\"}"},
+      {"StrayByteInPlainJsonInBase64", Base64::Encode("{\"name\":\"ab\xFE\"}")},
+      {"StrayByteAroundTheBase64", good + "\x80"},
+  };
+  for (const Case& c : cases) {
+    ProfileDictionary out;
+    EXPECT_FALSE(SaveFormat::ReadFileBytes(c.bytes, out)) << c.name;
+  }
+  ProfileDictionary out;
+  ASSERT_TRUE(SaveFormat::ReadFileBytes(withInName("\xC3\xAB"), out)) << "valid UTF-8 there reads";
+  EXPECT_NE(out.GetString("name", ""), "abcdef");
+  EXPECT_FALSE(SaveFormat::ReadCloudPayload(Base64::Encode("{\"name\":\"ab\xFF\"}"), out));
 }
 
 TEST_F(SaveFormatTest, CloudPayloadIsUnscrambledJsonInBase64) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/player/player_data_manager.h"
 #include "core/save/save_dates.h"
@@ -15,47 +16,15 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "menus/popups/disk_full_popup.h"
+#include "tests/core/save_test_support.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using testing_support::TestGame;
 
 namespace {
 
-TankPrefs::Catalogue SmallCatalogue() {
-  TankPrefs::Catalogue c;
-  c.tankIds = {"tank0", "tank1", "tank2"};
-  c.tankMaxCards = {100, 200, 300};
-  c.levelCount = 3;
-  c.scoreKeys = {"best_adventure", "best_level0", "best_bossrush"};
-  return c;
-}
-
-class TankPrefsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TankPrefs::SetCatalogueSource(SmallCatalogue);
-    SaveFormat::SetScrambleStrings("kemubc_rdlsbqgbcnnchcrnb_sdhuusbssmb", "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos");
-    engine::Log::SetStderr(false);
-  }
-  void TearDown() override {
-    engine::Log::SetStderr(true);
-    TankPrefs::SetCatalogueSource(nullptr);
-  }
-  // Writes a save file holding the given JSON; unless asked, as an already converted
-  // profile so that loading it does not save at once.
-  void WriteSave(const std::string& name, const std::string& json, bool converted = true) {
-    ProfileDictionary d;
-    ASSERT_TRUE(SaveFormat::DeserializeDictionary(json, d));
-    if (converted) d.Set("saveFileConverted", ProfileValue::Int(1));
-    ASSERT_TRUE(engine::Files::Write(name, SaveFormat::FileBytes(d)).ok);
-  }
-  std::string Loaded() {
-    TankPrefs::Reset();
-    TankPrefs::Initialize();
-    return TankPrefs::GetString("which", "none");
-  }
-  TestGame game;
-};
+using TankPrefsTest = save_test::SaveStoreTest;
 
 TEST_F(TankPrefsTest, FirstStartConvertsAndWritesTheSecondaryFile) {
   TankPrefs::Initialize();
@@ -169,6 +138,7 @@ TEST_F(TankPrefsTest, AWriteKilledHalfWayLosesOnlyTheLastSave) {
   TankPrefs::Save();  // primary holds 3 cards
   TankPrefs::SetInt("tank0Cards", 4);
   game.faults().TearNextWrite();
+  testing_support::ExpectLoggedError("Save to /krvsavebackup failed: write");
   TankPrefs::Save();  // secondary write dies half-way
   TankPrefs::Reset();
   TankPrefs::Initialize();
@@ -186,7 +156,9 @@ TEST_F(TankPrefsTest, DiskFullPopupOnTheSixthFailureAtMostHourly) {
   TankPrefs::Save();
   EXPECT_EQ(DiskFullPopup::timesShown, 1);
   EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Disk full!"));
+  testing_support::ExpectLoggedError("Disk full!");
+  testing_support::ExpectLoggedError("failed: write " + game.dataDir() + "/krvsavedata: No space left on device");
+  testing_support::AllowLoggedErrors("Preferences: write");  // the device preferences share the full disk
 
   struct Step { int minutes; int shownAfter; };
   for (Step s : {Step{59, 1}, Step{60, 1}, Step{61, 2}}) {
@@ -200,14 +172,70 @@ TEST_F(TankPrefsTest, DiskFullPopupOnTheSixthFailureAtMostHourly) {
   EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);
 }
 
-TEST_F(TankPrefsTest, OtherWriteFailuresAreSilentAndRetryTheSameFile) {
+class FailedSave : public TankPrefsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailedSave, IsLoggedWithItsOsErrorAndRetriesTheSameFile) {
+  int error = GetParam();
   TankPrefs::Initialize();
   auto before = TankPrefs::nextSaveLocation;
-  game.faults().FailNextWrites(1, EACCES);
+  engine::LogCapture capture;
+  game.faults().FailNextWrites(1, error);
   TankPrefs::Save();
   EXPECT_EQ(TankPrefs::nextSaveLocation, before);
-  EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);
+  testing_support::ExpectLoggedError(std::string(std::strerror(error)) + " (error " + std::to_string(error) + ")");
+  if (error == ENOSPC) testing_support::ExpectLoggedError("Disk full!");
+  EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), error == ENOSPC ? 1 : 0) << "only a full disk counts";
 }
+
+// A read-only folder, a refused access, a failing disk and a full one.
+INSTANTIATE_TEST_SUITE_P(Errors, FailedSave, ::testing::Values(EROFS, EACCES, EIO, ENOSPC));
+
+TEST_F(TankPrefsTest, AFailedWriteCountAtThe32BitLimitDoesNotOverflow) {
+  TankPrefs::Initialize();
+  DiskFullPopup::timesShown = 0;
+  game.faults().SetDiskFull(true);
+  engine::Prefs::SetInt("failedWriteAttempts", 2147483647);
+  testing_support::ExpectLoggedError("Disk full!");
+  testing_support::ExpectLoggedError("No space left on device (error 28)");
+  testing_support::AllowLoggedErrors("Preferences: write");  // the device preferences share the full disk
+  TankPrefs::Save();
+  EXPECT_EQ(DiskFullPopup::timesShown, 1) << "far past the allowed count: the popup decision comes";
+  EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);
+  engine::Prefs::SetInt("failedWriteAttempts", -2147483647 - 1);
+  TankPrefs::Save();
+  EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 1) << "a count below zero counts as none";
+}
+
+struct LimitCase {
+  const char* name;
+  int mine, theirs;
+  int sign;  // of mine compared with theirs
+};
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ComparisonAtLimits : public TankPrefsTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Each value votes by its sign alone, also where the difference does not fit 32 bits.
+TEST_P(ComparisonAtLimits, CardsAndScoresVoteByTheirSign) {
+  const LimitCase& c = GetParam();
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const char* key : {"tank0Cards", "rating", "best_level0"}) {
+    ProfileDictionary a, b;
+    a.Set(key, ProfileValue::Int(c.mine));
+    b.Set(key, ProfileValue::Int(c.theirs));
+    auto mine = TankPrefs::SaveData::FromDictionary(a), theirs = TankPrefs::SaveData::FromDictionary(b);
+    EXPECT_EQ(sign(mine.CompareTo(theirs)), c.sign) << key;
+    EXPECT_EQ(sign(theirs.CompareTo(mine)), -c.sign) << key;
+  }
+}
+
+constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+INSTANTIATE_TEST_SUITE_P(
+    Values, ComparisonAtLimits,
+    ::testing::Values(LimitCase{"MaxOverMin", kMax, kMin, 1}, LimitCase{"ZeroOverMin", 0, kMin, 1},
+                      LimitCase{"MinUnderOne", kMin, 1, -1}, LimitCase{"MaxOverMinusOne", kMax, -1, 1},
+                      LimitCase{"MinEqualsMin", kMin, kMin, 0}, LimitCase{"MaxEqualsMax", kMax, kMax, 0}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TankPrefsTest, LongTermBackupEveryFiveDays) {
   TankPrefs::Initialize();

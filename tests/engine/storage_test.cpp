@@ -7,6 +7,7 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TestGame;
@@ -14,6 +15,7 @@ using testing_support::TestGame;
 namespace {
 
 TEST(Files, NamesCannotLeaveTheDataFolder) {
+  testing_support::ExpectLoggedError("Files: refused the name '../escape'");
   TestGame game;
   EXPECT_EQ(Files::PathFor("/krvsavedata"), game.dataDir() + "/krvsavedata");
   EXPECT_EQ(Files::PathFor("sub/file"), game.dataDir() + "/sub/file");
@@ -43,6 +45,52 @@ TEST(Files, WritesReportTheOsErrorCode) {
   EXPECT_EQ(back, "data") << "a failed atomic replace keeps the old file";
 }
 
+std::string Contents(const std::string& name) {
+  std::string out;
+  return Files::Read(name, out).ok ? out : "<unreadable>";
+}
+
+TEST(Files, FilesReplacedTogetherLandTogetherOrNotAtAll) {
+  TestGame game;
+  ASSERT_TRUE(Files::ReplaceTogether({{"a", "old a"}, {"b", "old b"}}).ok);
+  game.faults().FailNextWrites(1, ENOSPC);
+  IoResult r = Files::ReplaceTogether({{"a", "new a"}, {"b", "new b"}});
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(Contents("a"), "old a");
+  EXPECT_EQ(Contents("b"), "old b");
+  ASSERT_TRUE(Files::ReplaceTogether({{"a", "new a"}, {"b", "new b"}}).ok);
+  EXPECT_EQ(Contents("a"), "new a");
+  EXPECT_EQ(Contents("b"), "new b");
+  EXPECT_FALSE(Files::Exists("a.tmp"));
+  EXPECT_FALSE(Files::Exists("b.tmp"));
+}
+
+TEST(Files, ACrashBetweenTwoRenamesLeavesTheFirstNewAndTheSecondOld) {
+  TestGame game;
+  ASSERT_TRUE(Files::ReplaceTogether({{"a", "old a"}, {"b", "old b"}}).ok);
+  game.faults().CrashAfterReplaces(1);
+  EXPECT_FALSE(Files::ReplaceTogether({{"a", "new a"}, {"b", "new b"}}).ok);
+  EXPECT_FALSE(Files::Write("c", "x").ok) << "a dead process writes nothing more";
+  EXPECT_FALSE(Files::Exists("c"));
+  game.faults().CrashAfterReplaces(-1);
+  EXPECT_EQ(Contents("a"), "new a");
+  EXPECT_EQ(Contents("b"), "old b");
+}
+
+TEST(Files, ALinkKeepsTheOldBytesWhenTheFileIsReplaced) {
+  TestGame game;
+  ASSERT_TRUE(Files::WriteAtomic("save", "first").ok);
+  ASSERT_TRUE(Files::Link("save", "kept").ok);
+  EXPECT_FALSE(Files::Link("save", "kept").ok) << "never over an existing name";
+  ASSERT_TRUE(Files::WriteAtomic("save", "second").ok);
+  EXPECT_EQ(Contents("kept"), "first");
+  game.faults().SetNoLinks(true);
+  EXPECT_EQ(Files::Link("save", "kept2").error, EPERM);
+  ASSERT_TRUE(Files::Rename("save", "moved").ok);
+  EXPECT_FALSE(Files::Exists("save"));
+  EXPECT_EQ(Contents("moved"), "second");
+}
+
 TEST(Prefs, SurviveARestart) {
   TestGame game;
   Prefs::SetInt("audioOn", 0);
@@ -56,6 +104,7 @@ TEST(Prefs, SurviveARestart) {
 }
 
 TEST(Prefs, ATornWriteLeavesTheLastGoodFile) {
+  testing_support::ExpectLoggedError("Preferences: write ");
   TestGame game;
   Prefs::SetInt("a", 1);
   ASSERT_TRUE(Prefs::Save());
@@ -77,7 +126,7 @@ TEST(Prefs, ACorruptFileReadsAsEmptyWithALoggedError) {
   Log::SetStderr(false);
   EXPECT_EQ(Prefs::GetInt("a", -1), -1);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "torn or corrupt"));
+  testing_support::ExpectLoggedError("torn or corrupt");
   EXPECT_TRUE(Files::Exists("prefs.json.corrupt"));
   Prefs::SetInt("a", 5);
   EXPECT_TRUE(Prefs::Save());
@@ -86,6 +135,7 @@ TEST(Prefs, ACorruptFileReadsAsEmptyWithALoggedError) {
 }
 
 TEST(Prefs, AFullDiskRetriesLaterWithoutLosingTheValue) {
+  testing_support::ExpectLoggedError("No space left on device");
   TestGame game;
   game.faults().SetDiskFull(true);
   Prefs::SetInt("k", 3);
