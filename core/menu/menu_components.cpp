@@ -7,6 +7,7 @@
 #include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
 #include "core/menu/side_menu.h"
+#include "core/types/country_code.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_property.h"
 #include "engine/scene/game_object.h"
@@ -110,14 +111,24 @@ void ReadFlagData(MenuController& c, const nlohmann::json& j, engine::PropertyCo
       ctx.Error("flags: expected an array");
       return;
     }
+    if (f->size() > static_cast<size_t>(kCountryCodeCount))
+      ctx.Error("flags: " + std::to_string(f->size()) + " flags for " + std::to_string(kCountryCodeCount) + " countries");
     for (size_t i = 0; i < f->size(); ++i) {
       const auto& entry = (*f)[i];
       if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("sprite")) {
         ctx.Error("flags: each flag is { \"name\": text, \"sprite\": sprite }");
         continue;
       }
+      // The table is indexed by CountryCode value: entry i is the flag of country i.
+      std::string name = entry["name"].get<std::string>();
+      std::string_view expected = i < static_cast<size_t>(kCountryCodeCount)
+                                      ? EnumName(static_cast<CountryCode>(static_cast<int>(i)))
+                                      : std::string_view();
+      if (name != expected)
+        ctx.Error("flags/" + std::to_string(i) + ": expected the flag of '" + std::string(expected) +
+                  "' here (the flags follow the CountryCode order), found '" + name + "'");
       engine::PropertyContext sub = at(engine::JsonPath(engine::JsonPath(engine::JsonPath(ctx.path, "flags"), i), "sprite"));
-      c.flagData.flags.push_back({entry["name"].get<std::string>(), SpriteNamed(entry["sprite"], sub)});
+      c.flagData.flags.push_back({name, SpriteNamed(entry["sprite"], sub)});
     }
   }
 }
