@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <cmath>
 #include <thread>
 
 #include "core/currency/animated_currency_controller.h"
@@ -81,8 +82,14 @@ TEST_F(MenuUtilitiesTest, TopBarCountsCoinsGemsAndWholeChestBars) {
   EXPECT_TRUE(c.topTotalChestsContainer->activeSelf());
   EXPECT_EQ(c.topTotalChestsText->currentCount, 3);
 
+  // Two full-to-the-limit bars count their whole bars, and the sum does not overflow.
   PlayerDataManager::SetChestProgress(ChestProgressionType::Pvp, INT_MAX);
-  EXPECT_GE(MenuController::ReadyChestCount(), 0) << "a huge bar never overflows the count";
+  PlayerDataManager::SetChestProgress(ChestProgressionType::Adventure, INT_MAX);
+  double whole = 0;
+  for (ChestProgressionType t : {ChestProgressionType::Pvp, ChestProgressionType::Adventure})
+    whole += std::floor(static_cast<double>(INT_MAX) / Variables::instance().GetChestPointsNeeded(t));
+  ASSERT_GT(whole, 0);
+  EXPECT_NEAR(MenuController::ReadyChestCount(), whole, whole * 1e-6 + 1) << "a huge bar never overflows the count";
 }
 
 TEST_F(MenuUtilitiesTest, AnUnknownChestBarCountsNoChests) {
