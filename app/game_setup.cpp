@@ -2,20 +2,15 @@
 
 #include "app/embedded_server.h"
 #include "app/server_content.h"
-
-#include "battle/projectiles/bullet_container.h"
+#include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
-#include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"
-#include "core/currency/animated_currency_controller.h"
-#include "core/helpers/register_helpers.h"
-#include "core/menu/menu_components.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/chest_queue_resume.h"
 #include "core/player/player_data_manager.h"
+#include "core/register_core.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
-#include "core/startup/main_manager.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/registration.h"
 #include "engine/content/content.h"
@@ -33,6 +28,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
+#include "menus/register_menus.h"
+#include "rewards/register_rewards.h"
+#include "services/backend/backend_manager.h"
+#include "services/register_services.h"
 #include "vehicles/register_vehicles.h"
 #include "vehicles/vehicle_content_check.h"
 
@@ -44,13 +43,13 @@ void RegisterEverything() {
   engine::RegisterAnimationContent();
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
-  BulletContainer::Register();
-  MainManager::RegisterComponents();
-  MusicManager::Register();
-  AnimatedCurrencyController::Register();
-  RegisterHelperComponents();
-  RegisterMenuComponents();
+  // Each game folder registers its own component types.
+  RegisterCoreComponents();
+  RegisterBattleComponents();
   RegisterVehicleComponents();
+  RegisterMenuComponents();
+  RegisterRewardComponents();
+  RegisterServiceComponents();
 }
 
 void AddGameContent(engine::Content& content) {
@@ -77,7 +76,7 @@ void InstallModules(engine::Engine& engine) {
   engine.AddModule<ChestQueueResume>();
 }
 
-bool StartGame(engine::Engine& engine, std::string* whyNot) {
+bool StartGame(engine::Engine& engine, std::string* whyNot, engine::AsyncOperation* startScene) {
   if (!Globals::Load()) {
     std::string why = "Treadfire cannot start: the save scramble strings in " +
                       engine.content().folder().PathOf(Globals::kSettingsFile) +
@@ -90,7 +89,8 @@ bool StartGame(engine::Engine& engine, std::string* whyNot) {
     return false;
   }
   StartEmbeddedServerIfNeeded(engine);
-  engine.scenes().LoadSceneAsync("Start");
+  engine::AsyncOperation load = engine.scenes().LoadSceneAsync("Start");
+  if (startScene) *startScene = load;
   return true;
 }
 
@@ -101,6 +101,7 @@ void ResetGameState() {
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
   MenuController::ResetStatics();
+  BackendManager::ResetStatics();
 }
 
 }  // namespace app

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/routine/routine.h"
+
 namespace engine {
 class Content;
 class ContentFolder;
@@ -33,10 +35,11 @@ bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder);
 void InstallModules(engine::Engine& engine);
 
 // Reads the settings, starts the embedded game server when the settings ask for it and
-// loads the start scene, whose MainManager brings the game up.
+// loads the start scene, whose MainManager brings the game up; startScene (when given)
+// receives that load, which tells whether the start scene loaded.
 // Refuses (false, with the reason logged as an error and in whyNot) when the save
 // scramble strings in settings.json cannot be read: nothing is loaded or written then.
-bool StartGame(engine::Engine& engine, std::string* whyNot = nullptr);
+bool StartGame(engine::Engine& engine, std::string* whyNot = nullptr, engine::AsyncOperation* startScene = nullptr);
 
 // Forgets the game's static state, as a new process would start (tests restart with it).
 void ResetGameState();

@@ -47,43 +47,69 @@ int ValidateContent(const engine::ContentFolder& folder) {
   return problems.empty() ? 0 : 1;
 }
 
+// Runs the game on a simulated clock. Strict: it fails (exit 1) when the start scene
+// does not load, when the screenshot cannot be written, or when an error was logged
+// anywhere in the run, shutdown and its leak count included (--allow-errors waives the
+// last rule for experiments).
 int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint64_t seed) {
-  engine::ManualClock clock;
-  engine::Engine engine({.clock = &clock, .seed = seed});
-  app::LoadContent(engine, folder);
-  app::InstallModules(engine);
-  // Headless runs never open a window: frames go nowhere, or to an image for --screenshot.
-  auto* render = engine.GetModule<engine::RenderModule>();
-  engine::OffscreenBackend* offscreen = nullptr;
-  if (render && !o.screenshot.empty()) {
-    auto backend = std::make_unique<engine::OffscreenBackend>(o.width, o.height);
-    offscreen = backend.get();
-    render->SetBackend(std::move(backend));
-  } else if (render) {
-    render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
-  }
-  if (!app::StartGame(engine)) return 1;  // the reason is on the console and in the log
-  int64_t frames = o.frames.value_or(-1);
-  if (o.seconds) {
-    int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
-    frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
-  }
-  if (frames < 0) frames = 600;
-  for (int64_t i = 0; i < frames && !g_stop && !engine.quitRequested(); ++i) {
-    clock.Advance(o.frameStep);
-    engine.RunFrame();
-  }
-  engine.NotifyQuit();
-  engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
-                                engine.time().unscaledTime, " s simulated"));
-  if (!o.screenshot.empty()) {
-    if (!offscreen || !offscreen->SavePng(o.screenshot)) {
-      std::fprintf(stderr, "treadfire: could not write the screenshot %s\n", o.screenshot.c_str());
-      return 1;
+  bool started = false;
+  std::string startError;
+  bool screenshotFailed = false;
+  {
+    engine::ManualClock clock;
+    engine::Engine engine({.clock = &clock, .seed = seed});
+    app::LoadContent(engine, folder);  // problems are logged, so they fail the run
+    app::InstallModules(engine);
+    // Headless runs never open a window: frames go nowhere, or to an image for --screenshot.
+    auto* render = engine.GetModule<engine::RenderModule>();
+    engine::OffscreenBackend* offscreen = nullptr;
+    if (render && !o.screenshot.empty()) {
+      auto backend = std::make_unique<engine::OffscreenBackend>(o.width, o.height);
+      offscreen = backend.get();
+      render->SetBackend(std::move(backend));
+    } else if (render) {
+      render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
     }
-    engine::Log::Info("screenshot: " + o.screenshot);
+    engine::AsyncOperation start;
+    bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
+    int64_t frames = o.frames.value_or(-1);
+    if (o.seconds) {
+      int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
+      frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
+    }
+    if (frames < 0) frames = 600;
+    if (refused) frames = 0;
+    for (int64_t i = 0; i < frames && !g_stop && !engine.quitRequested(); ++i) {
+      clock.Advance(o.frameStep);
+      engine.RunFrame();
+      if (start.isDone() && !start.succeeded()) break;  // nothing runs without the start scene
+    }
+    started = start.isDone() && start.succeeded();
+    if (refused) startError = "the game refused to start";
+    else startError = start.isDone() ? start.error() : "still loading when the run ended";
+    engine.NotifyQuit();
+    engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
+                                  engine.time().unscaledTime, " s simulated"));
+    if (!o.screenshot.empty()) {
+      screenshotFailed = !offscreen || !offscreen->SavePng(o.screenshot);
+      if (!screenshotFailed) engine::Log::Info("screenshot: " + o.screenshot);
+    }
   }
-  return 0;
+  int code = 0;
+  if (!started) {
+    std::fprintf(stderr, "treadfire: the start scene did not load: %s\n", startError.c_str());
+    code = 1;
+  }
+  if (screenshotFailed) {
+    std::fprintf(stderr, "treadfire: could not write the screenshot %s\n", o.screenshot.c_str());
+    code = 1;
+  }
+  if (int errors = engine::Log::ErrorCount(); errors > 0) {
+    std::fprintf(stderr, "treadfire: %d error(s) logged%s\n", errors,
+                 o.allowErrors ? " (allowed by --allow-errors)" : "; --allow-errors lets a run pass anyway");
+    if (!o.allowErrors) code = 1;
+  }
+  return code;
 }
 
 // The desktop game: a window, the system clock, SDL events pumped before every frame.

@@ -36,6 +36,7 @@ const char* UsageText() {
          "  --screenshot FILE     write the last frame as PNG (headless)\n"
          "  --size WxH            window or frame size (default 1280x720)\n"
          "  --validate-content    check every data file, report each problem, exit 1 on any\n"
+         "  --allow-errors        a headless run that logged errors still exits 0 (experiments)\n"
          "  --help                this text\n";
 }
 
@@ -53,6 +54,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--validate-content") o.validateContent = true;
+    else if (a == "--allow-errors") o.allowErrors = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       int64_t n;

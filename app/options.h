@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   bool validateContent = false;
   bool help = false;
+  bool allowErrors = false;  // a headless run that logged errors still exits 0
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   double frameStep = 1.0 / 60.0;

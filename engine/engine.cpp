@@ -1,11 +1,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "engine/content/content.h"
 #include "engine/content/engine_content.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -14,7 +14,20 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+int g_leakedAtLastShutdown = 0;
+
+// The first few game objects among the live ones, by name, for a leak report.
+std::string NameSomeLiveObjects(int atMost) {
+  std::string names;
+  int named = 0;
+  Object::ForEachLive([&](Object& o) {
+    auto* g = dynamic_cast<GameObject*>(&o);
+    if (!g || named >= atMost) return;
+    names += (named++ ? ", " : "") + g->name();
+  });
+  return names.empty() ? "no game objects among them" : names;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : clock_(config.clock),
@@ -27,6 +40,7 @@ Engine::Engine(EngineConfig config)
   }
   previous_ = g_current;
   g_current = this;
+  liveAtStart_ = Object::LiveCount();
   time_.fixedDeltaTime = std::max(Time::kMinFixedDeltaTime, config.fixedDeltaTime);
   time_.maximumDeltaTime = config.maximumDeltaTime;
   lastMonotonic_ = startMonotonic_ = clock_->MonotonicSeconds();
@@ -48,10 +62,15 @@ Engine::~Engine() {
   }
   moduleLookups_.clear();
   content_.reset();
+  g_leakedAtLastShutdown = std::max(0, Object::LiveCount() - liveAtStart_);
+  if (g_leakedAtLastShutdown > 0)
+    Log::Error(Str("Engine: ", g_leakedAtLastShutdown, " object(s) still alive at shutdown (",
+                   NameSomeLiveObjects(5), ")"));
   g_current = previous_;
 }
 
 Engine* Engine::Current() { return g_current; }
+int Engine::LeakedAtLastShutdown() { return g_leakedAtLastShutdown; }
 
 RoutineHandle Engine::StartRoutine(Routine routine) {
   auto s = scheduler_.Start(std::move(routine), nullptr);
@@ -241,7 +260,7 @@ void Engine::DestroyGameObjectNow(GameObject* g) {
       owned.reset();
       return;
     }
-  assert(false && "destroyed object was not in its owner list");
+  TF_ASSERT(false, "a destroyed object was not in its owner list");
 }
 
 void Engine::ProcessDestroys() {

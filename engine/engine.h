@@ -128,6 +128,11 @@ class Engine {
 
   size_t updateCount() const { return update_.size(); }
 
+  // Objects that outlived the last engine to shut down: every scene is gone by then, so
+  // anything still alive was made by that engine and never destroyed. A leak also logs
+  // an error naming the first few game objects; the test harness checks the count.
+  static int LeakedAtLastShutdown();
+
  private:
   void RunStarts();
   void RunList(std::vector<Component*>& list, int Component::*index, bool Component::*wants,
@@ -152,6 +157,7 @@ class Engine {
   bool paused_ = false;
   bool shuttingDown_ = false;
   Engine* previous_ = nullptr;
+  int liveAtStart_ = 0;
 
   Scheduler scheduler_;
   std::unique_ptr<Content> content_;

@@ -135,7 +135,9 @@ void TankContainer::SetFumeEmission(float emission) {
 
 void TankContainer::SetDustEmission(float emission, float xMultiplier) {
   bool ground = false;
-  if (!dustParticles.empty()) {
+  // No emission gives no dust on the ground or off it: the ray is only cast when it
+  // can change the answer.
+  if (!dustParticles.empty() && emission > 0) {
     engine::Vec2 from = transform().position();
     engine::Vec2 down = -transform().up();
     ground = static_cast<bool>(

@@ -7,6 +7,7 @@
 #include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
 #include "core/menu/side_menu.h"
+#include "core/types/country_code.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
@@ -15,17 +16,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
-#include "menus/garage/garage_menu.h"
-#include "menus/main/main_menu.h"
-#include "menus/popups/disk_full_popup.h"
-#include "menus/popups/need_to_be_online_popup.h"
-#include "menus/popups/whats_new_popup.h"
-#include "menus/settings/settings_menu.h"
-#include "rewards/events/event_menu.h"
-#include "rewards/leaderboard/leaderboard_popup.h"
-#include "rewards/mailbox/mailbox_popup.h"
-#include "rewards/shop/out_of_currency_popup.h"
-#include "rewards/shop/shop_menu.h"
 
 void UiScreenLoader::Awake() {
   if (screen.empty()) {
@@ -106,12 +96,23 @@ void ReadFlagData(MenuController& c, const nlohmann::json& j, engine::PropertyCo
       ctx.Error("flags: expected an array");
       return;
     }
-    for (const auto& entry : *f) {
+    if (f->size() > static_cast<size_t>(kCountryCodeCount))
+      ctx.Error("flags: " + std::to_string(f->size()) + " flags for " + std::to_string(kCountryCodeCount) + " countries");
+    for (size_t i = 0; i < f->size(); ++i) {
+      const auto& entry = (*f)[i];
       if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("sprite")) {
         ctx.Error("flags: each flag is { \"name\": text, \"sprite\": sprite }");
         continue;
       }
-      c.flagData.flags.push_back({entry["name"].get<std::string>(), SpriteNamed(entry["sprite"], ctx)});
+      // The table is indexed by CountryCode value: entry i is the flag of country i.
+      std::string name = entry["name"].get<std::string>();
+      std::string_view expected = i < static_cast<size_t>(kCountryCodeCount)
+                                      ? EnumName(static_cast<CountryCode>(static_cast<int>(i)))
+                                      : std::string_view();
+      if (name != expected)
+        ctx.Error("flags/" + std::to_string(i) + ": expected the flag of '" + std::string(expected) +
+                  "' here (the flags follow the CountryCode order), found '" + name + "'");
+      c.flagData.flags.push_back({name, SpriteNamed(entry["sprite"], ctx)});
     }
   }
 }
@@ -146,22 +147,4 @@ void MenuController::Register() {
   type.Property("defaultProfilePicture", [](MenuController& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
     c.defaultProfilePicture = SpriteNamed(j, ctx);
   });
-}
-
-void RegisterMenuComponents() {
-  MenuController::Register();
-  SideMenu::Register();
-  engine::ComponentRegistry::Register<UiScreenLoader>("UiScreenLoader").Field("screen", &UiScreenLoader::screen);
-  engine::ComponentRegistry::Register<HideMenuButton>("HideMenuButton");
-  MenuBase<MainMenu>::Register("MainMenu");
-  MenuBase<SettingsMenu>::Register("SettingsMenu");
-  MenuBase<GarageMenu>::Register("GarageMenu");
-  MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
-  MenuBase<DiskFullPopup>::Register("DiskFullPopup");
-  MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
-  MenuBase<ShopMenu>::Register("ShopMenu");
-  OutOfCurrencyPopup::Register();
-  MenuBase<MailboxPopup>::Register("MailboxPopup");
-  MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
-  MenuBase<EventMenu>::Register("EventMenu");
 }

@@ -1,5 +1,4 @@
-// Small components the menu screens are built from, and the registration of every
-// menu type with the screen files.
+// Small components the menu screens are built from.
 #pragma once
 
 #include <string>
@@ -21,6 +20,3 @@ class HideMenuButton : public engine::Component {
  protected:
   void Start() override;
 };
-
-// Registers the menu controller, the side bar, these components and every screen type.
-void RegisterMenuComponents();

@@ -16,7 +16,6 @@
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "rewards/chests/chest_popup.h"
 
 namespace {
 
@@ -216,13 +215,14 @@ void PlayerDataManager::StoreChestQueue() {
   TankPrefs::SetString(kQueueKey, text);
 }
 
-void PlayerDataManager::AddToChestOpenQueue(Rarity rarity) {
+void PlayerDataManager::AddToChestOpenQueue(Rarity rarity, int count) {
   if (!IsRarityValue(static_cast<int>(rarity))) {
     engine::Log::Error(engine::Str("A chest of rarity ", static_cast<int>(rarity), " cannot be queued"));
     return;
   }
+  if (count <= 0) return;
   LoadChestQueue();
-  chestQueue.push_back(rarity);
+  chestQueue.insert(chestQueue.end(), static_cast<size_t>(count), rarity);
   StoreChestQueue();
   TankPrefs::Save();
 }
@@ -244,13 +244,26 @@ void PlayerDataManager::OpenNextQueuedChest() {
     for (auto& a : afters) a();
     return;
   }
-  ChestPopup& popup = ChestPopup::Show();
   Rarity rarity = chestQueue.front();
   chestQueue.pop_front();
-  // The popup saves right after crediting, so the chest leaves the stored queue in the
-  // same write that credits it.
+  // Opening saves right after crediting, so the chest leaves the stored queue in the
+  // same write that credits it. The chest screen keeps its offer of another chest.
   StoreChestQueue();
-  popup.OpenChest(rarity, [] { OnNextFrame(OpenNextQueuedChest, -1); }, popup.ShowOpenAnother);
+  OpenChest(rarity, [] { OnNextFrame(OpenNextQueuedChest, -1); }, std::nullopt);
+}
+
+void PlayerDataManager::OpenChest(Rarity rarity, std::function<void()> closed,
+                                  std::optional<bool> showOpenAnother) {
+  ChestOpening opening{rarity, showOpenAnother, Variables::instance().GenerateChestRewards(rarity)};
+  if (opening.rewards) {
+    AddChestRewards(*opening.rewards);
+    bool anyNew = std::any_of(opening.rewards->cards.begin(), opening.rewards->cards.end(),
+                              [](const Card& c) { return c.isNew; });
+    OnChestOpened(rarity, anyNew);
+    TankPrefs::Save();
+  }
+  bool shown = OnChestReady.Invoke(opening, closed);
+  if (!shown && closed) closed();
 }
 
 void PlayerDataManager::ResumeChestQueue() {

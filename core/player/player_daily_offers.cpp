@@ -29,8 +29,8 @@ bool PlayerDataManager::HasActiveDailyOffer() {
   return DateTime::Now() < resetTime;
 }
 
-std::vector<ShopMenu::ShopItem> PlayerDataManager::GetActiveDailyOffers() {
-  std::vector<ShopMenu::ShopItem> items;
+std::vector<ShopItem> PlayerDataManager::GetActiveDailyOffers() {
+  std::vector<ShopItem> items;
   std::string text = TankPrefs::GetString("currentDailyOffers", "");
   if (text.empty()) return items;
   nlohmann::json list = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -41,7 +41,7 @@ std::vector<ShopMenu::ShopItem> PlayerDataManager::GetActiveDailyOffers() {
   for (const auto& offer : list) {
     // Mails and the cloud copy may carry any text: what is not an offer is skipped.
     if (!offer.is_object()) continue;
-    ShopMenu::ShopItemSerialized s;
+    ShopItemSerialized s;
     s.Index = Member(offer, "Index");
     s.Type = Member(offer, "Type");
     s.Rarity = Member(offer, "Rarity");
@@ -56,7 +56,7 @@ std::vector<ShopMenu::ShopItem> PlayerDataManager::GetActiveDailyOffers() {
   return items;
 }
 
-void PlayerDataManager::SetDailyOffers(const std::vector<ShopMenu::ShopItem>& items) {
+void PlayerDataManager::SetDailyOffers(const std::vector<ShopItem>& items) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   bool ok = true;
   for (const auto& item : items) {

@@ -30,7 +30,7 @@ struct OfferPools {
 
   // An offer of a random tank of pool[rarity], which leaves both pools so no tank is
   // offered twice; its card count is the multiplier's share of the next level's cards.
-  ShopMenu::ShopItem Pick(TanksByRarity& pool, Rarity rarity, float multiplier, CurrencyType currency) {
+  ShopItem Pick(TanksByRarity& pool, Rarity rarity, float multiplier, CurrencyType currency) {
     const Tank* tank = Extensions::Random(pool[rarity]);
     int need = PlayerDataManager::GetCardsNeededForLevelUp(*tank, PlayerDataManager::GetTankPossibleLevel(*tank));
     newTanks.Remove(tank);
@@ -49,11 +49,11 @@ void PlayerDataManager::ResetDailyOffers() {
   TankPrefs::SetString("dailyOfferResetTime", Extensions::DateTimeToString(DateTime::Today().AddDays(-1)));
 }
 
-std::vector<ShopMenu::ShopItem> PlayerDataManager::GenerateDailyOffers() {
+std::vector<ShopItem> PlayerDataManager::GenerateDailyOffers() {
   const Variables& v = Variables::instance();
   OfferPools pools;
   bool firstDay = FirstOnline >= DateTime::Today();
-  std::vector<ShopMenu::ShopItem> list;
+  std::vector<ShopItem> list;
 
   // The premium rarity and the two tried after it.
   std::array<int, 3> candidates = {0, 0, 0};
@@ -102,12 +102,12 @@ std::vector<ShopMenu::ShopItem> PlayerDataManager::GenerateDailyOffers() {
 
   // Gem offers before coin offers, each group in the order drawn.
   std::stable_partition(list.begin(), list.end(),
-                        [](const ShopMenu::ShopItem& o) { return o.currency == CurrencyType::Gems; });
+                        [](const ShopItem& o) { return o.currency == CurrencyType::Gems; });
   for (size_t i = 0; i < list.size(); ++i) list[i].index = static_cast<int>(i);
   return list;
 }
 
-ShopMenu::ShopItem PlayerDataManager::GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency) {
+ShopItem PlayerDataManager::GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency) {
   const Variables& v = Variables::instance();
   bool gems = currency == CurrencyType::Gems;
   int n = gems ? 1 : std::max(3, count);
@@ -122,8 +122,8 @@ ShopMenu::ShopItem PlayerDataManager::GenerateDailyOffer(const Tank& tank, int c
     value = v.tankLevelMinMax.max > 0 ? v.gemCoinValue / static_cast<float>(v.tankLevelMinMax.max) : 0.0f;
     discount = v.dailyOfferDiscount.Random();
   }
-  ShopMenu::ShopItem item;
-  item.type = gems ? ShopMenu::ShopItemType::PremiumCard : ShopMenu::ShopItemType::TankCard;
+  ShopItem item;
+  item.type = gems ? ShopItemType::PremiumCard : ShopItemType::TankCard;
   item.currency = currency;
   item.id = tank.id;
   item.rarity = tank.rarity;
@@ -135,14 +135,14 @@ ShopMenu::ShopItem PlayerDataManager::GenerateDailyOffer(const Tank& tank, int c
 }
 
 bool PlayerDataManager::BuyDailyOffer(int index) {
-  std::vector<ShopMenu::ShopItem> offers = GetActiveDailyOffers();
+  std::vector<ShopItem> offers = GetActiveDailyOffers();
   if (index < 0 || static_cast<size_t>(index) >= offers.size() || offers[static_cast<size_t>(index)].bought) return false;
   DailyOfferBought(index);
   return true;
 }
 
 void PlayerDataManager::DailyOfferBought(int index) {
-  std::vector<ShopMenu::ShopItem> offers = GetActiveDailyOffers();
+  std::vector<ShopItem> offers = GetActiveDailyOffers();
   if (index < 0 || static_cast<size_t>(index) >= offers.size()) return;
   offers[static_cast<size_t>(index)].bought = true;
   SetDailyOffers(offers);

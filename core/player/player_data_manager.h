@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@
 #include "core/save/tank_prefs.h"
 #include "core/startup/manager.h"
 #include "core/types/shared_types.h"
-#include "rewards/shop/shop_menu.h"
+#include "engine/core/event.h"
+#include "rewards/shop/shop_item.h"
 #include "services/messages/arena_records.h"
 #include "services/messages/event_records.h"
 
@@ -67,8 +69,21 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   // Back to the zero values of a fresh start.
   static void ResetSession();
 
+  // ---- Loading: what the start-up asks of the loading screen, which answers both ----
+  // The profile has started up and the menus may come in: the handler starts loading
+  // the "Menu" scene and returns a routine that ends when loading is over, which the
+  // start-up waits for (nothing waits when no handler answers).
+  static inline engine::Event<engine::Routine()> OnLoadMenu;
+  // A step of loading progress: the handler returns the routine that adds it, which
+  // the profile runs on its own object.
+  static inline engine::Event<engine::Routine(float)> OnLoadingProgress;
+
   // ---- Levels and stages (no save) ----
   static int GetSelectedLevel(GameMode mode);
+  // The level a battle of the selected mode is played on: GetSelectedLevel in Adventure
+  // and Classic, SelectedArenaLevel in the other modes. The catalogue's current-level
+  // getters read it (installed at start-up with the other catalogue hooks).
+  static int GetLevelOfSelectedGameMode();
   static void SetSelectedLevel(int level, GameMode mode);
   static int GetCurrentAdventureLevel();
   static void SetCurrentAdventureLevel(int level);
@@ -131,12 +146,14 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static void TakeCurrency(CurrencyType type, int amount);
   static void AddCurrency(CurrencyType type, int amount);  // no save
   static void RefundTransaction(const TransactionCost& transaction);
-  // Pays and runs onSuccess; when short runs onFailure, or without one shows the
-  // out-of-currency popup. Never saves.
+  // Pays and runs onSuccess; when short runs onFailure, or without one raises
+  // OnOutOfCurrency (the out-of-currency popup shows it). Never saves.
   static void OnTransaction(CurrencyType currency, int amount, std::function<void()> onSuccess,
                             std::function<void()> onFailure);
   static void OnTransaction(const TransactionCost& cost, std::function<void()> onSuccess,
                             std::function<void()> onFailure);
+  // A payment without a failure action fell short of this currency.
+  static inline engine::Event<void(CurrencyType)> OnOutOfCurrency;
 
   // ---- Tanks and cards ----
   static int GetSelectedTank();  // garage position; Variables::GetTank(int) turns it into a tank
@@ -212,10 +229,25 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static bool CanBuyChest(Rarity rarity);
   // Credits a rolled chest; saves and sends the cloud copy once.
   static void AddChestRewards(const ChestRewards& rewards);
-  // Credits one reward of a claimed mail. A chest reward goes through the open queue; a
-  // chest of no known rarity, or more than kMaxChestsPerReward of them, is refused.
+  // A chest opened and credited, waiting to be shown. showOpenAnother is the offer of
+  // another chest of the rarity for gems; none keeps the chest screen's current choice.
+  struct ChestOpening {
+    Rarity rarity = Rarity::Lite;
+    std::optional<bool> showOpenAnother;
+    std::optional<ChestRewards> rewards;  // none when the catalogue has no pool for it
+  };
+  // Opens a chest: rolls it (Variables.GenerateChestRewards), credits it, counts it for
+  // the luck counters and saves, then raises OnChestReady for the screen that shows it.
+  // closed runs when that screen closes, or at once when no screen shows the chest.
+  static void OpenChest(Rarity rarity, std::function<void()> closed, std::optional<bool> showOpenAnother);
+  // A handler that shows the chest returns true and runs closed when the player closes it.
+  static inline engine::Event<bool(const ChestOpening&, std::function<void()>)> OnChestReady;
+  // Credits one reward of a claimed mail. A chest reward goes through the open queue: a
+  // chest of no known rarity is refused; more than kMaxChestsPerReward of them (the
+  // server has confirmed the claim, so none may be lost) are queued as that many, with
+  // a logged warning.
   static void AddRewardItem(const BackendReward& item);
-  static constexpr int kMaxChestsPerReward = 100;
+  static constexpr int kMaxChestsPerReward = 1000;
   // Luck counters; no save.
   static void OnChestOpened(Rarity rarity, bool gotNewCards);
   static void SetChestLuckyNow(Rarity rarity);
@@ -232,7 +264,7 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   // counts as claimed survive the program ending mid-queue: ResumeChestQueue opens
   // them at the next start. Change the queue only through these operations.
   static inline std::deque<Rarity> chestQueue;
-  static void AddToChestOpenQueue(Rarity rarity);
+  static void AddToChestOpenQueue(Rarity rarity, int count = 1);  // saves once
   // Opens the queued chests one at a time, each a frame after the last popup closed,
   // then saves with the cloud copy (forced) and runs after. A call while the queue is
   // being opened joins it: its after runs at the same end.
@@ -257,14 +289,14 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
 
   // ---- Daily offers: the stored list ----
   static bool HasActiveDailyOffer();
-  static std::vector<ShopMenu::ShopItem> GetActiveDailyOffers();
-  static void SetDailyOffers(const std::vector<ShopMenu::ShopItem>& items);  // saves at once
+  static std::vector<ShopItem> GetActiveDailyOffers();
+  static void SetDailyOffers(const std::vector<ShopItem>& items);  // saves at once
   // ---- Daily offers: the day's list, on the local clock ----
   static void SetDailyOfferTime();  // expires at the next local midnight
   static void ResetDailyOffers();   // expired: a day before today's local midnight
   // Up to four tank-card offers; stores nothing.
-  static std::vector<ShopMenu::ShopItem> GenerateDailyOffers();
-  static ShopMenu::ShopItem GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency);
+  static std::vector<ShopItem> GenerateDailyOffers();
+  static ShopItem GenerateDailyOffer(const Tank& tank, int count, CurrencyType currency);
   // Marks the offer bought (and saves); false past the end or when already bought.
   // Takes no currency and grants no cards: the shop does both.
   static bool BuyDailyOffer(int index);

@@ -1,5 +1,6 @@
-// Crediting one reward of a claimed mail. The reward's numbers come from the server:
-// a chest of no known rarity, or an implausible number of chests, is refused.
+// Crediting one reward of a claimed mail. The reward's numbers come from the server: a
+// chest of no known rarity is refused; an implausible number of chests is clamped, never
+// dropped, since the server already counts them as claimed.
 #include "core/player/player_data_manager.h"
 #include "engine/core/log.h"
 #include "services/messages/event_records.h"
@@ -13,12 +14,13 @@ void PlayerDataManager::AddRewardItem(const BackendReward& item) {
         engine::Log::Error(engine::Str("A mail's chest of rarity ", item.rarity, " is refused: there is no such chest"));
         return;
       }
-      if (item.amount > kMaxChestsPerReward) {
-        engine::Log::Error(engine::Str("A mail's ", item.amount, " chests are refused: more than ",
-                                       kMaxChestsPerReward, " in one reward"));
-        return;
+      int count = item.amount;
+      if (count > kMaxChestsPerReward) {
+        engine::Log::Warning(engine::Str("A mail's ", count, " chests are more than ", kMaxChestsPerReward,
+                                         " in one reward; ", kMaxChestsPerReward, " are queued"));
+        count = kMaxChestsPerReward;
       }
-      for (int i = 0; i < item.amount; ++i) AddToChestOpenQueue(static_cast<Rarity>(item.rarity));
+      AddToChestOpenQueue(static_cast<Rarity>(item.rarity), count);
       OpenChestQueue(nullptr);
       break;
     }

@@ -15,7 +15,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/storage/preferences.h"
-#include "menus/loading/loading_screen.h"
 #include "services/analytics/tank_analytics.h"
 #include "services/backend/backend_manager.h"
 
@@ -57,9 +56,11 @@ engine::Routine PlayerDataManager::InitializationRoutine() {
 
   if (BeenInAppBefore) {
     if (BackendManager* backend = BackendManager::instance.Get())
-      backend->FetchMailbox(false, [](const FetchMailboxResponse& reply) {
-        if (reply.error == BackendError::Ok) HandleSilentMailboxItems();
-      });
+      backend->FetchMailbox(
+          [](const FetchMailboxResponse& reply) {
+            if (reply.error == BackendError::Ok) HandleSilentMailboxItems();
+          },
+          false);
   } else {
     TankAnalytics::NewAttributionEvent(TankAnalytics::AttributionEvent::FirstOpen);
     if (const Tank* first = Variables::instance().GetTank(0)) {
@@ -92,14 +93,14 @@ engine::Routine PlayerDataManager::InitializationRoutine() {
   if (BackendManager::fetchingMailbox) co_await engine::NextFrame{};
 
   VersionManager::Process();
-  LoadingScreen::LoadMenu();
+  engine::Routine menuLoad = OnLoadMenu.Invoke();
   IsInitialized = true;
 
-  while (LoadingScreen::IsLoading) co_await engine::NextFrame{};
+  co_await std::move(menuLoad);
 
   CheckAndSetPlayedDays();
   SetSessionCount();
-  StartRoutine(LoadingScreen::AddProgress(0.1f));
+  if (engine::Routine progress = OnLoadingProgress.Invoke(0.1f); progress.valid()) StartRoutine(std::move(progress));
 }
 
 // ---- Silent mail claim ---------------------------------------------------------------

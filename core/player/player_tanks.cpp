@@ -46,7 +46,7 @@ void PlayerDataManager::AddTankCards(const Tank& tank, int count, bool updateDai
   bool firstCards = c == 0;
   if (count > 0 && firstCards) {
     TankPrefs::SetInt(tank.id + "_unlocked", 1);
-    UnlockSkin(tank, 0, false);  // the first skin comes with the tank
+    UnlockSkin(tank, 0, false);  // a tank owns its first skin
   }
   int total = profile_math::Add(c, count);
   SetTankCardCount(tank, total);
@@ -54,8 +54,8 @@ void PlayerDataManager::AddTankCards(const Tank& tank, int count, bool updateDai
   bool nowFull = total >= Variables::instance().GetMaxTankCardCount(tank);
   if (!updateDailies || !HasActiveDailyOffer() || !(firstCards || nowFull)) return;
   // A newly unlocked tank's offer counts as bought; a full tank's offer goes away.
-  std::vector<ShopMenu::ShopItem> offers = GetActiveDailyOffers();
-  auto it = std::find_if(offers.begin(), offers.end(), [&](const ShopMenu::ShopItem& o) { return o.id == tank.id; });
+  std::vector<ShopItem> offers = GetActiveDailyOffers();
+  auto it = std::find_if(offers.begin(), offers.end(), [&](const ShopItem& o) { return o.id == tank.id; });
   if (it != offers.end()) {
     if (firstCards) {
       it->bought = true;

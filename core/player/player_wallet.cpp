@@ -5,7 +5,6 @@
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
-#include "rewards/shop/out_of_currency_popup.h"
 #include "services/analytics/tank_analytics.h"
 
 namespace {
@@ -121,7 +120,7 @@ void PlayerDataManager::OnTransaction(CurrencyType currency, int amount, std::fu
     onFailure();
     return;
   }
-  OutOfCurrencyPopup::Show().SetCurrency(currency);
+  OnOutOfCurrency.Invoke(currency);
 }
 
 void PlayerDataManager::OnTransaction(const TransactionCost& cost, std::function<void()> onSuccess,

@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
-#include "menus/popups/disk_full_popup.h"
 #include "services/backend/backend_manager.h"
 
 const std::string TankPrefs::SavePath = "/krvsavedata";
@@ -250,7 +249,7 @@ void TankPrefs::DiskFull() {
     int64_t now = SaveDates::UtcNowMs();
     bool due = !SaveDates::TryParse(engine::Prefs::GetString("diskFullShown", ""), shown) || now > shown + 3600 * 1000LL;
     if (due) {
-      DiskFullPopup::Show();
+      OnDiskFull.Invoke();
       engine::Prefs::SetString("diskFullShown", SaveDates::UtcNowText());
     }
     n = 0;

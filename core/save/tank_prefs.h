@@ -22,6 +22,7 @@
 
 #include "core/save/profile_dictionary.h"
 #include "core/save/save_files.h"
+#include "engine/core/event.h"
 
 class TankPrefs {
  public:
@@ -109,6 +110,10 @@ class TankPrefs {
 
   // Forgets everything (a fresh process); for the start of each run and for tests.
   static void Reset();
+
+  // Saves kept failing for lack of space (the 6th failure in a row, at most once an
+  // hour): the disk-full popup shows it.
+  static inline engine::Event<void()> OnDiskFull;
 
  private:
   static void DiskFull();

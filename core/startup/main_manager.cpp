@@ -1,5 +1,6 @@
 #include "core/startup/main_manager.h"
 
+#include "core/helpers/helper_hooks.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
@@ -38,6 +39,7 @@ void MainManager::Awake() {
   if (platformManager) platformManager->Initialize();
   if (backendManager) backendManager->Initialize();
   PlayerDataManager::InstallCatalogueHooks();  // the save summaries read the catalogue
+  HelperHooks::InstallEngineHooks();            // the helpers' screen and term lookups
   TankPrefs::Initialize();
   if (playerDataManager) playerDataManager->Initialize();
 }
@@ -68,7 +70,7 @@ void MainManager::OnApplicationPause(bool paused) {
 
 void MainManager::OnApplicationQuit() { PlayerDataManager::HandleDailyChestNotification(); }
 
-void MainManager::RegisterComponents() {
+void MainManager::Register() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<MainManager>("MainManager")
       .Field("analyticsManager", &MainManager::analyticsManager)
@@ -78,10 +80,5 @@ void MainManager::RegisterComponents() {
       .Field("notificationManager", &MainManager::notificationManager)
       .Field("variables", &MainManager::variables)
       .Field("audioMap", &MainManager::audioMap);
-  ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
-  ComponentRegistry::Register<BackendManager>("BackendManager");
-  ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<PlayerDataManager>("PlayerDataManager");
-  ComponentRegistry::Register<NotificationManager>("NotificationManager");
-  ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
 }

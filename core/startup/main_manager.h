@@ -26,7 +26,8 @@ class MainManager : public Manager<MainManager> {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
-  static void RegisterComponents();
+  // Registers MainManager and the profile object of the start scene.
+  static void Register();
 
  protected:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -117,6 +118,12 @@ int LogCapture::Count(LogLevel level) const {
   for (const auto& r : records_)
     if (r.level == level) ++n;
   return n;
+}
+
+void AssertFailed(const char* condition, const char* message, const char* file, int line) {
+  Log::Error(Str("assert failed at ", file, ":", line, ": ", condition, ": ", message));
+  std::fflush(stderr);
+  std::abort();
 }
 
 }  // namespace engine

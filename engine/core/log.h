@@ -4,7 +4,14 @@
 //  - A recoverable problem (bad data from a file, the server or the player, a failed
 //    write, a missing optional asset) logs a warning or an error and the caller carries
 //    on with a safe value. It never throws across a module boundary.
-//  - A programmer error (a broken invariant that no input can cause) is an assert.
+//  - A programmer error (a broken invariant that no input can cause, such as an empty
+//    Handle dereferenced) is a TF_ASSERT (engine/core/assert.h): on in tests, sanitizer
+//    runs and the game alike; it logs where it broke and aborts.
+//  - An error means something is wrong and must be mended, in the code or in the data.
+//    Errors are loud: a headless run that logged one exits non-zero (unless run with
+//    --allow-errors), and a test fails on any error it did not declare it expects
+//    (tests/support/logged_errors.h). A warning is for what the game copes with by
+//    design (a missing optional file, a server that does not answer).
 //  - Every warning and error is counted, so tests can assert that a path logged exactly
 //    the message they expect, and that a clean run logged none.
 //

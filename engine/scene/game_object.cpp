@@ -1,7 +1,6 @@
 #include "engine/scene/game_object.h"
 
-#include <cassert>
-
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -23,7 +22,7 @@ GameObject::~GameObject() {
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   Engine* engine = Engine::Current();
-  assert(engine && "GameObject::Create needs a running engine");
+  TF_ASSERT(engine, "GameObject::Create needs a running engine");
   std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
   GameObject* g = owned.get();
   if (parent) {

@@ -1,7 +1,8 @@
 #include "engine/scene/object.h"
 
-#include <cassert>
 #include <vector>
+
+#include "engine/core/assert.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,7 @@ Object::Object() {
 Object::~Object() {
   Registry& r = Reg();
   Slot& s = r.slots[id_.index];
-  assert(s.object == this);
+  TF_ASSERT(s.object == this, "an object's registry slot names another object");
   s.object = nullptr;
   ++s.generation;  // handles with the old generation now read empty
   r.free.push_back(id_.index);
@@ -62,5 +63,10 @@ Object* Object::Resolve(ObjectId id) {
 }
 
 int Object::LiveCount() { return Reg().live; }
+
+void Object::ForEachLive(const std::function<void(Object&)>& visit) {
+  for (const Slot& s : Reg().slots)
+    if (s.object) visit(*s.object);
+}
 
 }  // namespace engine

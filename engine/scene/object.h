@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
+
+#include "engine/core/assert.h"
 
 namespace engine {
 
@@ -27,8 +30,9 @@ class Object {
   ObjectId id() const { return id_; }
 
   static Object* Resolve(ObjectId id);
-  // How many objects are alive now (for leak reports at shutdown).
+  // How many objects are alive now, and each of them (for leak reports at shutdown).
   static int LiveCount();
+  static void ForEachLive(const std::function<void(Object&)>& visit);
 
  private:
   ObjectId id_;
@@ -48,8 +52,10 @@ class Handle {
     static_assert(std::is_base_of_v<Object, T>, "handles point at engine objects");
     return static_cast<T*>(Object::Resolve(id_));
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Dereferencing asserts that the object is alive: check the handle first (`if (h)`)
+  // wherever it may have died, after a frame or a co_await.
+  T* operator->() const { return Alive(); }
+  T& operator*() const { return *Alive(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
   void Reset() { id_ = {}; }
@@ -59,6 +65,11 @@ class Handle {
   bool operator==(const T* p) const { return Get() == p; }
 
  private:
+  T* Alive() const {
+    T* object = Get();
+    TF_ASSERT(object, "empty Handle dereferenced");
+    return object;
+  }
   ObjectId id_;
 };
 

@@ -14,6 +14,10 @@ engine::Routine LoadingScreen::AddProgress(float value) {
   instance->progress = std::clamp(instance->progress + value, 0.0f, 1.0f);
 }
 
+engine::Routine LoadingScreen::WhileLoading() {
+  while (IsLoading) co_await engine::NextFrame{};
+}
+
 void LoadingScreen::LoadMenu() {
   MenuLoaded = false;
   engine::AsyncOperation op = engine::SceneManager::Current().LoadSceneAsync("Menu");

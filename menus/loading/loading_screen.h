@@ -1,5 +1,6 @@
-// The road between the menus and the battle. This is the part start-up needs: the
-// loading progress and the menu-loaded flag; the screen itself comes with the menus.
+// The road between the menus and the battle. It holds what start-up asks of it (it
+// answers the profile's OnLoadMenu and OnLoadingProgress): the loading progress, the
+// load of the "Menu" scene and the menu-loaded flag. It draws nothing.
 #pragma once
 
 #include "engine/routine/routine.h"
@@ -14,6 +15,8 @@ class LoadingScreen : public engine::Component {
   // Starts loading the "Menu" scene additively and returns at once; MenuLoaded turns
   // true when the load has finished.
   static void LoadMenu();
+  // Ends once no load is running (IsLoading false).
+  static engine::Routine WhileLoading();
   static inline bool MenuLoaded = false;
   static inline bool IsLoading = false;
   static inline bool loadingReported = false;  // the publisher hears of the first load only

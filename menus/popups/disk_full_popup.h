@@ -1,5 +1,6 @@
-// The disk-full notice, shown by the save store when saves keep failing for lack of
-// space. Without a menu stack (before the menus load) the request is only logged.
+// The disk-full notice: it answers the save store's OnDiskFull, raised when saves keep
+// failing for lack of space. Without a menu stack (before the menus load) the request
+// is only logged.
 #pragma once
 
 #include "core/menu/menu_base.h"

@@ -1,11 +1,5 @@
 #include "rewards/chests/chest_popup.h"
 
-#include <algorithm>
-
-#include "core/catalogue/variables.h"
-#include "core/player/player_data_manager.h"
-#include "core/save/tank_prefs.h"
-
 ChestPopup& ChestPopup::instance() {
   static ChestPopup popup;
   return popup;
@@ -23,19 +17,13 @@ void ChestPopup::Reset() {
 }
 
 void ChestPopup::OpenChest(Rarity rarity, std::function<void()> onComplete, bool showOpenAnother) {
-  ShowOpenAnother = showOpenAnother;
-  Opening o;
-  o.rarity = rarity;
-  o.showOpenAnother = showOpenAnother;
-  o.rewards = Variables::instance().GenerateChestRewards(rarity);
-  if (o.rewards) {
-    PlayerDataManager::AddChestRewards(*o.rewards);
-    bool anyNew = std::any_of(o.rewards->cards.begin(), o.rewards->cards.end(), [](const Card& c) { return c.isNew; });
-    PlayerDataManager::OnChestOpened(rarity, anyNew);
-    TankPrefs::Save();
-  }
-  opened.push_back(std::move(o));
-  if (onComplete) pending_.push_back(std::move(onComplete));
+  PlayerDataManager::OpenChest(rarity, std::move(onComplete), showOpenAnother);
+}
+
+void ChestPopup::ShowChest(const PlayerDataManager::ChestOpening& opening, std::function<void()> closed) {
+  if (opening.showOpenAnother) ShowOpenAnother = *opening.showOpenAnother;
+  opened.push_back({opening.rarity, ShowOpenAnother, opening.rewards});
+  if (closed) pending_.push_back(std::move(closed));
   if (closeAtOnce) Close();
 }
 

@@ -4,36 +4,26 @@
 #include "engine/core/log.h"
 #include "rewards/shop/shop_menu.h"
 
-namespace {
-
-// Never destroyed, so it outlives every caller at exit.
-OutOfCurrencyPopup& Detached() {
-  static auto* popup = new OutOfCurrencyPopup();
-  return *popup;
-}
-
-}  // namespace
-
-OutOfCurrencyPopup& OutOfCurrencyPopup::instance() {
-  if (OutOfCurrencyPopup* p = MenuController::GetMenu<OutOfCurrencyPopup>()) return *p;
-  return Detached();
-}
-
-OutOfCurrencyPopup& OutOfCurrencyPopup::Show() {
+OutOfCurrencyPopup* OutOfCurrencyPopup::ShowFor(CurrencyType value) {
   ++timesShown;
-  if (OutOfCurrencyPopup* p = MenuController::ShowMenu<OutOfCurrencyPopup>()) return *p;
-  return Detached();
+  currency = value;
+  engine::Log::Info(engine::Str("Not enough ", EnumName(value)));
+  OutOfCurrencyPopup* popup = MenuController::ShowMenu<OutOfCurrencyPopup>();
+  if (popup) popup->SetCurrency(value);
+  return popup;
 }
 
 void OutOfCurrencyPopup::SetCurrency(CurrencyType value) {
   currency = value;
-  engine::Log::Info(engine::Str("Not enough ", EnumName(value)));
   if (coinsHeader) coinsHeader->SetActive(value == CurrencyType::Coins);
   if (gemsHeader) gemsHeader->SetActive(value == CurrencyType::Gems);
 }
 
 void OutOfCurrencyPopup::Start() {
-  if (okButton) okButton->AddListener([] { instance().GoToShop(); });
+  engine::Handle<OutOfCurrencyPopup> self(this);
+  if (okButton) okButton->AddListener([self] {
+    if (self) self->GoToShop();
+  });
 }
 
 void OutOfCurrencyPopup::GoToShop() {

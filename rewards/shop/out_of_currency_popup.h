@@ -1,10 +1,7 @@
 // The not-enough-currency popup, a screen of the menu stack. It shows only the missing
 // currency's header and text; its OK button takes the player to that currency's shop
-// section.
-//
-// Show() and instance() hand back the popup even before the menus exist (the profile's
-// wallet may refuse a purchase that early): then they give a detached stand-in that
-// only remembers the request.
+// section. It answers the profile's OnOutOfCurrency; before the menus exist (the wallet
+// may refuse a purchase that early) it only remembers the currency.
 #pragma once
 
 #include "core/menu/menu_base.h"
@@ -13,11 +10,9 @@
 
 class OutOfCurrencyPopup : public MenuBase<OutOfCurrencyPopup> {
  public:
-  // Puts the popup on the menu stack and returns it.
-  static OutOfCurrencyPopup& Show();
-  // The one popup, shown or not. (It hides MenuBase's instance: the stack names that
-  // one in full.)
-  static OutOfCurrencyPopup& instance();
+  // Puts the popup on the menu stack for the missing currency; without a menu stack it
+  // only remembers the currency. The popup when it is on the stack, else nullptr.
+  static OutOfCurrencyPopup* ShowFor(CurrencyType value);
   // Remembers the missing currency; only that currency's header and text show.
   void SetCurrency(CurrencyType value);
   // The OK button: hides the shop, shows it scrolled to the currency's section and

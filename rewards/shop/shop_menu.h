@@ -1,6 +1,6 @@
-// The shop: its item record and stored form (the daily offers are kept as these records),
-// and the sections of its scrolling screen. The screen is a least one until the shop
-// comes: scrolling to a section shows it and records the section.
+// The shop screen: the sections of its scrolling screen, and the item records it shows
+// under its own names. The screen holds what the rest of the game asks of it: scrolling
+// to a section shows it and records the section.
 #pragma once
 
 #include <optional>
@@ -8,36 +8,15 @@
 
 #include "core/menu/menu_base.h"
 #include "core/types/shared_types.h"
+#include "rewards/shop/shop_item.h"
 
 class ShopMenu : public MenuBase<ShopMenu> {
  public:
-  enum class ShopItemType : int { Chest = 0, Coin = 1, Gem = 2, TankCard = 3, BoosterCard = 4, PremiumCard = 5 };
+  // The item records are plain data of their own (rewards/shop/shop_item.h).
+  using ShopItemType = ::ShopItemType;
+  using ShopItem = ::ShopItem;
+  using ShopItemSerialized = ::ShopItemSerialized;
   enum class Section : int { DailyOffers = 1, Chests = 3, Gems = 4, Coins = 5 };
-
-  struct ShopItemSerialized;
-
-  // One shop, daily-offer or chest-reward item.
-  struct ShopItem {
-    int index = 0;  // position in the daily-offer list
-    ShopItemType type = ShopItemType::Chest;
-    Rarity rarity = Rarity::Lite;
-    CurrencyType currency = CurrencyType::Coins;
-    int price = 0;
-    int discount = 0;  // whole percent, 0 for none
-    std::string id;    // a tank card's id is the tank id, "tank" followed by a number
-    int count = 0;
-    bool bought = false;
-    bool isNew = false;  // not stored
-
-    // The stored form; none when the id is not "tank" followed by a decimal number.
-    std::optional<ShopItemSerialized> Serialize() const;
-  };
-
-  // The all-integer stored record, written to JSON under these names in this order.
-  struct ShopItemSerialized {
-    int Index = 0, Type = 0, Rarity = 0, Currency = 0, Price = 0, Discount = 0, Id = 0, Count = 0, Bought = 0;
-    ShopItem Deserialize() const;
-  };
 
   // Shows the shop (when it is not open) scrolled to the section.
   static void ScrollToSection(Section section);
@@ -45,6 +24,7 @@ class ShopMenu : public MenuBase<ShopMenu> {
 
  protected:
   void Awake() override;
-  // Closing the shop refreshes the long-term backup when it is due.
+  // Closing the shop stops currency flights and refreshes the long-term backup when it
+  // is due.
   void OnDisable() override;
 };

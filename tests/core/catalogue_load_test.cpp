@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using catalogue_test::Describe;
 using nlohmann::json;
@@ -122,6 +123,7 @@ TEST(CatalogueLoad, EveryProblemOfAFileIsReported) {
 
 TEST(CatalogueLoad, AMissingCatalogueLogsAndLeavesAnEmptyOneThatAnswersSafely) {
   testing_support::TempDir empty;
+  testing_support::AllowLoggedErrors("content: ");  // every other file is missing too
   engine::Log::SetStderr(false);
   testing_support::TestGame game({.contentDir = empty.path()});
   engine::Log::SetStderr(true);

@@ -6,6 +6,7 @@
 #include "core/catalogue/variables.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(CatalogueRandom, SelectedLevelOutsideTheListFallsBackToTheFirst) {
   v.GetRandomBoss(-1, type);
   engine::Log::SetStderr(true);
   EXPECT_TRUE(type >= 0 && type <= 2);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "selected level 7"));
+  testing_support::ExpectLoggedError("selected level 7");
 }
 
 TEST_F(CatalogueRandom, RandomTanksAndRewardCounts) {

@@ -1,10 +1,13 @@
 // The chest bars, crediting a chest, the luck counters, the open queue (kept in the
 // profile across a restart), mailbox chest rewards and the daily chest's local times.
+#include <algorithm>
+
 #include "core/helpers/extensions.h"
 #include "core/helpers/utc.h"
 #include "engine/core/random.h"
 #include "services/messages/event_records.h"
 #include "tests/core/chest_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -108,6 +111,32 @@ TEST_F(ChestProgressTest, LuckCountersAndTheirUtcStamp) {
   EXPECT_EQ(PDM::GetChestsOpenedCount(Rarity::Rare), 4);
 }
 
+TEST_F(ChestProgressTest, TheProfileCreditsAChestBeforeAnyScreenShowsIt) {
+  // The profile rolls, credits, counts and saves; the screen that answers OnChestReady
+  // only shows the opening and says when it is closed.
+  std::vector<PDM::ChestOpening> shown;
+  std::function<void()> close;
+  int link = PDM::OnChestReady.Add([&](const PDM::ChestOpening& o, std::function<void()> closed) {
+    shown.push_back(o);
+    close = std::move(closed);
+    return true;
+  });
+  ChestPopup::closeAtOnce = false;
+  int coins = PDM::GetCoins(), saves = Saves(), done = 0;
+  PDM::OpenChest(Rarity::Rare, [&] { ++done; }, true);
+  PDM::OnChestReady.Remove(link);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(shown[0].rewards);
+  EXPECT_EQ(shown[0].showOpenAnother, true);
+  EXPECT_EQ(PDM::GetCoins(), coins + shown[0].rewards->coins) << "credited at once";
+  EXPECT_EQ(PDM::GetChestsOpenedCount(Rarity::Rare), 1);
+  EXPECT_GT(Saves(), saves);
+  EXPECT_EQ(done, 0) << "the chest is still on screen";
+  ASSERT_TRUE(close);
+  close();
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(ChestProgressTest, MailChestsOpenOneAfterAnotherAndSendOnceAtTheEnd) {
   ChestPopup::closeAtOnce = false;
   ChestPopup::instance().ShowOpenAnother = true;
@@ -181,12 +210,9 @@ TEST_F(ChestProgressTest, SecondOpenWhileTheQueueRunsJoinsIt) {
 }
 
 TEST_F(ChestProgressTest, ServerRewardsOutsideTheirRangeAreRefused) {
-  engine::LogCapture log;
+  testing_support::ExpectLoggedError("is refused: there is no such chest");
   for (int rarity : {-1, 4, 1000})
     PDM::AddRewardItem(ChestReward(rarity, 1));
-  PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), PDM::kMaxChestsPerReward + 1));
-  PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), 2000000000));
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 5);
   EXPECT_TRUE(ChestPopup::instance().opened.empty());
   EXPECT_EQ(TankPrefs::GetString("chestQueue"), "");
 
@@ -207,6 +233,29 @@ TEST_F(ChestProgressTest, ServerRewardsOutsideTheirRangeAreRefused) {
   EXPECT_EQ(PDM::GetCoins() - ChestPopup::instance().opened[0].rewards->coins -
                 ChestPopup::instance().opened[1].rewards->coins,
             30);
+}
+
+TEST_F(ChestProgressTest, AMailOfManyChestsQueuesThemAllUpToASaneCap) {
+  // The server has confirmed the claim: every chest is queued; only an implausible
+  // number is clamped to the cap, with a warning, and never dropped whole.
+  ChestPopup::closeAtOnce = false;  // the first chest stays open, the rest wait in the queue
+  auto waiting = [] {
+    std::string stored = TankPrefs::GetString("chestQueue");
+    return stored.empty() ? 0 : 1 + static_cast<int>(std::count(stored.begin(), stored.end(), ','));
+  };
+  struct Case { int amount; int queued; bool warned; };
+  for (Case c : {Case{101, 101, false}, Case{PDM::kMaxChestsPerReward, PDM::kMaxChestsPerReward, false},
+                 Case{2000000000, PDM::kMaxChestsPerReward, true}}) {
+    ForgetQueueInMemory();
+    ChestPopup::Reset();
+    ChestPopup::closeAtOnce = false;
+    TankPrefs::SetString("chestQueue", "");
+    engine::LogCapture log;
+    PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), c.amount));
+    ASSERT_EQ(ChestPopup::instance().opened.size(), 1u) << c.amount;
+    EXPECT_EQ(waiting() + 1, c.queued) << c.amount << " chests: one open, the rest stored in the queue";
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "are queued"), c.warned) << c.amount;
+  }
 }
 
 TEST_F(ChestProgressTest, DailyChestIsDueAgainAtLocalMidnight) {

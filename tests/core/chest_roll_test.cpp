@@ -7,6 +7,7 @@
 
 #include "engine/core/random.h"
 #include "tests/core/chest_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(ChestRollTest, QueriesOfThePools) {
   Install();
   engine::LogCapture log;
   EXPECT_FALSE(Variables::instance().GenerateChestRewards(Rarity::Epic).has_value());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Chest reward pool not found."));
+  testing_support::ExpectLoggedError("Chest reward pool not found.");
 }
 
 // Catalogues a roll could not work with are refused when they load.
@@ -211,6 +212,7 @@ struct BadPool {
   const char* patch;
   const char* path;
 };
+void PrintTo(const BadPool& c, std::ostream* os) { *os << c.name; }
 
 class ChestCatalogueCheck : public testing::TestWithParam<BadPool> {};
 

@@ -14,6 +14,7 @@
 #include "tests/core/catalogue_test_support.h"
 #include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using nlohmann::json;
 using testing_support::ExpectProblem;
@@ -58,6 +59,8 @@ TEST(ContentLinks, ADanglingNameFailsWithItsFileAndPath) {
       {"clip", "audio/audio_map.json", [](json& j) { j["sounds"]["tankHit"][0]["clip"] = "no_such_clip"; },
        "/sounds/tankHit/0/clip", "no audio clip named 'no_such_clip'"},
   };
+  // A spoilt file also sets off problems in what names it; each case checks its own.
+  testing_support::AllowLoggedErrors("content: ");
   for (const Case& c : cases) {
     SpoiltGame spoilt(c.file, c.spoil);
     ExpectProblem(c.file, c.path, c.message);
@@ -66,6 +69,8 @@ TEST(ContentLinks, ADanglingNameFailsWithItsFileAndPath) {
 }
 
 TEST(ContentLinks, ASoundVariantWithAnUnknownKeyIsRefused) {
+  // Without the sound table the catalogue's sound names dangle too.
+  testing_support::AllowLoggedErrors("no sound named");
   SpoiltGame spoilt(AudioMap::kFile, [](json& j) { j["sounds"]["tankHit"][0]["vol"] = 0.5; });
   ExpectProblem(AudioMap::kFile, "/sounds/tankHit/0/vol", "unknown key 'vol'");
   EXPECT_EQ(AudioMap::instance().Item("tankHit"), nullptr) << "a table with problems does not load";

@@ -4,12 +4,13 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "rewards/shop/shop_item.h"
 #include "tests/core/chest_test_support.h"
 
 namespace {
 
 using PDM = PlayerDataManager;
-using Item = ShopMenu::ShopItem;
+using Item = ShopItem;
 
 class DailyOffersTest : public ChestProfileTest {
  protected:
@@ -24,10 +25,10 @@ class DailyOffersTest : public ChestProfileTest {
   void CheckOffer(const Item& o) {
     EXPECT_GE(o.price, 1);
     if (o.currency == CurrencyType::Gems) {
-      EXPECT_EQ(o.type, ShopMenu::ShopItemType::PremiumCard);
+      EXPECT_EQ(o.type, ShopItemType::PremiumCard);
       EXPECT_EQ(o.count, 1);
     } else {
-      EXPECT_EQ(o.type, ShopMenu::ShopItemType::TankCard);
+      EXPECT_EQ(o.type, ShopItemType::TankCard);
       EXPECT_GE(o.count, 3);
     }
   }

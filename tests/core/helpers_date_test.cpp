@@ -4,6 +4,7 @@
 #include "core/helpers/extensions.h"
 #include "core/helpers/utc.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST(DateTime, FieldsArithmeticAndSaturation) {
 }
 
 TEST(DateTime, ImpossibleFieldsLogAndGiveMinValue) {
+  testing_support::ExpectLoggedError("DateTime: no such date 2023-2-29");
   engine::LogCapture log;
   engine::Log::SetStderr(false);
   DateTime dt(2023, 2, 29, DateTimeKind::Utc);

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(RandomPicks, EmptyCollectionLogsAndGivesDefault) {
   engine::Log::SetStderr(false);
   EXPECT_EQ(Extensions::Random(std::vector<int>{}), 0);
   engine::Log::SetStderr(true);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "empty"));
+  testing_support::ExpectLoggedError("Extensions.Random: the collection is empty");
 }
 
 TEST(RandomPicks, RemoveRandomEmptiesTheSetOneByOne) {
@@ -147,6 +148,7 @@ TEST(Shuffle, TwoElementsSwapAboutHalfTheTimeAndNothingIsLost) {
 }
 
 TEST(Shift, MovesTheTailForwardAndClearsTheRest) {
+  testing_support::ExpectLoggedError("Extensions.Shift: offset 7 is beyond");
   engine::LogCapture log;
   engine::Log::SetStderr(false);
   std::vector<float> a = {1, 2, 3, 4, 5};
@@ -156,7 +158,7 @@ TEST(Shift, MovesTheTailForwardAndClearsTheRest) {
   std::array<int, 3> b = {1, 2, 3};
   Extensions::Shift(b, 0);
   EXPECT_EQ(b, (std::array<int, 3>{1, 2, 3}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Implement Array.UnShift() and use that instead."));
+  testing_support::ExpectLoggedError("Implement Array.UnShift() and use that instead.");
 
   Extensions::Shift(b, 7);  // beyond the end: cleared, not overrun
   engine::Log::SetStderr(true);

@@ -21,6 +21,7 @@
 #include "engine/scene/templates.h"
 #include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 

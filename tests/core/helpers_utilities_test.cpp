@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST(GetPercentage, DecimalArithmeticWithHalvesToEven) {
 }
 
 TEST(GetPercentage, ImpossibleInputsLogAndGiveZero) {
+  testing_support::ExpectLoggedError("GetPercentage: ");
   engine::LogCapture log;
   engine::Log::SetStderr(false);
   EXPECT_EQ(Utilities::GetPercentage(1, 0, 2), 0.0f);

@@ -3,7 +3,9 @@
 #include <climits>
 
 #include "core/helpers/extensions.h"
+#include "rewards/shop/shop_item.h"
 #include "tests/core/player_test_support.h"
+#include "tests/support/logged_errors.h"
 
 using PDM = PlayerDataManager;
 
@@ -14,15 +16,15 @@ class CollectionTest : public PlayerProfileTest {
   const Tank& cobra() const { return TankAt(0); }
   int MaxCards(const Tank& t) const { return Variables::instance().GetMaxTankCardCount(t); }
   // Offers valid until tomorrow's midnight.
-  void StoreOffers(const std::vector<ShopMenu::ShopItem>& offers) {
+  void StoreOffers(const std::vector<ShopItem>& offers) {
     TankPrefs::SetString("dailyOfferResetTime", Extensions::DateTimeToString(DateTime::Today().AddDays(1)));
     PDM::SetDailyOffers(offers);
   }
-  static ShopMenu::ShopItem Offer(const std::string& id, CurrencyType currency) {
-    ShopMenu::ShopItem o;
+  static ShopItem Offer(const std::string& id, CurrencyType currency) {
+    ShopItem o;
     o.id = id;
     o.currency = currency;
-    o.type = currency == CurrencyType::Gems ? ShopMenu::ShopItemType::PremiumCard : ShopMenu::ShopItemType::TankCard;
+    o.type = currency == CurrencyType::Gems ? ShopItemType::PremiumCard : ShopItemType::TankCard;
     o.price = 40;
     o.count = 1;
     return o;
@@ -155,6 +157,7 @@ TEST_F(CollectionTest, TheOfferOwnPurchaseAndExpiredOffersLeaveTheListAlone) {
 }
 
 TEST_F(CollectionTest, TheOfferListIsStoredCompactAndReadBackSafely) {
+  testing_support::ExpectLoggedError("A daily offer for \"cobraMine\" cannot be stored");
   auto first = Offer("tank7", CurrencyType::Gems);
   first.bought = true;
   first.isNew = true;

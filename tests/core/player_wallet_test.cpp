@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "tests/core/player_test_support.h"
+#include "tests/support/logged_errors.h"
 
 using PDM = PlayerDataManager;
 
@@ -29,6 +30,7 @@ TEST_F(WalletTest, TakingTheWholeBalanceSucceedsAndOneMoreChangesNothing) {
 }
 
 TEST_F(WalletTest, ANegativeTakeIsRefused) {
+  testing_support::ExpectLoggedError("Refused to take a negative amount of ");
   engine::LogCapture log;
   for (CurrencyType c : {CurrencyType::Coins, CurrencyType::Gems}) {
     TankPrefs::SetInt(BalanceKey(c), 10);
@@ -124,13 +126,18 @@ TEST_F(WalletTest, OnTransactionPaysOrHandsTheShortfallOn) {
   EXPECT_EQ(failure, 1) << "too little with a failure action runs only it";
   EXPECT_EQ(OutOfCurrencyPopup::timesShown, 0);
 
-  OutOfCurrencyPopup::instance().currency = CurrencyType::Coins;
+  OutOfCurrencyPopup::currency = CurrencyType::Coins;
+  std::vector<CurrencyType> raised;
+  int link = PDM::OnOutOfCurrency.Add([&](CurrencyType c) { raised.push_back(c); });
   PDM::OnTransaction(CurrencyType::Gems, 5, onSuccess, nullptr);
-  EXPECT_EQ(OutOfCurrencyPopup::timesShown, 1) << "without one the popup shows";
-  EXPECT_EQ(OutOfCurrencyPopup::instance().currency, CurrencyType::Gems);
+  PDM::OnOutOfCurrency.Remove(link);
+  EXPECT_EQ(raised, std::vector<CurrencyType>{CurrencyType::Gems}) << "without one the profile says so";
+  EXPECT_EQ(OutOfCurrencyPopup::timesShown, 1) << "and the popup, which answers it, shows";
+  EXPECT_EQ(OutOfCurrencyPopup::currency, CurrencyType::Gems);
   EXPECT_EQ(success, 1);
   EXPECT_EQ(failure, 1);
 
+  testing_support::ExpectLoggedError("Refused to take a negative amount of coins (-10)");
   PDM::OnTransaction(CurrencyType::Coins, -10, onSuccess, onFailure);
   EXPECT_EQ(success, 1) << "a refused negative price is not a payment";
   EXPECT_EQ(failure, 2);

@@ -13,6 +13,12 @@
 #include "engine/core/log.h"
 #include "engine/storage/filesystem.h"
 #include "tests/core/save_test_support.h"
+#include "tests/support/logged_errors.h"
+
+// Found by argument-dependent lookup beside TankPrefs, for the tuple of the damage cases.
+static void PrintTo(TankPrefs::SaveLocation l, std::ostream* os) {
+  *os << (l == TankPrefs::SaveLocation::Primary ? "Primary" : "Secondary");
+}
 
 namespace {
 
@@ -226,7 +232,7 @@ TEST_F(SaveIntegrityTest, ADamagedFileThatCannotBeKeptIsNotWrittenOver) {
   engine::LogCapture capture;
   game.faults().FailNextWrites(2, ENOSPC);  // no room for a copy, now and at the first save
   EXPECT_EQ(Loaded(), "s");
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "could not be kept aside"));
+  testing_support::ExpectLoggedError("could not be kept aside");
   ASSERT_EQ(TankPrefs::nextSaveLocation, TankPrefs::SaveLocation::Primary);
 
   TankPrefs::SetInt("coins", 1);
@@ -245,6 +251,8 @@ TEST_F(SaveIntegrityTest, ADamagedFileThatCannotBeKeptIsNotWrittenOver) {
 // save replaces its file, then its checksum, then returns): a restart loads the last
 // save that returned or the one that was under way, never anything older.
 TEST_F(SaveIntegrityTest, ACrashAtAnyPointLosesAtMostTheLastSave) {
+  // The saves after the crash fail, as they would in a dying process, and say so.
+  testing_support::ExpectLoggedError("(the process has died)");
   for (int crashAfter = 0; crashAfter <= 8; ++crashAfter) {
     SCOPED_TRACE("crash after " + std::to_string(crashAfter) + " replaced files");
     for (const std::string& name : {TankPrefs::SavePath, TankPrefs::SavePathAlt})

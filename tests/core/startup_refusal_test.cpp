@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/filesystem.h"
 #include "tests/core/save_test_support.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ class DamagedSettings : public ::testing::TestWithParam<SettingsCase> {
 
 TEST_P(DamagedSettings, TheGameDoesNotStartAndBothSavesStayByteForByte) {
   const SettingsCase& c = GetParam();
+  // The damaged settings (or the empty folder) are content problems when the engine loads.
+  testing_support::AllowLoggedErrors("content: ");
   // The damaged settings.json over the shipped content; without one, a folder of none.
   testing_support::TempDir content;
   if (c.settings) content.Write("settings.json", c.settings);
@@ -62,7 +65,7 @@ TEST_P(DamagedSettings, TheGameDoesNotStartAndBothSavesStayByteForByte) {
 
   EXPECT_NE(why.find("cannot start"), std::string::npos) << why;
   EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, why));
+  testing_support::ExpectLoggedError(why);
   EXPECT_FALSE(MainManager::instance) << "nothing of the game came up";
   EXPECT_FALSE(TankPrefs::IsInitialized);
   for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];

@@ -18,6 +18,7 @@
 #include "menus/popups/disk_full_popup.h"
 #include "tests/core/save_test_support.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using testing_support::TestGame;
 
@@ -45,6 +46,7 @@ struct ChoiceCase {
   const char* expected;
   TankPrefs::SaveLocation next;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadChoice : public TankPrefsTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -137,6 +139,7 @@ TEST_F(TankPrefsTest, AWriteKilledHalfWayLosesOnlyTheLastSave) {
   TankPrefs::Save();  // primary holds 3 cards
   TankPrefs::SetInt("tank0Cards", 4);
   game.faults().TearNextWrite();
+  testing_support::ExpectLoggedError("Save to /krvsavebackup failed: write");
   TankPrefs::Save();  // secondary write dies half-way
   TankPrefs::Reset();
   TankPrefs::Initialize();
@@ -154,7 +157,9 @@ TEST_F(TankPrefsTest, DiskFullPopupOnTheSixthFailureAtMostHourly) {
   TankPrefs::Save();
   EXPECT_EQ(DiskFullPopup::timesShown, 1);
   EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Disk full!"));
+  testing_support::ExpectLoggedError("Disk full!");
+  testing_support::ExpectLoggedError("failed: write " + game.dataDir() + "/krvsavedata: No space left on device");
+  testing_support::AllowLoggedErrors("Preferences: write");  // the device preferences share the full disk
 
   struct Step { int minutes; int shownAfter; };
   for (Step s : {Step{59, 1}, Step{60, 1}, Step{61, 2}}) {
@@ -178,8 +183,8 @@ TEST_P(FailedSave, IsLoggedWithItsOsErrorAndRetriesTheSameFile) {
   game.faults().FailNextWrites(1, error);
   TankPrefs::Save();
   EXPECT_EQ(TankPrefs::nextSaveLocation, before);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, std::strerror(error)));
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "(error " + std::to_string(error) + ")"));
+  testing_support::ExpectLoggedError(std::string(std::strerror(error)) + " (error " + std::to_string(error) + ")");
+  if (error == ENOSPC) testing_support::ExpectLoggedError("Disk full!");
   EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), error == ENOSPC ? 1 : 0) << "only a full disk counts";
 }
 
@@ -191,6 +196,9 @@ TEST_F(TankPrefsTest, AFailedWriteCountAtThe32BitLimitDoesNotOverflow) {
   DiskFullPopup::timesShown = 0;
   game.faults().SetDiskFull(true);
   engine::Prefs::SetInt("failedWriteAttempts", 2147483647);
+  testing_support::ExpectLoggedError("Disk full!");
+  testing_support::ExpectLoggedError("No space left on device (error 28)");
+  testing_support::AllowLoggedErrors("Preferences: write");  // the device preferences share the full disk
   TankPrefs::Save();
   EXPECT_EQ(DiskFullPopup::timesShown, 1) << "far past the allowed count: the popup decision comes";
   EXPECT_EQ(engine::Prefs::GetInt("failedWriteAttempts"), 0);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -37,6 +38,7 @@ TEST(AudioMixerTest, ShippedMixerExposesTheGameVolumes) {
 }
 
 TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
+  testing_support::ExpectLoggedError("nan is not a level");
   testing_support::TestGame game;
   AudioMixer m = AudioMixer::FromData();
   LogCapture log;
@@ -53,7 +55,7 @@ TEST(AudioMixerTest, ParametersClampAndRefuseWhatIsNotALevel) {
   EXPECT_FALSE(m.GetFloat("NoSuchVolume", db));
   Log::SetStderr(true);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no parameter 'musicvolume'"));
+  testing_support::ExpectLoggedError("no parameter 'musicvolume'");
 }
 
 TEST(AudioMixerTest, GroupGainsMultiplyDownTheTree) {

@@ -13,6 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TestGame;
@@ -206,8 +207,8 @@ TEST_F(AudioSourceTest, UnknownClipsAndGroupsAreLoggedAndPlaySafely) {
   EXPECT_TRUE(plays[0]->ended());
   Log::SetStderr(true);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);  // the clip once, the group once
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no audio clip named 'no_such_clip'"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no mixer group 'Nowhere'"));
+  testing_support::ExpectLoggedError("no audio clip named 'no_such_clip'");
+  testing_support::ExpectLoggedError("no mixer group 'Nowhere'");
 
   AudioClip odd;
   odd.name = "test_no_rate";
@@ -217,7 +218,7 @@ TEST_F(AudioSourceTest, UnknownClipsAndGroupsAreLoggedAndPlaySafely) {
   AudioClips::Register(odd);
   Log::SetStderr(true);
   EXPECT_EQ(AudioClips::Get("test_no_rate")->sampleRate, AudioClips::kSampleRate);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "has a sample rate of 0"));
+  testing_support::ExpectLoggedError("has a sample rate of 0");
 }
 
 TEST_F(AudioSourceTest, DestroyingOrDisablingEndsThePlay) {

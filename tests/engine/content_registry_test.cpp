@@ -7,6 +7,7 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/screen.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -18,6 +19,8 @@ TEST(ContentRegistry, EachEngineReadsItsOwnFolderAndNothingOutlivesIt) {
   TempDir overlay;
   overlay.Write("art/basic.json", R"({"sprites": [{"name": "only_here", "size": [1, 1], "shapes": []}]})");
   overlay.Write("templates/lone.json", R"({"name": "Lone"})");
+  // The overlay's one sprite stands in for the shipped art: templates that draw others fail.
+  testing_support::AllowLoggedErrors("no sprite named");
   {
     TestGame first({.contentOverlay = overlay.path()});
     EXPECT_TRUE(Sprites::Exists("only_here"));

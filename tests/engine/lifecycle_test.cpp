@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TestGame;
@@ -237,6 +238,7 @@ TEST_F(LifecycleTest, SceneUnloadEmptiesHandlesAndPersistentObjectsSurvive) {
 }
 
 TEST_F(LifecycleTest, LoadingAnUnknownSceneFailsAsAValue) {
+  testing_support::ExpectLoggedError("no scene named 'NoSuchScene'");
   AsyncOperation op = game.engine().scenes().LoadSceneAsync("NoSuchScene");
   game.RunFrames(1);
   EXPECT_TRUE(op.isDone());

@@ -6,6 +6,7 @@
 
 #include "tests/engine/physics_test_util.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -14,6 +15,8 @@ using testing_support::TestGame;
 namespace {
 
 TEST(PhysicsBody, NonFiniteValuesAreRefusedAndTheWorldStaysFinite) {
+  testing_support::ExpectLoggedError("Rigidbody2D 'Ball': refused");
+  testing_support::ExpectLoggedError("Physics2D::SetGravity: refused a gravity that is not finite");
   TestGame game;
   StaticBox("Floor", {0, -1}, {20, 1});
   GameObject* g = Body("Ball", {0, 1});

@@ -5,6 +5,7 @@
 
 #include "tests/engine/physics_test_util.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -107,6 +108,7 @@ TEST_F(PhysicsQueries, TouchingAndOverlapTestsUseTheMask) {
 }
 
 TEST_F(PhysicsQueries, NonFiniteQueriesAreRefused) {
+  testing_support::ExpectLoggedError("refused a query with a value that is not finite");
   LogCapture capture;
   Log::SetStderr(false);
   float nan = std::nanf("");

@@ -10,6 +10,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -197,7 +198,7 @@ TEST_F(RenderFrameTest, ScreenshotIsAPngFile) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   LogCapture log;
   EXPECT_FALSE(offscreen->SavePng(dir.path() + "/missing/shot.png"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write"));
+  testing_support::ExpectLoggedError("cannot write");
 }
 
 TEST(RenderHeadlessTest, NullBackendStillGivesBounds) {

@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TestGame;
@@ -123,7 +124,7 @@ TEST(Routines, StartingOnAnInactiveComponentIsRefused) {
   int ticks = 0;
   RoutineHandle h = host->StartRoutine(Counter(ticks));
   EXPECT_FALSE(h.IsRunning());
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not active and enabled"));
+  testing_support::ExpectLoggedError("not active and enabled");
 }
 
 Routine Child(std::vector<int>& out) {
@@ -275,7 +276,7 @@ TEST(Routines, AnExceptionEndsTheWholeRoutineWithALoggedError) {
   game.RunFrames(2);
   EXPECT_FALSE(continued);
   EXPECT_FALSE(h.IsRunning());
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+  testing_support::ExpectLoggedError("boom");
 }
 
 Routine AwaitLoad(AsyncOperation op, uint64_t& doneFrame) {

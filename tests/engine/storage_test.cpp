@@ -7,6 +7,7 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TestGame;
@@ -14,6 +15,7 @@ using testing_support::TestGame;
 namespace {
 
 TEST(Files, NamesCannotLeaveTheDataFolder) {
+  testing_support::ExpectLoggedError("Files: refused the name '../escape'");
   TestGame game;
   EXPECT_EQ(Files::PathFor("/krvsavedata"), game.dataDir() + "/krvsavedata");
   EXPECT_EQ(Files::PathFor("sub/file"), game.dataDir() + "/sub/file");
@@ -102,6 +104,7 @@ TEST(Prefs, SurviveARestart) {
 }
 
 TEST(Prefs, ATornWriteLeavesTheLastGoodFile) {
+  testing_support::ExpectLoggedError("Preferences: write ");
   TestGame game;
   Prefs::SetInt("a", 1);
   ASSERT_TRUE(Prefs::Save());
@@ -123,7 +126,7 @@ TEST(Prefs, ACorruptFileReadsAsEmptyWithALoggedError) {
   Log::SetStderr(false);
   EXPECT_EQ(Prefs::GetInt("a", -1), -1);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "torn or corrupt"));
+  testing_support::ExpectLoggedError("torn or corrupt");
   EXPECT_TRUE(Files::Exists("prefs.json.corrupt"));
   Prefs::SetInt("a", 5);
   EXPECT_TRUE(Prefs::Save());
@@ -132,6 +135,7 @@ TEST(Prefs, ACorruptFileReadsAsEmptyWithALoggedError) {
 }
 
 TEST(Prefs, AFullDiskRetriesLaterWithoutLosingTheValue) {
+  testing_support::ExpectLoggedError("No space left on device");
   TestGame game;
   game.faults().SetDiskFull(true);
   Prefs::SetInt("k", 3);

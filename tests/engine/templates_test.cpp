@@ -9,6 +9,7 @@
 #include "engine/scene/templates.h"
 #include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -81,11 +82,11 @@ TEST_F(TemplatesTest, EveryProblemNamesTheFileAndNode) {
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("broken"), nullptr);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/colour: unknown key"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/0/speed: expected a number"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/0/wobble: unknown property"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/components/1/type: unknown component type 'NoSuchThing'"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/broken.json:/children/0/components/0/target: no node at path 'Missing'"));
+  testing_support::ExpectLoggedError("templates/broken.json:/colour: unknown key");
+  testing_support::ExpectLoggedError("templates/broken.json:/components/0/speed: expected a number");
+  testing_support::ExpectLoggedError("templates/broken.json:/components/0/wobble: unknown property");
+  testing_support::ExpectLoggedError("templates/broken.json:/components/1/type: unknown component type 'NoSuchThing'");
+  testing_support::ExpectLoggedError("templates/broken.json:/children/0/components/0/target: no node at path 'Missing'");
   EXPECT_EQ(GameObject::Find("Broken"), nullptr) << "a failed template leaves nothing behind";
 
   auto problems = std::vector<ContentProblem>{};
@@ -101,8 +102,8 @@ TEST_F(TemplatesTest, MissingAndMalformedFilesFailLoudly) {
   EXPECT_EQ(Templates::Instantiate("bad"), nullptr);
   EXPECT_EQ(Templates::Instantiate("absent"), nullptr);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "not valid JSON"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no template named 'absent'"));
+  testing_support::ExpectLoggedError("not valid JSON");
+  testing_support::ExpectLoggedError("no template named 'absent'");
 }
 
 TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
@@ -112,7 +113,7 @@ TEST_F(TemplatesTest, SelfNestingTemplateIsCaught) {
   Log::SetStderr(false);
   EXPECT_EQ(Templates::Instantiate("loop"), nullptr);
   Log::SetStderr(true);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "nest deeper"));
+  testing_support::ExpectLoggedError("nest deeper");
 }
 
 TEST_F(TemplatesTest, SceneFromDataLoadsActiveObjects) {

@@ -3,6 +3,7 @@
 
 #include "engine/scene/game_object.h"
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 
@@ -63,6 +64,7 @@ TEST(Transform, ReparentKeepsWorldPoseAndMovesScenes) {
   EXPECT_EQ(b->transform().parent(), nullptr);
   ExpectNear(b->transform().position(), {1, 2});
   // A parent cannot become a child of its own child.
+  testing_support::ExpectLoggedError("Transform 'a': cannot become a child of its own descendant");
   b->transform().SetParent(&a->transform());
   a->transform().SetParent(&b->transform());
   EXPECT_EQ(a->transform().parent(), nullptr);

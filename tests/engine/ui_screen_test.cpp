@@ -13,6 +13,7 @@
 #include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -59,6 +60,7 @@ TEST(UiScreenFiles, SampleScreenBindsItsNodesAndAnswersTheDriver) {
 }
 
 TEST(UiScreenFiles, ProblemsNameTheFileAndNodePathAndBuildNothing) {
+  testing_support::ExpectLoggedError("UI: ui/broken.json:/root/children/");
   TempDir dir;
   dir.Write("ui/broken.json", R"({
     "root": { "name": "Broken", "components": [ { "type": "Canvas" } ],
@@ -103,7 +105,7 @@ TEST(UiScreenFiles, BindingAMissingNodeOrComponentFailsWithItsPath) {
   ASSERT_EQ(b.problems().size(), 2u);
   EXPECT_EQ(b.problems()[0].path, "Header/Close");
   EXPECT_EQ(b.problems()[1].path, "Title");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "ui/toolkit_sample.json"));
+  testing_support::ExpectLoggedError("ui/toolkit_sample.json");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/expect_problem.h"
 
 #include "tests/support/harness.h"
+#include "tests/support/logged_errors.h"
 
 namespace testing_support {
 namespace {
@@ -37,6 +38,11 @@ void ExpectProblem(const std::string& file, const std::string& path, const std::
     return;
   }
   std::string place = engine::ContentProblem{file, path, ""}.ToString();  // "file:path: "
+  // The error is the test's to expect: the logged-error watch lets it pass.
+  ExpectLoggedError({place + "..." + text, [place, text](const std::string& error) {
+                       size_t at = error.find(place);
+                       return at != std::string::npos && error.find(text, at + place.size()) != std::string::npos;
+                     }});
   std::vector<std::string> seen;
   for (const auto& r : game->log().Records()) {
     if (r.level != engine::LogLevel::Error) continue;

@@ -8,7 +8,8 @@
 //
 // A problem matches when its file and path are exactly the ones given and its message
 // contains the text. A logged error matches when it holds "file:path: " followed, later
-// in the line, by the text.
+// in the line, by the text; the second form also declares that error expected, so the
+// logged-error watch (tests/support/logged_errors.h) lets it pass.
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "app/game_setup.h"
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -53,8 +55,7 @@ bool TestGame::ReloadContent() { return engine_->content().Load(folder_); }
 
 TestGame::~TestGame() {
   g_current = previous_;
-  if (engine_) engine_->NotifyQuit();
-  engine_.reset();
+  Shutdown();
   engine::Files::SetFileSystem(nullptr);
   engine::Prefs::Reload();
 }
@@ -71,9 +72,15 @@ void TestGame::Boot() {
 }
 
 void TestGame::Restart() {
+  Shutdown();
+  Boot();
+}
+
+void TestGame::Shutdown() {
+  if (!engine_) return;
   engine_->NotifyQuit();
   engine_.reset();
-  Boot();
+  EXPECT_EQ(engine::Engine::LeakedAtLastShutdown(), 0) << "objects outlived the test's engine";
 }
 
 engine::FaultyFileSystem& TestGame::faults() {

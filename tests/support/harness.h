@@ -1,5 +1,5 @@
 // The headless test harness: an engine on a manual clock with a temporary data folder,
-// a seeded generator and its own content registry, driven frame by frame.
+// seeded random streams and its own content registry, driven frame by frame.
 //
 //   TestGame game;
 //   game.RunFrames(3);
@@ -77,13 +77,15 @@ class TestGame {
   // still does not hold after maxFrames.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
-  // Ends the engine (as at quit) and starts a new one on the same data folder.
+  // Ends the engine (as at quit) and starts a new one on the same data folder. Every
+  // shutdown checks that no object outlived the engine.
   void Restart();
   // Routes file access through a filesystem that fails on request.
   engine::FaultyFileSystem& faults();
 
  private:
   void Boot();
+  void Shutdown();
 
   TestGameOptions options_;
   engine::LogCapture log_;

@@ -79,3 +79,32 @@ TEST(TankOnFlatGround, EveryTankStandsStillAndLevelWithoutThrottle) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opponent is mirrored to face left; it drives toward -x on the same throttle sense
+// and stays upright and whole.
+TEST(TankOnFlatGround, AFlippedTankDrivesLeftOnAPositiveThrottle) {
+  testing_support::TestGame game;
+  const Variables& vars = Variables::instance();
+  engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
+  vehicle_test::FlatGround(-80, 20);
+  for (PlayerTankType type : {PlayerTankType::Cobra, PlayerTankType::Atlas}) {
+    TankContainer* body = vehicle_test::SpawnTank(*vars.GetTank(type), {0, 1.5f});
+    ASSERT_NE(body, nullptr);
+    body->Flip();
+    for (int i = 0; i < 180; ++i) {
+      body->SetMovement(1);
+      game.RunFrames(1);
+    }
+    engine::Vec2 p = body->transform().position();
+    EXPECT_LT(p.x, -8) << static_cast<int>(type);
+    EXPECT_LT(std::fabs(engine::Mathf::DeltaAngle(0, body->transform().rotation())), 10);
+    for (auto& w : body->wheelColliders)
+      EXPECT_LT(engine::Vec2::Distance(w->transform().position(), p), 2.5f) << "every wheel still on its axle";
+    engine::Destroy(&body->gameObject());
+    game.RunFrames(1);
+  }
+}
+
+}  // namespace

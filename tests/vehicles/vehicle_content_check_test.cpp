@@ -6,6 +6,7 @@
 #include "tests/support/harness.h"
 #include "vehicles/tank_container.h"
 #include "vehicles/vehicle_content_check.h"
+#include "tests/support/logged_errors.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(VehicleContentCheck, AStatsRecordWithoutHealthStandsAtOneAndSaysSo) {
   engine::Log::SetStderr(true);
   EXPECT_EQ(v->Stats().health, 1);
   EXPECT_EQ(v->CurrentHealth, 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "maximum health 0 is not above 0"));
+  testing_support::ExpectLoggedError("maximum health 0 is not above 0");
   v->CurrentHealth = -1;
   v->SetHealth();
   EXPECT_TRUE(std::isfinite(v->healthBarT));

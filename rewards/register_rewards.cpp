@@ -1,0 +1,32 @@
+#include "rewards/register_rewards.h"
+
+#include "core/player/player_data_manager.h"
+#include "engine/scene/templates.h"
+#include "rewards/chests/chest_popup.h"
+#include "rewards/events/event_menu.h"
+#include "rewards/leaderboard/leaderboard_popup.h"
+#include "rewards/mailbox/mailbox_popup.h"
+#include "rewards/shop/out_of_currency_popup.h"
+#include "rewards/shop/shop_menu.h"
+
+namespace {
+int outOfCurrencyLink = 0;
+int chestReadyLink = 0;
+}  // namespace
+
+void RegisterRewardComponents() {
+  MenuBase<ShopMenu>::Register("ShopMenu");
+  OutOfCurrencyPopup::Register();
+  MenuBase<MailboxPopup>::Register("MailboxPopup");
+  MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
+  MenuBase<EventMenu>::Register("EventMenu");
+
+  PlayerDataManager::OnOutOfCurrency.Remove(outOfCurrencyLink);
+  outOfCurrencyLink = PlayerDataManager::OnOutOfCurrency.Add([](CurrencyType c) { OutOfCurrencyPopup::ShowFor(c); });
+  PlayerDataManager::OnChestReady.Remove(chestReadyLink);
+  chestReadyLink = PlayerDataManager::OnChestReady.Add(
+      [](const PlayerDataManager::ChestOpening& opening, std::function<void()> closed) {
+        ChestPopup::Show().ShowChest(opening, std::move(closed));
+        return true;
+      });
+}

@@ -1,0 +1,15 @@
+#include "services/register_services.h"
+
+#include "engine/scene/templates.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/backend/backend_manager.h"
+#include "services/notifications/notification_manager.h"
+#include "services/platform/platform_manager.h"
+
+void RegisterServiceComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
+  ComponentRegistry::Register<BackendManager>("BackendManager").Field("variables", &BackendManager::variables);
+  ComponentRegistry::Register<PlatformManager>("PlatformManager");
+  ComponentRegistry::Register<NotificationManager>("NotificationManager");
+}
