@@ -93,18 +93,19 @@ void BM_GroundRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundRebuild)->Unit(benchmark::kMicrosecond);
 
-// Keeps a fight going on the battle: 8 enemy tanks ahead of the player, 60 enemy shells
-// in the air at all times (each fired from a pool, falling onto the ground or a tank and
-// exploding with its blast and ring), and every second the oldest enemy destroyed into a
-// wreck with its debris and a new one in its place.
+// Keeps a fight going on the battle: 8 enemy tanks ahead of the player, a number of
+// enemy shells in the air at all times (each fired from a pool, falling onto the ground
+// or a tank and exploding with its blast and ring), and every so many frames the oldest
+// enemy destroyed into a wreck with its debris and a new one in its place.
 struct Fight {
   static constexpr int kEnemies = 8;
-  static constexpr size_t kShells = 60;
   TankGame& game;
+  size_t shells;
+  int killEvery;
   int pool = 0;
   int frames = 0;
 
-  explicit Fight(TankGame& g) : game(g) {
+  Fight(TankGame& g, size_t liveShells, int framesPerKill) : game(g), shells(liveShells), killEvery(framesPerKill) {
     const Variables& vars = TankGame::variables();
     pool = static_cast<int>(vars.tanks.size());  // the first enemy type's shells
     // The player outlives the fight: the shells hit the ground and the enemies' wrecks.
@@ -165,8 +166,8 @@ struct Fight {
   }
   void Step() {
     ++frames;
-    while (game.bullets.size() < kShells) Fire();
-    if (frames % 60 == 0 && !game.enemies.empty()) {
+    while (game.bullets.size() < shells) Fire();
+    if (frames % killEvery == 0 && !game.enemies.empty()) {
       Vehicle* oldest = game.enemies.front()->vehicleContainer.Get();
       game.enemies.erase(game.enemies.begin());
       if (oldest) game.DestroyVehicle(oldest, 1, true);
@@ -182,7 +183,7 @@ void BM_CombatFrame(benchmark::State& state) {
     state.SkipWithError("the battle did not start");
     return;
   }
-  Fight fight(*game);
+  Fight fight(*game, 60, 60);  // 60 shells, a kill a second
   for (int i = 0; i < 120; ++i) {  // the fight in full swing: wrecks, debris, rings
     fight.Step();
     battle.Frame();
@@ -205,7 +206,7 @@ void BM_BattleRun120s(benchmark::State& state) {
       state.SkipWithError("the battle did not start");
       return;
     }
-    Fight fight(*game);
+    Fight fight(*game, 12, 180);  // a dozen shells in the air, a kill every 3 s
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 120 * 60; ++i) {
       fight.Step();
