@@ -30,6 +30,7 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/register_menus.h"
 #include "rewards/register_rewards.h"
+#include "services/backend/backend_manager.h"
 #include "services/register_services.h"
 #include "vehicles/register_vehicles.h"
 #include "vehicles/vehicle_content_check.h"
@@ -100,6 +101,7 @@ void ResetGameState() {
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
   MenuController::ResetStatics();
+  BackendManager::ResetStatics();
 }
 
 }  // namespace app

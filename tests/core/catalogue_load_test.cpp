@@ -100,10 +100,7 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
     std::vector<engine::ContentProblem> problems;
     EXPECT_FALSE(Variables::LoadJson(j, "variables.json", v, problems)) << c.name;
     EXPECT_EQ(v.reviveCost, 77) << c.name << ": a failed load leaves the target untouched";
-    bool found = false;
-    for (const auto& p : problems)
-      found |= p.file == "variables.json" && p.path == c.path && p.message.find(c.message) != std::string::npos;
-    EXPECT_TRUE(found) << c.name << " gave:\n" << Describe(problems);
+    EXPECT_TRUE(testing_support::HasProblem(problems, "variables.json", c.path, c.message)) << c.name;
   }
 }
 
