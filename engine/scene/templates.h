@@ -135,7 +135,7 @@ class ComponentType {
   explicit ComponentType(ComponentTypeInfo& info) : info_(info) {}
 
   // A property stored straight into a member. Handle<U> members take a node path and
-  // resolve once the tree exists (to the node itself, or its component U).
+  // resolve once the tree exists (to the node itself, its transform, or its component U).
   template <typename V>
   ComponentType& Field(const std::string& name, V T::*member) {
     info_.properties[name] = [member](Component& c, const nlohmann::json& j, PropertyContext& ctx) {
@@ -165,6 +165,8 @@ class ComponentType {
           }
           if constexpr (std::is_same_v<U, GameObject>) {
             target->*member = Handle<GameObject>(node);
+          } else if constexpr (std::is_same_v<U, Transform>) {
+            target->*member = Handle<Transform>(&node->transform());
           } else {
             U* comp = node->GetComponent<U>();
             if (!comp) {
