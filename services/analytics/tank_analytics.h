@@ -37,6 +37,8 @@ class TankAnalytics {
   static void LeveledUpTank(const Tank& tank, int level);
   // The profile paid the daily bonus of this day (1 for the first), single or doubled.
   static void DailyReward(int day, int amount);
+  // A first-time player's profile was restored from the cloud copy.
+  static void CloudRestoreLoaded();
 
   // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
   // outside the enumeration.

@@ -34,6 +34,11 @@ class PlatformManager : public Manager<PlatformManager> {
     if (onFailure) onFailure();  // no platform services on this device: the attempt fails at once
   }
   static inline bool signedIn = false;
+  // The signed-in platform user's id ("" while none is signed in).
+  static inline std::string localUserId;
+  // A reconnect is under way; the server client clears it after the cloud check that
+  // follows a login.
+  static inline bool ReconnectingWithGooglePlay = false;
   static inline int achievementsScreensShown = 0;
   static inline int leaderboardsScreensShown = 0;
   static inline int reconnectAttempts = 0;

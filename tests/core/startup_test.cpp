@@ -13,6 +13,7 @@
 #include "menus/popups/whats_new_popup.h"
 #include "services/backend/backend_manager.h"
 #include "tests/support/expect_problem.h"
+#include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
 
 using testing_support::TestGame;
@@ -64,16 +65,23 @@ TEST(Startup, ASecondRunLoadsTheFirstRunsSave) {
 
 TEST(Startup, ResumeAfterTheFirstRunAsksForTheEventStatus) {
   TestGame game;
+  testing_support::FakeGameServer server;
   app::StartGame(game.engine());
+  server.Attach();
   game.RunFrames(2);
-  int before = BackendManager::eventStatusRequests;
+  auto statusRequests = [&] {
+    testing_support::PumpReplies(game, server);
+    return server.Count("fetchEventStatus");
+  };
+  int before = statusRequests();
   game.engine().SetApplicationPaused(true);
   game.engine().SetApplicationPaused(false);
-  EXPECT_EQ(BackendManager::eventStatusRequests, before) << "a returning player's resume stops early";
+  EXPECT_EQ(statusRequests(), before) << "a returning player's resume stops early";
   PlayerDataManager::AppJustStarted = false;
   game.engine().SetApplicationPaused(true);
   game.engine().SetApplicationPaused(false);
-  EXPECT_EQ(BackendManager::eventStatusRequests, before + 1);
+  EXPECT_EQ(statusRequests(), before + 1);
+  Globals::SetServerHost("");
 }
 
 TEST(Startup, VersionAndWhatsNew) {
