@@ -2,6 +2,7 @@
 
 #include "app/embedded_server.h"
 #include "app/server_content.h"
+#include "battle/controller/tank_game.h"
 #include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
 #include "core/catalogue/variables.h"
@@ -30,6 +31,7 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/register_menus.h"
 #include "rewards/register_rewards.h"
+#include "services/backend/backend_manager.h"
 #include "services/register_services.h"
 #include "vehicles/register_vehicles.h"
 #include "vehicles/vehicle_content_check.h"
@@ -99,7 +101,11 @@ void ResetGameState() {
   PlayerDataManager::ResetChestQueueSession();
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
+  LoadingScreen::IsLoading = false;
+  TankGame::Running = false;
+  TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();
+  BackendManager::ResetStatics();
 }
 
 }  // namespace app

@@ -429,8 +429,10 @@ def shared_sprites():
         {"shape": "circle", "center": [0, 0.05], "radius": 0.12, "fill": "#d8e4f0c0"},
         {"shape": "ellipse", "center": [0.03, 0.07], "radii": [0.06, 0.04], "fill": "#ffffffa0", "outline": False}]))
     out.append(to_recipe("atlas_rack_missile", [
-        {"shape": "capsule", "from": [-0.1, 0], "to": [0.12, 0], "radius": 0.045, "fill": "#e8e8e8"},
-        {"shape": "polygon", "points": [[0.12, 0.045], [0.2, 0], [0.12, -0.045]], "fill": "#d04020"}]))
+        {"shape": "polygon", "points": [[-0.16, 0.08], [-0.08, 0.05], [-0.08, -0.05], [-0.16, -0.08]],
+         "fill": "#d04020"},
+        {"shape": "capsule", "from": [-0.12, 0], "to": [0.14, 0], "radius": 0.055, "fill": "#f0f0f0"},
+        {"shape": "polygon", "points": [[0.14, 0.055], [0.25, 0], [0.14, -0.055]], "fill": "#d04020"}]))
     return out
 
 
@@ -611,12 +613,14 @@ TANKS = [
         "colors": {"base": "#e4e0d8", "dark": "#50483e", "light": "#ffffff", "accent": "#e87020", "metal": "#8a847a"},
         "hull": [[-1.4, 0.08], [1.4, 0.08], [1.25, -0.34], [-1.3, -0.34]],
         "deck": [[-1.35, 0.08], [1.3, 0.08], [1.2, 0.22], [-1.3, 0.22]],
-        "deckExtras": [box(-1.3, 0.1, 2.5, 0.05, color="accent", outline=False)],
+        "deckExtras": [box(-1.3, 0.1, 2.5, 0.05, color="accent", outline=False),
+                       poly([[-0.95, 0.22], [0.05, 0.22], [0.05, 0.5], [-0.95, 0.32]], color="dark"),
+                       box(-0.9, 0.3, 0.9, 0.04, color="accent", outline=False)],
         "turret": {"at": [0.35, 0.22], "points": [[-0.35, 0], [0.45, 0], [0.4, 0.25], [-0.3, 0.25]],
                    "extras": [box(-0.3, 0.12, 0.7, 0.04, color="accent", outline=False)]},
         "gun": {"at": [0.35, 0.14], "mount": [rbox(-0.06, -0.07, 0.14, 0.14, 0.03)],
                 "barrel": [tube(0.05, 0, 0.42, 0, 0.045)], "tip": 0.46},
-        "rack": {"at": [-0.75, 0.52], "cols": 4, "rows": 2, "dx": 0.26, "dy": 0.15, "angle": 35},
+        "rack": {"at": [-0.82, 0.42], "cols": 4, "rows": 2, "dx": 0.25, "dy": 0.14, "angle": 30},
         "wheels": {"y": -0.5, "xs": [-1.0, -0.5, 0.0, 0.5, 1.0], "r": 0.19, "rearX": -1.28, "cogY": -0.26,
                    "cogR": 0.16, "frontX": 1.26, "idlerY": -0.26, "idlerR": 0.14},
         "driver": [-0.05, 0.25], "exhaust": [-1.35, 0.2], "torque": 4.5,

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev
-  libcpp-httplib-dev
+  libcpp-httplib-dev libssl-dev
   libsqlite3-dev
   libstb-dev
   libutf8proc-dev

@@ -9,7 +9,7 @@
 void RegisterServiceComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
-  ComponentRegistry::Register<BackendManager>("BackendManager");
+  ComponentRegistry::Register<BackendManager>("BackendManager").Field("variables", &BackendManager::variables);
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
 }

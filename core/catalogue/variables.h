@@ -244,7 +244,9 @@ class Variables {
                        std::vector<engine::ContentProblem>& problems,
                        std::vector<engine::ContentReference>* references = nullptr);
   static constexpr const char* kFile = "variables.json";
-  // Where the level being played comes from (the battle's selected level); 0 until set.
+  // Where the level being played comes from: the profile's level of the selected mode
+  // from start-up (PlayerDataManager::InstallCatalogueHooks), the battle's own while one
+  // runs; 0 until set.
   static std::function<int()> selectedLevelSource;
 
   // ---- Current level: the fields of levels[selected level], read at every call ----

@@ -1,7 +1,8 @@
 // What the shared helpers need from the device and the localization layer: the
 // clipboard, the device model, the screen size, localized terms and the running
-// platform. Those layers install their functions here at start-up; tests install fakes
-// and call Reset afterwards. An unset hook gives a safe desktop default.
+// platform. The start scene installs the engine's screen and term tables here
+// (InstallEngineHooks); tests install fakes and call Reset afterwards. An unset hook
+// gives a safe desktop default.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,9 @@ class HelperHooks {
   static HelperHooks& Get();
   // Back to the defaults below.
   static void Reset();
+  // The screen size from the engine's screen and terms from its term tables (the
+  // current engine's, read at each call).
+  static void InstallEngineHooks();
 
   // Puts a text on the system clipboard. Unset: the text is dropped with a warning.
   std::function<void(const std::string&)> copyToClipboard;

@@ -43,10 +43,12 @@ void SideMenu::OnEnable() {
   BackendManager* backend = BackendManager::instance.Get();
   if (backend && BackendManager::IsTimeToFetchMail()) {
     engine::Handle<SideMenu> self(this);
-    backend->FetchMailbox(false, [self](const FetchMailboxResponse& reply) {
-      if (reply.error != BackendError::Ok || !self) return;
-      SetAlert(self->mailboxAlert, !reply.mailbox.empty());
-    });
+    backend->FetchMailbox(
+        [self](const FetchMailboxResponse& reply) {
+          if (reply.error != BackendError::Ok || !self) return;
+          SetAlert(self->mailboxAlert, !reply.mailbox.empty());
+        },
+        false);
     return;
   }
   SetAlert(mailboxAlert, BackendManager::HasNewMail());

@@ -43,4 +43,5 @@ TankPrefs::Catalogue PlayerDataManager::SaveSummaryCatalogue() {
 void PlayerDataManager::InstallCatalogueHooks() {
   TankPrefs::SetCatalogueSource(SaveSummaryCatalogue);
   Tank::profileUpgradeLevel = [](const Tank& tank) { return GetTankUpgradeLevel(tank); };
+  Variables::selectedLevelSource = [] { return GetLevelOfSelectedGameMode(); };
 }

@@ -80,6 +80,10 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
 
   // ---- Levels and stages (no save) ----
   static int GetSelectedLevel(GameMode mode);
+  // The level a battle of the selected mode is played on: GetSelectedLevel in Adventure
+  // and Classic, SelectedArenaLevel in the other modes. The catalogue's current-level
+  // getters read it (installed at start-up with the other catalogue hooks).
+  static int GetLevelOfSelectedGameMode();
   static void SetSelectedLevel(int level, GameMode mode);
   static int GetCurrentAdventureLevel();
   static void SetCurrentAdventureLevel(int level);

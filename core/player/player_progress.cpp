@@ -47,6 +47,12 @@ int PlayerDataManager::GetSelectedLevel(GameMode mode) {
   return profile_math::ClampIndex(TankPrefs::GetInt("selectedLevel", 0), LevelCount());
 }
 
+int PlayerDataManager::GetLevelOfSelectedGameMode() {
+  if (SelectedGameMode == GameMode::Adventure || SelectedGameMode == GameMode::Classic)
+    return GetSelectedLevel(SelectedGameMode);
+  return SelectedArenaLevel;
+}
+
 void PlayerDataManager::SetSelectedLevel(int level, GameMode mode) {
   if (mode == GameMode::Adventure) {
     SetCurrentAdventureLevel(level);

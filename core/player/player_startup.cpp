@@ -56,9 +56,11 @@ engine::Routine PlayerDataManager::InitializationRoutine() {
 
   if (BeenInAppBefore) {
     if (BackendManager* backend = BackendManager::instance.Get())
-      backend->FetchMailbox(false, [](const FetchMailboxResponse& reply) {
-        if (reply.error == BackendError::Ok) HandleSilentMailboxItems();
-      });
+      backend->FetchMailbox(
+          [](const FetchMailboxResponse& reply) {
+            if (reply.error == BackendError::Ok) HandleSilentMailboxItems();
+          },
+          false);
   } else {
     TankAnalytics::NewAttributionEvent(TankAnalytics::AttributionEvent::FirstOpen);
     if (const Tank* first = Variables::instance().GetTank(0)) {

@@ -45,7 +45,7 @@ void PlayerDataManager::AddTankCards(const Tank& tank, int count, bool updateDai
   bool firstCards = c == 0;
   if (count > 0 && firstCards) {
     TankPrefs::SetInt(tank.id + "_unlocked", 1);
-    UnlockSkin(tank, 0, false);  // the first skin comes with the tank
+    UnlockSkin(tank, 0, false);  // a tank owns its first skin
   }
   int total = profile_math::Add(c, count);
   SetTankCardCount(tank, total);

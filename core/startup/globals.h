@@ -4,7 +4,7 @@
 //
 // "serverHost" names a remote game server ("https://host" or "http://host:port"). Left
 // empty (the default) the game starts its own server on the loopback address, which
-// hands its address to SetServerHost; until then ServerAddress is empty.
+// hands its address to SetServerHost; before that ServerAddress is empty.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "core/startup/main_manager.h"
 
+#include "core/helpers/helper_hooks.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
@@ -38,6 +39,7 @@ void MainManager::Awake() {
   if (platformManager) platformManager->Initialize();
   if (backendManager) backendManager->Initialize();
   PlayerDataManager::InstallCatalogueHooks();  // the save summaries read the catalogue
+  HelperHooks::InstallEngineHooks();            // the helpers' screen and term lookups
   TankPrefs::Initialize();
   if (playerDataManager) playerDataManager->Initialize();
 }

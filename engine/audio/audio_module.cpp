@@ -146,7 +146,7 @@ int AudioModule::playingCount() const {
 
 void AudioModule::OnRender() {
   if (shutDown_) return;
-  // Never more than a second at once, whatever the device asks: the rest comes later.
+  // Never more than a second at once, whatever the device asks: the rest is mixed in the next calls.
   Mix(std::min<int64_t>(device_->FramesWanted(Time::unscaledTime()), rate_));
 }
 

@@ -37,7 +37,7 @@ struct AudioPlayRecord {
   float volume = 1, pitch = 1, delay = 0;
   bool loop = false;
   double requestTime = 0;  // the engine's real time of the Play call
-  double startTime = -1;   // mixer time of its first sample; -1 until then
+  double startTime = -1;   // mixer time of its first sample; -1 before it starts
   double endTime = -1;     // mixer time it ended or was stopped; -1 while it plays
   bool started() const { return startTime >= 0; }
   bool ended() const { return endTime >= 0; }

@@ -25,9 +25,10 @@ void WebRequest::OnDone(std::function<void(const WebRequest&)> fn) {
   else onDone_.push_back(std::move(fn));
 }
 
-void WebRequest::Finish(long status, std::string error) {
+void WebRequest::Finish(long status, std::string error, bool replied) {
   if (done_) return;
   status_ = status;
+  replied_ = replied;
   error_ = std::move(error);
   done_ = true;
   auto callbacks = std::move(onDone_);
@@ -41,6 +42,7 @@ struct HttpModule::Impl {
     std::shared_ptr<WebRequest> request;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
+    curl_slist* headers = nullptr;
   };
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers;
@@ -60,6 +62,7 @@ struct HttpModule::Impl {
   void Remove(Transfer* t) {
     curl_multi_remove_handle(multi, t->easy);
     curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headers);
     std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
   }
 };
@@ -82,6 +85,16 @@ HttpModule* HttpModule::Current() { return g_current; }
 int HttpModule::pending() const { return static_cast<int>(impl_->transfers.size()); }
 
 std::shared_ptr<WebRequest> HttpModule::Get(const std::string& url, const HttpOptions& options) {
+  return Start(url, nullptr, options);
+}
+
+std::shared_ptr<WebRequest> HttpModule::Post(const std::string& url, const std::string& body,
+                                             const HttpOptions& options) {
+  return Start(url, &body, options);
+}
+
+std::shared_ptr<WebRequest> HttpModule::Start(const std::string& url, const std::string* postBody,
+                                              const HttpOptions& options) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
   request->maxBody_ = options.maxBodyBytes;
@@ -94,13 +107,24 @@ std::shared_ptr<WebRequest> HttpModule::Get(const std::string& url, const HttpOp
   t->easy = easy;
   t->request = request;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  bool follow = options.followRedirects;
+  if (postBody) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+    follow = false;
+    // No "Expect: 100-continue" round trip before larger bodies.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  for (const std::string& h : options.headers) t->headers = curl_slist_append(t->headers, h.c_str());
+  if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutSeconds * 1000));
@@ -109,6 +133,7 @@ std::shared_ptr<WebRequest> HttpModule::Get(const std::string& url, const HttpOp
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
   if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
+    curl_slist_free_all(t->headers);
     request->Finish(0, "the request could not be started");
     return request;
   }
@@ -130,13 +155,17 @@ void HttpModule::OnFrameStart() {
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error;
+    bool replied = false;
     if (t->tooLarge) error = "the reply is larger than allowed";
     else if (msg->data.result != CURLE_OK)
       error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(msg->data.result);
-    else if (status < 200 || status >= 300) error = Str("HTTP status ", status);
+    else {
+      replied = true;
+      if (status < 200 || status >= 300) error = Str("HTTP status ", status);
+    }
     std::shared_ptr<WebRequest> request = t->request;
     impl_->Remove(t);
-    request->Finish(status, std::move(error));
+    request->Finish(status, std::move(error), replied);
   }
 }
 
@@ -147,14 +176,29 @@ void HttpModule::OnShutdown() {
     impl_->Remove(t);
     request->Finish(0, "the request was cancelled");
   }
+  // Close the kept-alive connections now: a server in this process stopping after us
+  // would otherwise wait for them to time out.
+  if (impl_->multi) {
+    curl_multi_cleanup(impl_->multi);
+    impl_->multi = nullptr;
+  }
 }
 
-std::shared_ptr<WebRequest> Http::Get(const std::string& url, const HttpOptions& options) {
-  if (HttpModule* m = HttpModule::Current()) return m->Get(url, options);
+std::shared_ptr<WebRequest> Http::Unavailable(const std::string& url) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = url;
   request->Finish(0, "web requests are not available");
   return request;
+}
+
+std::shared_ptr<WebRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  if (HttpModule* m = HttpModule::Current()) return m->Get(url, options);
+  return Unavailable(url);
+}
+
+std::shared_ptr<WebRequest> Http::Post(const std::string& url, const std::string& body, const HttpOptions& options) {
+  if (HttpModule* m = HttpModule::Current()) return m->Post(url, body, options);
+  return Unavailable(url);
 }
 
 std::string Http::Escape(const std::string& text) {

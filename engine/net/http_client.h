@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -26,6 +27,11 @@ struct HttpOptions {
   float timeoutSeconds = 10;         // the whole transfer
   float connectTimeoutSeconds = 5;
   size_t maxBodyBytes = 8u << 20;    // a larger reply ends with an error
+  // Extra request headers, each "Name: value".
+  std::vector<std::string> headers;
+  // Redirects are followed for GETs; a POST never follows one (its body and headers
+  // would go to another address).
+  bool followRedirects = true;
 };
 
 // One request's state. Read it on the main thread; it changes only in the frame loop.
@@ -34,6 +40,9 @@ class WebRequest {
   bool isDone() const { return done_; }
   // Empty on success (a transfer that finished with a 2xx status).
   const std::string& error() const { return error_; }
+  // The server answered with a whole reply, whatever its status (a 404 or 500 counts);
+  // false after a refused connection, a time-out, a broken transfer or an oversized body.
+  bool gotReply() const { return done_ && replied_; }
   long responseCode() const { return status_; }
   const std::string& body() const { return body_; }
   const std::string& url() const { return url_; }
@@ -44,12 +53,13 @@ class WebRequest {
  private:
   friend class HttpModule;
   friend class Http;
-  void Finish(long status, std::string error);
+  void Finish(long status, std::string error, bool replied = false);
   std::string url_;
   std::string body_;
   std::string error_;
   long status_ = 0;
   bool done_ = false;
+  bool replied_ = false;
   size_t maxBody_ = 0;
   std::vector<std::function<void(const WebRequest&)>> onDone_;
 };
@@ -62,6 +72,8 @@ class HttpModule final : public EngineModule {
   static HttpModule* Current();
 
   std::shared_ptr<WebRequest> Get(const std::string& url, const HttpOptions& options = {});
+  // A POST of the body; redirects are not followed.
+  std::shared_ptr<WebRequest> Post(const std::string& url, const std::string& body, const HttpOptions& options = {});
   // Transfers still running.
   int pending() const;
 
@@ -69,6 +81,7 @@ class HttpModule final : public EngineModule {
   void OnShutdown() override;
 
  private:
+  std::shared_ptr<WebRequest> Start(const std::string& url, const std::string* postBody, const HttpOptions& options);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -78,8 +91,13 @@ class Http {
   // A GET through the current engine's module. Without one the request is done at
   // once with an error.
   static std::shared_ptr<WebRequest> Get(const std::string& url, const HttpOptions& options = {});
+  static std::shared_ptr<WebRequest> Post(const std::string& url, const std::string& body,
+                                          const HttpOptions& options = {});
   // Percent-encodes text for one part of an address (every byte but A-Z a-z 0-9 - . _ ~).
   static std::string Escape(const std::string& text);
+
+ private:
+  static std::shared_ptr<WebRequest> Unavailable(const std::string& url);
 };
 
 // Whether the device reports internet reachability. The desktop assumes it has a

@@ -89,21 +89,31 @@ IoResult DiskFileSystem::WriteAtomic(const std::string& path, const std::string&
   return ReplaceTogether({{path, data}});
 }
 
+IoResult DiskFileSystem::WriteAtomicOwnerOnly(const std::string& path, const std::string& data) {
+  return ReplaceTogetherWithMode({{path, data}}, 0600);
+}
+
 IoResult DiskFileSystem::ReplaceTogether(const std::vector<FileWrite>& files) {
+  return ReplaceTogetherWithMode(files, 0644);
+}
+
+IoResult DiskFileSystem::ReplaceTogetherWithMode(const std::vector<FileWrite>& files, unsigned mode) {
   std::vector<std::string> temps;
   auto dropTemps = [&] {
     for (const auto& t : temps) ::unlink(t.c_str());
   };
   for (const FileWrite& f : files) {
     std::string tmp = f.path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
       IoResult r = IoResult::Fail(errno, "open " + tmp);
       dropTemps();
       return r;
     }
     temps.push_back(tmp);
-    IoResult r = WriteFd(fd, f.data, tmp);
+    // A temporary file left by an earlier run keeps its old mode through open: set it.
+    IoResult r = ::fchmod(fd, mode) == 0 ? IoResult::Ok() : IoResult::Fail(errno, "chmod " + tmp);
+    if (r.ok) r = WriteFd(fd, f.data, tmp);
     if (r.ok && ::fsync(fd) != 0) r = IoResult::Fail(errno, "fsync " + tmp);
     if (::close(fd) != 0 && r.ok) r = IoResult::Fail(errno, "close " + tmp);
     if (!r.ok) {
@@ -217,6 +227,13 @@ IoResult FaultyFileSystem::Write(const std::string& path, const std::string& dat
     return IoResult::Fail(EIO, "write " + path);
   }
   return inner_.Write(path, data);
+}
+
+IoResult FaultyFileSystem::WriteAtomicOwnerOnly(const std::string& path, const std::string& data) {
+  IoResult r;
+  if (Dead(path, r)) return r;
+  if (ArmedFailure(path, r)) return r;  // the old file stays
+  return inner_.WriteAtomicOwnerOnly(path, data);
 }
 
 IoResult FaultyFileSystem::WriteAtomic(const std::string& path, const std::string& data) {
@@ -352,6 +369,10 @@ IoResult Files::Write(const std::string& name, const std::string& data) {
 IoResult Files::WriteAtomic(const std::string& name, const std::string& data) {
   TF_RESOLVE(name, IoResult::Fail(EINVAL, "name " + name));
   return fs().WriteAtomic(path, data);
+}
+IoResult Files::WriteAtomicOwnerOnly(const std::string& name, const std::string& data) {
+  TF_RESOLVE(name, IoResult::Fail(EINVAL, "name " + name));
+  return fs().WriteAtomicOwnerOnly(path, data);
 }
 IoResult Files::ReplaceTogether(const std::vector<FileWrite>& files) {
   std::vector<FileWrite> resolved;

@@ -37,6 +37,8 @@ class FileSystem {
   // syncs the folder: a reader sees the old file or the new one, never a mix, and the
   // new one survives a power cut once this returns.
   virtual IoResult WriteAtomic(const std::string& path, const std::string& data) = 0;
+  // WriteAtomic for secrets: the file can be read and written by its owner only (0600).
+  virtual IoResult WriteAtomicOwnerOnly(const std::string& path, const std::string& data) = 0;
   // WriteAtomic for several files: every temporary is written and flushed first, then
   // they are renamed in order and each folder is synced once. Nothing is replaced when a
   // write fails; a crash between two renames leaves the earlier files new and the later
@@ -62,6 +64,7 @@ class DiskFileSystem final : public FileSystem {
   IoResult Read(const std::string& path, std::string& out) override;
   IoResult Write(const std::string& path, const std::string& data) override;
   IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  IoResult WriteAtomicOwnerOnly(const std::string& path, const std::string& data) override;
   IoResult ReplaceTogether(const std::vector<FileWrite>& files) override;
   IoResult Rename(const std::string& from, const std::string& to) override;
   IoResult Link(const std::string& existing, const std::string& to) override;
@@ -71,6 +74,9 @@ class DiskFileSystem final : public FileSystem {
   int64_t LastWriteTimeMs(const std::string& path) override;
   IoResult SetLastWriteTimeMs(const std::string& path, int64_t ms) override;
   std::vector<std::string> List(const std::string& dir) override;
+
+ private:
+  IoResult ReplaceTogetherWithMode(const std::vector<FileWrite>& files, unsigned mode);
 };
 
 // Wraps another filesystem and fails on request. Every call is forwarded unless a fault
@@ -104,6 +110,7 @@ class FaultyFileSystem final : public FileSystem {
   IoResult Read(const std::string& path, std::string& out) override;
   IoResult Write(const std::string& path, const std::string& data) override;
   IoResult WriteAtomic(const std::string& path, const std::string& data) override;
+  IoResult WriteAtomicOwnerOnly(const std::string& path, const std::string& data) override;
   IoResult ReplaceTogether(const std::vector<FileWrite>& files) override;
   IoResult Rename(const std::string& from, const std::string& to) override;
   IoResult Link(const std::string& existing, const std::string& to) override;
@@ -151,6 +158,7 @@ class Files {
   static IoResult Read(const std::string& name, std::string& out);
   static IoResult Write(const std::string& name, const std::string& data);
   static IoResult WriteAtomic(const std::string& name, const std::string& data);
+  static IoResult WriteAtomicOwnerOnly(const std::string& name, const std::string& data);
   // Names inside the data folder, with their data.
   static IoResult ReplaceTogether(const std::vector<FileWrite>& files);
   static IoResult Rename(const std::string& from, const std::string& to);

@@ -1,5 +1,7 @@
 #include "menus/main/main_menu.h"
 
+#include "core/audio/music_manager.h"
+#include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/startup/version_manager.h"
@@ -7,7 +9,10 @@
 
 void MainMenu::Awake() { instance = this; }
 
-void MainMenu::Start() { SettingsMenu::ApplyStoredSound(); }
+void MainMenu::Start() {
+  SettingsMenu::ApplyStoredSound();
+  MusicManager::CrossFadeToMenu(3, true);
+}
 
 void MainMenu::OnEnable() {
   quitToken_ = MenuController::backButtonFallbackAction.Add(&MainMenu::ShowQuitDialog);
@@ -23,6 +28,8 @@ void MainMenu::OnEnter() {
   if (!PlayerDataManager::IsTimeForDailyBonus()) VersionManager::ShowWhatsNew();
 }
 
+void MainMenu::OnLeave() { AnimatedCurrencyController::CancelAllAnimations(); }
+
 void MainMenu::AddStarsFromGameMode(GameMode mode, int count) {
   int i = static_cast<int>(mode);
   if (i < 0 || i >= static_cast<int>(starsToAdd.size()) || count <= 0) return;
@@ -35,6 +42,4 @@ bool MainMenu::HaveStarsToAdd() {
   return false;
 }
 
-void MainMenu::UpdatePlayMenu(bool /*updateChests*/) {
-  // The play and chest buttons come with the main menu screen.
-}
+void MainMenu::UpdatePlayMenu(bool /*updateChests*/) {}

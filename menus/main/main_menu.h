@@ -1,6 +1,7 @@
 // The main menu screen: the screen the menu stack shows whenever nothing else is open.
-// This is the part the menu framework and the profile rely on; the play buttons, chest
-// buttons and star flights come with the main menu itself.
+// It holds what the menu framework and the profile rely on: the back-key fallback, the
+// queue of stars won, the start of the menu music, and the end of currency flights when
+// it stops being the top screen. It shows no play or chest buttons.
 #pragma once
 
 #include <array>
@@ -16,9 +17,11 @@ class MainMenu : public MenuBase<MainMenu> {
   // Stars won in a mode, waiting for the star flight when the menu is next shown.
   static void AddStarsFromGameMode(GameMode mode, int count);
   static bool HaveStarsToAdd();
-  // Refreshes the play buttons (and, when asked, the chest buttons).
+  // Refreshes the play buttons (and, when asked, the chest buttons); the screen has none.
   void UpdatePlayMenu(bool updateChests);
   void OnEnter() override;
+  // Another screen goes on top, or the main menu is hidden: currency flights stop.
+  void OnLeave() override;
 
   static inline std::array<int, static_cast<int>(GameMode::Count)> starsToAdd{};
 

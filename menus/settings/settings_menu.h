@@ -1,5 +1,5 @@
-// The settings screen, opened by the side bar. This is the part the menu framework
-// needs; the switches themselves come with the settings screen.
+// The settings screen, opened by the side bar: a screen of the menu stack, and the
+// reading of the stored sound switch. It shows no switches of its own.
 #pragma once
 
 #include "core/menu/menu_base.h"

@@ -1,5 +1,5 @@
-// The event screen. This is the part the menu stack needs; the event run and its
-// reward track come with the event screen.
+// The event screen as the menu stack knows it: a screen it can show, hide and cache. It
+// holds no event run or reward track.
 #pragma once
 
 #include "core/menu/menu_base.h"

@@ -1,5 +1,5 @@
-// The event leaderboard popup. This is the part the menu stack needs; the entries come
-// with the leaderboard.
+// The event leaderboard popup as the menu stack knows it: a screen it can show, hide and
+// cache. It lists no entries.
 #pragma once
 
 #include "core/menu/menu_base.h"

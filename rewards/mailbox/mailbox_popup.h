@@ -1,5 +1,5 @@
-// The mailbox screen, opened by the side bar. This is the part the side bar needs; the
-// mail rows and claims come with the mailbox.
+// The mailbox screen, opened by the side bar: a screen of the menu stack whose closing
+// switches the side bar's mailbox dot off. It shows no mail rows.
 #pragma once
 
 #include "core/menu/menu_base.h"

@@ -1,5 +1,6 @@
 #include "rewards/shop/shop_menu.h"
 
+#include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
 #include "core/save/tank_prefs.h"
 
@@ -11,4 +12,7 @@ void ShopMenu::ScrollToSection(Section section) {
 
 void ShopMenu::Awake() { instance = this; }
 
-void ShopMenu::OnDisable() { TankPrefs::CheckAndCreateLongtermBackup(); }
+void ShopMenu::OnDisable() {
+  AnimatedCurrencyController::CancelAllAnimations();
+  TankPrefs::CheckAndCreateLongtermBackup();
+}

@@ -24,6 +24,7 @@ class ShopMenu : public MenuBase<ShopMenu> {
 
  protected:
   void Awake() override;
-  // Closing the shop refreshes the long-term backup when it is due.
+  // Closing the shop stops currency flights and refreshes the long-term backup when it
+  // is due.
   void OnDisable() override;
 };

@@ -1,4 +1,5 @@
-// The analytics manager; its events come with the online services. This is the start-up side; the rest comes with its own issue.
+// The analytics manager of the start scene: it marks analytics as started up. The events
+// themselves are recorded by TankAnalytics.
 #pragma once
 
 #include "core/startup/manager.h"

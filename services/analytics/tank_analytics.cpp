@@ -64,3 +64,5 @@ std::string TankAnalytics::EventToString(AttributionEvent e, std::optional<int> 
 void TankAnalytics::NewAttributionEvent(AttributionEvent e, std::optional<int> intArg, const std::string& strArg) {
   Record(EventToString(e, intArg, strArg));
 }
+
+void TankAnalytics::CloudRestoreLoaded() { Record("FirstTime", {{"Progress", "CloudLoaded"}}); }

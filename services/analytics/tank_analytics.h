@@ -1,6 +1,6 @@
-// The game's analytics events. The analytics services come with the online services;
-// until then each event is only recorded (name and parameters as texts), so tests and
-// the headless runner can see what would have been sent.
+// The game's analytics events. No analytics service is reached from this machine: each
+// event is recorded (name and parameters as texts), so tests and the headless runner can
+// see what would have been sent.
 #pragma once
 
 #include <optional>
@@ -37,6 +37,8 @@ class TankAnalytics {
   static void LeveledUpTank(const Tank& tank, int level);
   // The profile paid the daily bonus of this day (1 for the first), single or doubled.
   static void DailyReward(int day, int amount);
+  // A first-time player's profile was restored from the cloud copy.
+  static void CloudRestoreLoaded();
 
   // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
   // outside the enumeration.

@@ -1,112 +1,278 @@
+// One operation per route: each sends a fresh request, updates the client's caches and
+// flags from the reply, then calls its caller back.
 #include "services/backend/backend_manager.h"
 
-#include "core/helpers/utc.h"
-#include "core/types/shared_types.h"
+#include <algorithm>
+
+#include "core/player/player_data_manager.h"
+#include "core/startup/version_manager.h"
 #include "engine/core/log.h"
+#include "services/platform/platform_manager.h"
 
-int BackendManager::eventStatusRequests = 0;
+namespace {
 
-BackendManager::Transport& BackendManager::transport() {
-  static Transport t;
-  return t;
+constexpr int kMaxSentRating = 999;
+
+void LogFailure(const char* route, const BackendResponse& reply) {
+  engine::Log::Warning(engine::Str("Server: ", route, " failed (error ", static_cast<int>(reply.error), ")"));
 }
 
-void BackendManager::SetTransport(Transport t) { transport() = std::move(t); }
-
-BackendManager::CountryCodeTransport& BackendManager::countryCodeTransport() {
-  static CountryCodeTransport t;
-  return t;
+bool IsSilentKind(int mailType) {
+  return mailType == static_cast<int>(MailboxType::Silent) || mailType == static_cast<int>(MailboxType::ModifySaveData);
 }
 
-void BackendManager::SetCountryCodeTransport(CountryCodeTransport t) { countryCodeTransport() = std::move(t); }
+}  // namespace
 
-void BackendManager::Initialize() { instance = this; }
+// ---- Opponents ---------------------------------------------------------------------------
 
-bool BackendManager::IsAuthenticated() {
-  return transport().isAuthenticated && transport().isAuthenticated();
+void BackendManager::GetChallenge(int rating) {
+  PlayerDataManager::ArenaMatchData.reset();
+  IsRequestingChallenge = true;
+  auto request = std::make_shared<ChallengeRequest>();
+  request->rating = std::min(rating, kMaxSentRating);
+  Route<ChallengeRequest, ChallengeResponse>(request, [](const ChallengeResponse& reply) {
+    if (reply.error == BackendError::Ok) {
+      auto data = std::make_shared<ArenaMatchData>();
+      data->arenaPayload = reply.payload;
+      PlayerDataManager::ArenaMatchData = data;
+    } else {
+      LogFailure(ChallengeRequest::RequestRoute, reply);
+    }
+    IsRequestingChallenge = false;
+  });
 }
 
-void BackendManager::FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback) {
-  if (transport().fetchSaveGame) {
-    transport().fetchSaveGame(std::move(callback));
-    return;
-  }
-  FetchSaveGameResponse r;
-  r.error = BackendError::UnknownError;
-  if (callback) callback(r);
+void BackendManager::GetChallenges(int rating, int count) {
+  PlayerDataManager::ArenaMultiMatchData.reset();
+  IsRequestingChallenge = true;
+  auto request = std::make_shared<MultiChallengeRequest>();
+  request->rating = std::min(rating, kMaxSentRating);
+  request->count = count;
+  Route<MultiChallengeRequest, MultiChallengeResponse>(request, [](const MultiChallengeResponse& reply) {
+    if (reply.error == BackendError::Ok) {
+      auto data = std::make_shared<ArenaMultiMatchData>();
+      data->arenaPayload = reply.payload;
+      PlayerDataManager::ArenaMultiMatchData = data;
+    } else {
+      LogFailure(MultiChallengeRequest::RequestRoute, reply);
+    }
+    IsRequestingChallenge = false;
+  });
 }
 
-void BackendManager::SendSaveGame(const std::string& saveData,
-                                  std::function<void(const PostSaveGameResponse&)> callback) {
-  if (transport().sendSaveGame) {
-    transport().sendSaveGame(saveData, std::move(callback));
-    return;
-  }
-  PostSaveGameResponse r;
-  r.error = BackendError::UnknownError;
-  if (callback) callback(r);
+void BackendManager::GetEventOpponent() {
+  PlayerDataManager::ArenaMatchData.reset();
+  PlayerDataManager::ArenaMultiMatchData.reset();
+  IsRequestingChallenge = true;
+  EventRunCounts run = CurrentEventRun ? CurrentEventRun() : EventRunCounts{};
+  auto request = std::make_shared<EventOpponentRequest>();
+  request->winCount = run.wins;
+  request->lossCount = run.losses;
+  request->powerLevel = PlayerDataManager::GetPowerLevel();
+  Route<EventOpponentRequest, EventOpponentResponse>(request, [](const EventOpponentResponse& reply) {
+    if (reply.error != BackendError::Ok) {
+      LogFailure(EventOpponentRequest::RequestRoute, reply);
+    } else if (reply.payload.size() == 1) {
+      auto data = std::make_shared<ArenaMatchData>();
+      data->arenaPayload = reply.payload.front().UnStrip();
+      PlayerDataManager::ArenaMatchData = data;
+    } else if (reply.payload.size() > 1) {
+      auto data = std::make_shared<ArenaMultiMatchData>();
+      for (const ChallengeStripped& s : reply.payload) data->arenaPayload.push_back(s.UnStrip());
+      PlayerDataManager::ArenaMultiMatchData = data;
+    }
+    IsRequestingChallenge = false;
+  });
 }
 
-void BackendManager::FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool) {
-  ++eventStatusRequests;
-  if (callback) callback(BackendResponse{});
+// ---- Records posted after a match ---------------------------------------------------------
+
+void BackendManager::SendChallenge(Challenge& challenge, GameMode mode) {
+  challenge.rating = std::min(challenge.rating, kMaxSentRating);
+  auto request = std::make_shared<PostChallengeRequest>();
+  request->payload = challenge;
+  request->versusMode = mode == GameMode::Arena2v2 ? 2 : 1;
+  Route<PostChallengeRequest, PostChallengeResponse>(request, [](const PostChallengeResponse& reply) {
+    if (reply.error != BackendError::Ok) LogFailure(PostChallengeRequest::RequestRoute, reply);
+  });
 }
 
-void BackendManager::FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback) {
-  ++countryCodeRequests;
-  if (countryCodeTransport()) {
-    countryCodeTransport()(std::move(callback));
-    return;
-  }
-  FetchCountryCodeResponse r;
-  r.error = BackendError::UnknownError;
-  if (callback) callback(r);
+void BackendManager::PostEventMatchResult(MatchResult result, const ChallengeStripped& challenge,
+                                          std::function<void(const PostEventResultResponse&)> callback) {
+  auto request = std::make_shared<PostEventResultRequest>();
+  request->result = static_cast<int>(result);
+  request->challenge = challenge;
+  Route<PostEventResultRequest, PostEventResultResponse>(
+      request, [callback = std::move(callback)](const PostEventResultResponse& reply) {
+        if (reply.error == BackendError::Ok) {
+          activeRunFetched = true;
+          if (reply.lossCount > 2) IsEventRunActive = false;
+        }
+        if (callback) callback(reply);
+      });
 }
 
-BackendManager::MailTransport& BackendManager::mailTransport() {
-  static MailTransport t;
-  return t;
+// ---- Event --------------------------------------------------------------------------------
+
+void BackendManager::FetchEventData(EventTimeType eventTime, std::function<void(const FetchEventDataResponse&)> callback) {
+  if (eventData) return;
+  fetchingEventData = true;
+  auto request = std::make_shared<FetchEventDataRequest>();
+  request->timeType = static_cast<int>(eventTime);
+  request->clientVersion = VersionManager::CurrentVersionNumber;
+  Route<FetchEventDataRequest, FetchEventDataResponse>(
+      request, [callback = std::move(callback)](const FetchEventDataResponse& reply) {
+        if (reply.error == BackendError::InvalidRequest) eventData.reset();
+        else if (reply.error == BackendError::Ok) eventData = std::make_shared<ChallengeEvent>(reply.eventData);
+        fetchingEventData = false;
+        if (callback) callback(reply);
+      });
 }
 
-void BackendManager::SetMailTransport(MailTransport t) { mailTransport() = std::move(t); }
+void BackendManager::FetchActiveRun(std::function<void(const FetchActiveRunResponse&)> callback) {
+  if (fetchingActiveRun) return;
+  activeRunFetched = false;
+  fetchingActiveRun = true;
+  Route<FetchActiveRunRequest, FetchActiveRunResponse>(
+      std::make_shared<FetchActiveRunRequest>(), [callback = std::move(callback)](const FetchActiveRunResponse& reply) {
+        if (reply.error == BackendError::Ok) {
+          activeRunFetched = true;
+          IsEventRunActive = reply.lossCount < 3;
+          activeRun = std::make_shared<FetchActiveRunResponse>(reply);
+          OnActiveRun(reply);
+        }
+        fetchingActiveRun = false;
+        if (callback) callback(reply);
+      });
+}
 
-void BackendManager::FetchMailbox(bool fetchAll, std::function<void(const FetchMailboxResponse&)> callback) {
-  auto deliver = [callback](const FetchMailboxResponse& reply) {
-    fetchingMailbox = false;
-    lastMailboxReply = static_cast<double>(Utc::TimestampNow());
-    if (reply.error == BackendError::Ok) mailbox = reply.mailbox;
-    if (callback) callback(reply);
-  };
+void BackendManager::StartNewRun(std::function<void(const BackendResponse&)> callback) {
+  Route<StartEventRequest, BackendResponse>(std::make_shared<StartEventRequest>(),
+                                            [callback = std::move(callback)](const BackendResponse& reply) {
+                                              if (reply.error == BackendError::Ok) {
+                                                activeRunFetched = true;
+                                                IsEventRunActive = true;
+                                              }
+                                              if (callback) callback(reply);
+                                            });
+}
+
+void BackendManager::ClaimProgressRewards(std::function<void(const BackendResponse&)> callback) {
+  auto request = std::make_shared<ClaimEventRewardsRequest>();
+  request->isVip = true;
+  Route<ClaimEventRewardsRequest, ClaimEventRewardsResponse>(
+      request, [callback = std::move(callback)](const ClaimEventRewardsResponse& reply) {
+        if (reply.error == BackendError::Ok) MarkReplyMailbox(reply.mailbox, false);
+        if (callback) callback(reply);
+      });
+}
+
+// ---- Mailbox ------------------------------------------------------------------------------
+
+void BackendManager::MarkReplyMailbox(const std::vector<Mail>& replyMailbox, bool touchFetchTime) {
+  mailbox = replyMailbox;
+  mailboxCached = true;
+  if (touchFetchTime) mailboxFetchTime = DateTime::UtcNow();
+}
+
+void BackendManager::FetchMailbox(std::function<void(const FetchMailboxResponse&)> callback, bool fetchAll) {
+  ++mailboxFetchesInFlight;
   fetchingMailbox = true;
-  if (mailTransport().fetchMailbox) {
-    mailTransport().fetchMailbox(fetchAll, deliver);
-    return;
-  }
-  FetchMailboxResponse r;
-  r.error = BackendError::UnknownError;
-  deliver(r);
+  auto request = std::make_shared<FetchMailboxRequest>();
+  request->all = fetchAll;
+  Route<FetchMailboxRequest, FetchMailboxResponse>(
+      request, [callback = std::move(callback)](const FetchMailboxResponse& reply) {
+        if (reply.error == BackendError::Ok) MarkReplyMailbox(reply.mailbox, false);
+        mailboxFetchTime = DateTime::UtcNow();
+        mailboxFetchesInFlight = std::max(0, mailboxFetchesInFlight - 1);
+        fetchingMailbox = mailboxFetchesInFlight > 0;
+        if (callback) callback(reply);
+      });
 }
 
-void BackendManager::ClaimMailboxItem(const std::string& mailId,
-                                      std::function<void(const ClaimMailboxItemResponse&)> callback, bool silent) {
-  if (mailTransport().claim) {
-    mailTransport().claim(mailId, silent, std::move(callback));
-    return;
-  }
-  ClaimMailboxItemResponse r;
-  r.error = BackendError::UnknownError;
-  if (callback) callback(r);
+void BackendManager::ClaimMailboxItem(const std::string& id, std::function<void(const ClaimMailboxItemResponse&)> callback,
+                                      bool silent) {
+  auto request = std::make_shared<ClaimMailboxItemRequest>();
+  request->id = id;
+  request->silent = silent;
+  // The in-flight flag belongs to the fetches: a claim's reply leaves it alone.
+  Route<ClaimMailboxItemRequest, ClaimMailboxItemResponse>(
+      request, [callback = std::move(callback), silent](const ClaimMailboxItemResponse& reply) {
+        if (reply.error == BackendError::Ok && !silent) MarkReplyMailbox(reply.mailbox, true);
+        if (callback) callback(reply);
+      });
 }
 
 bool BackendManager::HasNewMail() {
-  if (lastMailboxReply < 0) return false;
-  for (const Mail& m : mailbox)
-    if (m.mailType != static_cast<int>(MailboxType::Silent) && m.mailType != static_cast<int>(MailboxType::ModifySaveData))
-      return true;
-  return false;
+  return mailboxCached && std::any_of(mailbox.begin(), mailbox.end(), [](const Mail& m) { return !IsSilentKind(m.mailType); });
 }
 
-bool BackendManager::IsTimeToFetchMail() {
-  if (lastMailboxReply < 0) return true;
-  return static_cast<double>(Utc::TimestampNow()) - lastMailboxReply > 60.0;
+// ---- Cloud copy and country ---------------------------------------------------------------
+
+void BackendManager::SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback) {
+  auto request = std::make_shared<PostSaveGameRequest>();
+  request->saveData = saveData;
+  Route<PostSaveGameRequest, PostSaveGameResponse>(request, std::move(callback));
+}
+
+void BackendManager::FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback) {
+  Route<FetchSaveGameRequest, FetchSaveGameResponse>(std::make_shared<FetchSaveGameRequest>(), std::move(callback));
+}
+
+void BackendManager::FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback) {
+  Route<FetchCountryCodeRequest, FetchCountryCodeResponse>(std::make_shared<FetchCountryCodeRequest>(),
+                                                           std::move(callback));
+}
+
+// ---- Platform connect ---------------------------------------------------------------------
+
+void BackendManager::ConnectWithPlayGamesServices() {
+  BackendManager* self = instance.Get();
+  if (!self || !self->isActiveAndEnabled()) return;
+  self->StartRoutine([]() -> engine::Routine {
+    while (!PlatformManager::IsSignedIn()) co_await engine::NextFrame{};
+    auto request = std::make_shared<ConnectWithGooglePlayGamesRequest>();
+    request->playerId = PlatformManager::localUserId;
+    Route<ConnectWithGooglePlayGamesRequest, ConnectWithGooglePlayGamesResponse>(
+        request, [](const ConnectWithGooglePlayGamesResponse& reply) {
+          if (reply.error != BackendError::Ok) {
+            LogFailure(ConnectWithGooglePlayGamesRequest::RequestRoute, reply);
+            OnConnectionError();
+            return;
+          }
+          TakeSession(reply);
+        });
+  }());
+}
+
+// ---- Fresh state --------------------------------------------------------------------------
+
+void BackendManager::ResetStatics() {
+  HasConnected = false;
+  serverTimeSynced = false;
+  syncServerTime = syncLocalTime = serverSimulatedTime = DateTime::MinValue();
+  serverTimeSyncRoutine = {};
+  eventStartTime = eventEndTime = DateTime::MinValue();
+  eventMinVersion = 0;
+  fetchingEventStatus = false;
+  mostRecentLeaderboard.reset();
+  leaderboardFetchTime = DateTime::MinValue();
+  fetchingLeaderboard = false;
+  IsRequestingChallenge = false;
+  IsEventRunActive = false;
+  activeRun.reset();
+  activeRunFetched = false;
+  fetchingActiveRun = false;
+  eventData.reset();
+  fetchingEventData = false;
+  mailbox.clear();
+  mailboxCached = false;
+  fetchingMailbox = false;
+  mailboxFetchesInFlight = 0;
+  mailboxFetchTime = DateTime::MinValue();
+  blogin = false;
+  loginInFlight = false;
+  loginsFinished = 0;
+  lastLoginError = BackendError::Ok;
+  cloudRetryDelay = 0;
 }

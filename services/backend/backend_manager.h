@@ -1,67 +1,255 @@
-// The game-server client. This is its save-game side and the routes the profile sends;
-// the transport, the session and the other routes come with the online services.
+// The game-server client: one manager on the start scene. It keeps the session (device
+// login, the token in an owner-only file of the data folder), sends every route through
+// one sender that calls its caller back exactly once, pings the server until it answers,
+// keeps a simulated server clock with the event's times, and offers one static
+// operation per route, which updates the client's caches before calling back.
 //
-// Until a transport is attached, a request gets no usable reply: its callback gets
-// UnknownError at once.
+//   BackendManager::FetchMailbox([](const FetchMailboxResponse& r) { ... }, false);
+//
+// Every request ends within requestTimeoutSeconds: a refused connection, a time-out, a
+// broken or oversized transfer or an unreadable body reads as UnknownError (the HTTP
+// status is not consulted, so a 500 with {"error":0} is a success). An operation that
+// declines to send (throttled, cached, already in flight) calls nothing back.
+//
+// The client includes no screen: what the screens and the battle do with its results
+// goes through the events and hooks below, which they subscribe to.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "core/helpers/date_time.h"
 #include "core/startup/manager.h"
+#include "core/types/shared_types.h"
+#include "engine/core/event.h"
+#include "engine/routine/routine.h"
+#include "services/backend/day_and_time.h"
 #include "services/messages/messages.h"
+#include "services/messages/wire_json.h"
+
+namespace engine {
+class WebRequest;
+}
 
 class BackendManager : public Manager<BackendManager> {
  public:
-  // Registers this component as the server client.
+  BackendManager();
+
+  // ---- Session and transport ----------------------------------------------------------
+
+  static constexpr const char* SessionTokenKey = "sessionTokenKey";  // the old preference, moved to the file
+  static constexpr const char* SessionTokenFile = "session_token.json";
+
+  std::string variables;      // the tuning asset's name, set on the scene object
+  std::string ServerAddress;  // base address ending in "/api/krv/", from Globals
+  std::optional<BackendSessionToken> _sessionToken;
+  engine::RoutineHandle pingServerRoutine;
+
+  // Registers the singleton, restarts the ping loop, restores the stored session and
+  // starts the device login (which waits for the save store).
   void Initialize();
+  // A session is held and its expiry, read in the exact invariant form, is later than
+  // the UTC time now.
   static bool IsAuthenticated();
+  // The server answered the last ping, or some request got an Ok reply since.
+  static inline bool HasConnected = false;
+  // Drops the session and its stored copy.
+  void EraseToken();
+  // What follows a successful login: a new user counts the cloud as fetched; a known
+  // user's cloud copy is fetched and compared, again after a growing pause while no
+  // usable copy arrives.
+  static void HandleIsNewUser(bool isNewUser);
 
-  void FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback);
-  void SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback);
-  void FetchEventStatus(std::function<void(const BackendResponse&)> callback, bool force);
-  // Route "fetchCountryCode": the session token only.
-  void FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback);
+  // Sends the request and calls the callback (may be empty) once with the reply read
+  // into response. An InvalidToken reply is not passed on: the client logs in again and
+  // resends (at most kMaxRelogins times); a failed new login is passed on as the failure.
+  template <class Request, class Response>
+  void SendRequest(std::shared_ptr<Request> request, std::shared_ptr<Response> response,
+                   std::function<void(const Response&)> callback);
+  // The JSON text of a request.
+  template <class Request>
+  static std::string ToJson(const Request& request) {
+    return wire::ToJson(request);
+  }
 
-  // ---- Mailbox ----
-  // Fetches the mailbox into `mailbox`; the reply also goes to the callback.
-  void FetchMailbox(bool fetchAll, std::function<void(const FetchMailboxResponse&)> callback);
-  void ClaimMailboxItem(const std::string& mailId, std::function<void(const ClaimMailboxItemResponse&)> callback,
-                        bool silent);
-  static inline std::vector<Mail> mailbox;
-  static inline bool fetchingMailbox = false;
-  // UTC seconds of the last mailbox reply (of any outcome); none before the first.
-  static inline double lastMailboxReply = -1;
-  // The fetched mailbox holds a mail a player reads (neither Silent nor ModifySaveData).
-  static bool HasNewMail();
-  // More than 60 s since the last mailbox reply (or none yet).
-  static bool IsTimeToFetchMail();
-  // Stand-in transport for the mailbox routes; none answers UnknownError.
-  struct MailTransport {
-    std::function<void(bool, std::function<void(const FetchMailboxResponse&)>)> fetchMailbox;
-    std::function<void(const std::string&, bool, std::function<void(const ClaimMailboxItemResponse&)>)> claim;
-  };
-  static void SetMailTransport(MailTransport transport);
+  static inline float requestTimeoutSeconds = 10;  // every request ends by then
+  static inline float pingTimeoutSeconds = 10;
+  static constexpr int kMaxRelogins = 3;
+  // How long a request waits for the new session after InvalidToken (real seconds).
+  static constexpr float kReloginWaitSeconds = 30;
+  // Requests sent and not yet called back.
+  static int RequestsInFlight() { return requestsInFlight; }
 
-  // Start of the current event (UTC); the minimum date while no event is known.
+  // ---- Server time and fetch rules -------------------------------------------------------
+
+  static inline const DayAndTime MaintenanceStart{DayOfWeek::Tuesday, 23, 59};
+  static inline const DayAndTime MaintenanceEnd{DayOfWeek::Thursday, 0, 0};
+  static constexpr float SyncOffsetThresholdSeconds = 1.0f;
+
+  static inline bool serverTimeSynced = false;
+  static inline DateTime syncServerTime = DateTime::MinValue();
+  static inline DateTime syncLocalTime = DateTime::MinValue();
+  static inline DateTime serverSimulatedTime = DateTime::MinValue();
+  static inline engine::RoutineHandle serverTimeSyncRoutine;
   static inline DateTime eventStartTime = DateTime::MinValue();
+  static inline DateTime eventEndTime = DateTime::MinValue();
+  static inline int eventMinVersion = 0;
+  static inline bool fetchingEventStatus = false;
+  static inline std::shared_ptr<FetchLeaderboardResponse> mostRecentLeaderboard;
+  static inline DateTime leaderboardFetchTime = DateTime::MinValue();
+  static inline bool fetchingLeaderboard = false;
 
-  // Stand-in transport for the routes above (tests and the local server stand-in).
-  struct Transport {
-    std::function<bool()> isAuthenticated;
-    std::function<void(std::function<void(const FetchSaveGameResponse&)>)> fetchSaveGame;
-    std::function<void(const std::string&, std::function<void(const PostSaveGameResponse&)>)> sendSaveGame;
+  // Unless forced: nothing while a status request is in flight or within 10 s of the
+  // last good one. A good reply sets the clock and the event's times.
+  static void FetchEventStatus(std::function<void(const EventStatusResponse&)> callback, bool forced);
+  static TimeSpan TimeSinceSync();
+  static DateTime ServerTimeApproximate();
+  // The event runs on the simulated clock: start included, end excluded.
+  static bool IsEventActive();
+  // No synced clock, or the device's or the server's UTC time within Tuesday 23:59 to
+  // Thursday 00:00 (both minutes whole).
+  static bool IsServerUnderMaintenance();
+  // Nothing within 15 s of the last reply, while one is in flight or under maintenance.
+  static void FetchLeaderboards(std::function<void(const FetchLeaderboardResponse&)> callback);
+  static bool HaveLeaderboardData();
+  static bool IsTimeToFetchLeaderboard();  // more than 60 s from the last reply, either way
+  static bool IsTimeToFetchMail();         // more than 60 s from the last mailbox reply, either way
+
+  // ---- Routes ---------------------------------------------------------------------------
+
+  static inline bool IsRequestingChallenge = false;
+  static inline bool IsEventRunActive = false;
+  static inline std::shared_ptr<FetchActiveRunResponse> activeRun;
+  static inline bool activeRunFetched = false;
+  static inline bool fetchingActiveRun = false;
+  static inline std::shared_ptr<ChallengeEvent> eventData;
+  static inline bool fetchingEventData = false;
+  // The cached mailbox; the profile rewrites it after its silent claims.
+  static inline std::vector<Mail> mailbox;
+  static inline bool mailboxCached = false;  // a mailbox reply (or claim) has filled it
+  static inline bool fetchingMailbox = false;
+  static inline int mailboxFetchesInFlight = 0;
+  static inline DateTime mailboxFetchTime = DateTime::MinValue();
+  static inline bool blogin = false;  // nothing sets it
+
+  static void GetChallenge(int rating);
+  static void GetChallenges(int rating, int count);
+  static void GetEventOpponent();
+  static void SendChallenge(Challenge& challenge, GameMode mode);
+  static void PostEventMatchResult(MatchResult result, const ChallengeStripped& challenge,
+                                   std::function<void(const PostEventResultResponse&)> callback);
+  static void FetchEventData(EventTimeType eventTime, std::function<void(const FetchEventDataResponse&)> callback);
+  static void FetchActiveRun(std::function<void(const FetchActiveRunResponse&)> callback);
+  static void StartNewRun(std::function<void(const BackendResponse&)> callback);
+  static void ClaimProgressRewards(std::function<void(const BackendResponse&)> callback);
+  static void FetchMailbox(std::function<void(const FetchMailboxResponse&)> callback, bool fetchAll);
+  static void ClaimMailboxItem(const std::string& id, std::function<void(const ClaimMailboxItemResponse&)> callback,
+                               bool silent);
+  static void SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback);
+  static void FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback);
+  static void FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback);
+  static void ConnectWithPlayGamesServices();
+
+  static bool HasNewMail();  // a cached mail of a kind other than -1 and 4
+
+  // ---- What the screens and the battle subscribe to ---------------------------------------
+
+  // The cloud copy differs from a profile whose local load failed: the cloud backup
+  // popup shows the copy's save time and runs one of the two choices. With nobody
+  // subscribed the local profile is kept.
+  struct CloudRestoreChoice {
+    DateTime cloudSaveTime;
+    engine::Action keepLocal;
+    engine::Action useCloud;  // run after the popup has put the cloud copy in place
   };
-  static void SetTransport(Transport transport);
-  // The country-code route's stand-in; none answers UnknownError.
-  using CountryCodeTransport = std::function<void(std::function<void(const FetchCountryCodeResponse&)>)>;
-  static void SetCountryCodeTransport(CountryCodeTransport transport);
-  static int eventStatusRequests;
-  static inline int countryCodeRequests = 0;
+  static inline engine::Event<void(const CloudRestoreChoice&)> OnCloudRestoreChoice;
+  // After the choice: the battle goes on (kept) or, when one runs, stops and reloads into
+  // the main menu; without a battle the menus refresh the top bar and the play hub.
+  static inline engine::Event<void()> OnLocalProfileKept;
+  static inline engine::Event<void(bool battleWasRunning)> OnCloudProfileRestored;
+  // Whether a battle is running (the battle installs it); none reads as false.
+  static inline std::function<bool()> BattleRunning;
+  // The event screen's run state (wins, losses) for the opponent request; none is 0, 0.
+  struct EventRunCounts {
+    int wins = 0;
+    int losses = 0;
+  };
+  static inline std::function<EventRunCounts()> CurrentEventRun;
+  // A good "fetchActiveRun" reply: the event screen copies the run from it.
+  static inline engine::Event<void(const FetchActiveRunResponse&)> OnActiveRun;
+  // The platform connect failed: the connection-error popup shows.
+  static inline engine::Event<void()> OnConnectionError;
+
+  // Forgets every static of the client (a fresh game state).
+  static void ResetStatics();
 
  private:
-  static Transport& transport();
-  static CountryCodeTransport& countryCodeTransport();
-  static MailTransport& mailTransport();
+  struct PendingRequest {
+    std::string route;
+    std::function<std::string(const BackendSessionToken&)> body;
+    std::function<wire::ReadResult(std::string_view)> read;
+    std::shared_ptr<BackendResponse> response;
+    std::function<void()> deliver;
+    int relogins = 0;
+    bool isLogin = false;  // an InvalidToken answer to a login is a plain failure
+  };
+
+  void Send(std::shared_ptr<PendingRequest> pending);
+  // Reads the reply and calls back; true when it said InvalidToken and the request waits
+  // for a new session instead.
+  bool HandleReply(PendingRequest& pending, const engine::WebRequest& web);
+  static engine::Routine ReplyRoutine(std::shared_ptr<PendingRequest> pending, std::shared_ptr<engine::WebRequest> web);
+  static engine::Routine PingRoutine();
+  static engine::Routine LoginRoutine();
+  static engine::Routine ServerTimeSyncRoutine();
+  static engine::Routine RetryCloudCheck(bool isNewUser, float delaySeconds);
+  static void TakeSession(const SessionReply& reply);
+  void StoreToken(const BackendSessionToken& token);
+  void RestoreToken();
+  void WarnOfPlainHttp() const;
+  // Sends through the instance; without one the callback gets UnknownError at once.
+  template <class Request, class Response>
+  static void Route(std::shared_ptr<Request> request, std::function<void(const Response&)> callback);
+  static void MarkReplyMailbox(const std::vector<Mail>& replyMailbox, bool touchFetchTime);
+
+  static inline int requestsInFlight = 0;
+  static inline bool loginInFlight = false;
+  static inline uint64_t loginsFinished = 0;
+  static inline BackendError lastLoginError = BackendError::Ok;
+  static inline float cloudRetryDelay = 0;
 };
+
+template <class Request, class Response>
+void BackendManager::SendRequest(std::shared_ptr<Request> request, std::shared_ptr<Response> response,
+                                 std::function<void(const Response&)> callback) {
+  auto pending = std::make_shared<PendingRequest>();
+  pending->route = request->Route();
+  pending->body = [request](const BackendSessionToken& token) {
+    request->token = token;
+    return wire::ToJson(*request);
+  };
+  pending->read = [response](std::string_view text) { return wire::Merge(text, *response); };
+  pending->response = response;
+  pending->isLogin = std::is_base_of_v<SessionReply, Response>;
+  pending->deliver = [response, callback = std::move(callback)] {
+    if (callback) callback(*response);
+  };
+  Send(std::move(pending));
+}
+
+template <class Request, class Response>
+void BackendManager::Route(std::shared_ptr<Request> request, std::function<void(const Response&)> callback) {
+  auto response = std::make_shared<Response>();
+  if (BackendManager* self = instance.Get()) {
+    self->SendRequest(std::move(request), std::move(response), std::move(callback));
+    return;
+  }
+  response->error = BackendError::UnknownError;
+  response->message = "the server client is not running";
+  if (callback) callback(*response);
+}

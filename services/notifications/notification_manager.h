@@ -1,4 +1,5 @@
-// The local-notification facade. This is the start-up side; the rest comes with its own issue.
+// The local-notification facade: it starts up with the managers and counts requests to
+// remove notifications; this platform schedules none.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// The platform game-services manager. This is the start-up side and the two reports the
-// profile makes; sign-in and the real reports come with the online services. Until then
-// the reports are only recorded, so tests can see what was reported.
+// The platform game-services manager: the start-up side and the two reports the profile
+// makes. It stands in for platform game services this machine does not have: it signs
+// in to nothing and records each report, so tests can see what was reported.
 #pragma once
 
 #include <functional>
@@ -23,8 +23,8 @@ class PlatformManager : public Manager<PlatformManager> {
   // Reports a score to the platform leaderboard with that id text.
   static void ReportHighscore(int score, const std::string& id) { reportedHighscores.emplace_back(score, id); }
 
-  // Signed-in state of the platform's game services and their own screens; until the
-  // online services come these are stand-ins that record what was asked.
+  // Signed-in state of the platform's game services and their own screens: stand-ins
+  // that record what was asked.
   static bool IsSignedIn() { return signedIn; }
   static void ShowAchievementsUI() { ++achievementsScreensShown; }
   static void ShowLeaderboardsUI() { ++leaderboardsScreensShown; }
@@ -34,6 +34,11 @@ class PlatformManager : public Manager<PlatformManager> {
     if (onFailure) onFailure();  // no platform services on this device: the attempt fails at once
   }
   static inline bool signedIn = false;
+  // The signed-in platform user's id ("" while none is signed in).
+  static inline std::string localUserId;
+  // A reconnect is under way; the server client clears it after the cloud check that
+  // follows a login.
+  static inline bool ReconnectingWithGooglePlay = false;
   static inline int achievementsScreensShown = 0;
   static inline int leaderboardsScreensShown = 0;
   static inline int reconnectAttempts = 0;

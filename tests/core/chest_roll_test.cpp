@@ -212,6 +212,7 @@ struct BadPool {
   const char* patch;
   const char* path;
 };
+void PrintTo(const BadPool& c, std::ostream* os) { *os << c.name; }
 
 class ChestCatalogueCheck : public testing::TestWithParam<BadPool> {};
 

@@ -1,4 +1,4 @@
-// The cloud copy against a fake server client.
+// The cloud copy against the fake game server.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "services/backend/backend_manager.h"
+#include "core/startup/globals.h"
+#include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
 #include "tests/support/logged_errors.h"
 
@@ -15,27 +17,26 @@ using testing_support::TestGame;
 
 namespace {
 
-struct FakeServer {
-  bool authenticated = true;
-  std::optional<FetchSaveGameResponse> fetchReply;
+// The cloud routes of the fake game server, with what was posted.
+struct CloudServer {
+  testing_support::FakeGameServer http;
+  std::optional<std::pair<BackendError, std::string>> fetchReply;
   std::vector<std::string> posted;
   BackendError postError = BackendError::Ok;
   int fetches = 0;
 
   void Attach() {
-    BackendManager::SetTransport({
-        [this] { return authenticated; },
-        [this](std::function<void(const FetchSaveGameResponse&)> cb) {
-          ++fetches;
-          if (fetchReply) cb(*fetchReply);
-        },
-        [this](const std::string& data, std::function<void(const PostSaveGameResponse&)> cb) {
-          posted.push_back(data);
-          PostSaveGameResponse r;
-          r.error = postError;
-          cb(r);
-        },
+    http.On("fetchSaveGame", [this](const nlohmann::json&) {
+      ++fetches;
+      if (!fetchReply) return testing_support::FakeReply::Json({{"error", 1}});
+      return testing_support::FakeReply::Json(
+          {{"error", static_cast<int>(fetchReply->first)}, {"saveData", fetchReply->second}});
     });
+    http.On("postSaveGame", [this](const nlohmann::json& body) {
+      posted.push_back(body.value("saveData", ""));
+      return testing_support::FakeReply::Json({{"error", static_cast<int>(postError)}});
+    });
+    http.Attach();
   }
 };
 
@@ -57,43 +58,50 @@ class CloudCopyTest : public ::testing::Test {
     });
     engine::Log::SetStderr(false);
     server.Attach();
+    TankPrefs::Initialize();
     backend = engine::GameObject::Create("server")->AddComponent<BackendManager>();
     backend->Initialize();
-    TankPrefs::Initialize();
+    Settle();  // the device login finds no handler and fails: the test hands out sessions
+    SignIn();
   }
   void TearDown() override {
-    BackendManager::SetTransport({});
     TankPrefs::SetCatalogueSource(nullptr);
+    Globals::SetServerHost("");
     engine::Log::SetStderr(true);
   }
-  void Reply(BackendError error, const std::string& saveData = "") {
-    FetchSaveGameResponse r;
-    r.error = error;
-    r.saveData = saveData;
-    server.fetchReply = r;
-  }
+  // A session as a login would leave it.
+  void SignIn() { backend->_sessionToken = BackendSessionToken{1, "cloud-test-session", "1/1/2100 12:00:00 AM"}; }
+  void Reply(BackendError error, const std::string& saveData = "") { server.fetchReply = {error, saveData}; }
+  // Lets every request get its reply.
+  void Settle() { testing_support::PumpReplies(game, server.http); }
   std::optional<bool> Fetch() {
     std::optional<bool> usable;
     TankPrefs::GetCloudSave([&](bool u) { usable = u; });
-    game.RunFrames(2);
+    testing_support::Pump(game, server.http, [&] { return usable.has_value(); }, 5);
+    Settle();
     return usable;
   }
+  // What was posted once every reply is in.
+  const std::vector<std::string>& Posted() {
+    Settle();
+    return server.posted;
+  }
   TestGame game;
-  FakeServer server;
-  BackendManager* backend = nullptr;
+  CloudServer server;
+  engine::Handle<BackendManager> backend;
 };
 
 TEST_F(CloudCopyTest, FetchWaitsForTheLoginThenCompares) {
-  server.authenticated = false;
+  backend->_sessionToken.reset();
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":5,"lastSaved":"01/02/2026 10:00:00","coins":900})"));
   TankPrefs::SetInt("tank0Cards", 5);
   std::optional<bool> usable;
   TankPrefs::GetCloudSave([&](bool u) { usable = u; });
   game.RunFrames(5);
+  Settle();
   EXPECT_EQ(server.fetches, 0);
-  server.authenticated = true;
-  game.RunFrames(2);
-  ASSERT_TRUE(usable.has_value());
+  SignIn();
+  ASSERT_TRUE(testing_support::Pump(game, server.http, [&] { return usable.has_value(); }, 5));
   EXPECT_TRUE(*usable);
   EXPECT_TRUE(TankPrefs::HasCloudBeenFetched);
   EXPECT_TRUE(TankPrefs::CloudSyncComplete) << "equal cards, levels and scores agree, whatever the coins";
@@ -136,7 +144,7 @@ TEST_F(CloudCopyTest, NoCopyOnTheServerLetsTheNextSendGo) {
   EXPECT_EQ(Fetch(), false);
   EXPECT_TRUE(TankPrefs::IsSafeToSendCloud());
   TankPrefs::SaveAndSendToCloud(false);
-  ASSERT_EQ(server.posted.size(), 1u);
+  ASSERT_EQ(Posted().size(), 1u);
   EXPECT_EQ(TankPrefs::GetInt("localEncrypted"), 1) << "the profile itself holds the key after the first send";
   ProfileDictionary sent;
   ASSERT_TRUE(SaveFormat::ReadCloudPayload(server.posted[0], sent));
@@ -148,7 +156,7 @@ TEST_F(CloudCopyTest, OtherErrorsChangeNothing) {
   EXPECT_EQ(Fetch(), false);
   EXPECT_FALSE(TankPrefs::HasCloudBeenFetched);
   TankPrefs::SaveAndSendToCloud(false);
-  EXPECT_TRUE(server.posted.empty());
+  EXPECT_TRUE(Posted().empty());
 }
 
 TEST_F(CloudCopyTest, AFailedPostStopsUnforcedSends) {
@@ -156,22 +164,23 @@ TEST_F(CloudCopyTest, AFailedPostStopsUnforcedSends) {
   Fetch();
   server.postError = BackendError::UnknownError;
   TankPrefs::SaveAndSendToCloud(false);
+  Settle();
   EXPECT_FALSE(TankPrefs::CloudSyncComplete);
   TankPrefs::SaveAndSendToCloud(false);
-  EXPECT_EQ(server.posted.size(), 1u);
+  EXPECT_EQ(Posted().size(), 1u);
 }
 
 TEST_F(CloudCopyTest, AForcedSendWaitsForTheFirstComparison) {
   // A fresh install must not overwrite a richer cloud copy before the two were compared.
   TankPrefs::SaveAndSendToCloud(true);
-  EXPECT_TRUE(server.posted.empty());
+  EXPECT_TRUE(Posted().empty());
   EXPECT_TRUE(TankPrefs::cloudSendPending);
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":9,"lastSaved":"01/02/2026 10:00:00"})"));
   EXPECT_EQ(Fetch(), true);
-  EXPECT_TRUE(server.posted.empty()) << "the cloud copy is richer: the player decides first";
+  EXPECT_TRUE(Posted().empty()) << "the cloud copy is richer: the player decides first";
   TankPrefs::CloudSyncComplete = true;  // the backup popup closed with the player's choice
   TankPrefs::SaveAndSendToCloud(false);
-  EXPECT_EQ(server.posted.size(), 1u);
+  EXPECT_EQ(Posted().size(), 1u);
   EXPECT_FALSE(TankPrefs::cloudSendPending);
 }
 
@@ -179,9 +188,9 @@ TEST_F(CloudCopyTest, AForcedSendAfterAnEqualComparisonGoesOut) {
   TankPrefs::SaveAndSendToCloud(true);
   Reply(BackendError::Ok, Payload(R"({"lastSaved":"01/02/2026 10:00:00"})"));
   Fetch();
-  EXPECT_EQ(server.posted.size(), 1u);
+  EXPECT_EQ(Posted().size(), 1u);
   TankPrefs::SaveAndSendToCloud(true);
-  EXPECT_EQ(server.posted.size(), 2u);
+  EXPECT_EQ(Posted().size(), 2u);
 }
 
 TEST_F(CloudCopyTest, AdoptingTheCloudCopyRemovesTheSendMarker) {

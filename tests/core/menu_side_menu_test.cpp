@@ -13,6 +13,8 @@
 #include "rewards/mailbox/mailbox_popup.h"
 #include "services/backend/backend_manager.h"
 #include "services/platform/platform_manager.h"
+#include "core/startup/globals.h"
+#include "tests/support/fake_game_server.h"
 
 using namespace menu_test;
 
@@ -23,31 +25,33 @@ class SideMenuTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     BackendManager::mailbox.clear();
-    BackendManager::lastMailboxReply = -1;
-    BackendManager::SetMailTransport({[this](bool, std::function<void(const FetchMailboxResponse&)> reply) {
-                                        ++fetches;
-                                        FetchMailboxResponse r;
-                                        r.error = BackendError::Ok;
-                                        r.mailbox = served;
-                                        reply(r);
-                                      },
-                                      nullptr});
+    BackendManager::mailboxCached = false;
+    BackendManager::mailboxFetchTime = DateTime::MinValue();
+    server.On("fetchMailbox", [this](const nlohmann::json&) {
+      nlohmann::json mails = nlohmann::json::array();
+      for (const Mail& m : served) mails.push_back(nlohmann::json::parse(wire::ToJson(m)));
+      return testing_support::FakeReply::Json({{"error", 0}, {"mailbox", mails}});
+    });
+    server.Attach();
     BackendManager::instance = engine::GameObject::Create("Backend")->AddComponent<BackendManager>();
     ReShowSideBar();
   }
   void TearDown() override {
-    BackendManager::SetMailTransport({});
+    Globals::SetServerHost("");
     BackendManager::instance.Reset();
     engine::Network::SetReachable(true);
     PlatformManager::signedIn = false;
     MenuTest::TearDown();
   }
   SideMenu& Side() { return *MenuController::GetMenu<SideMenu>(); }
+  // Shows the side bar again and lets its mailbox request, if any, get its reply.
   void ReShowSideBar() {
     MenuController::instance->sideMenu->SetActive(false);
     MenuController::instance->sideMenu->SetActive(true);
+    testing_support::PumpReplies(game, server);
   }
-  int fetches = 0;
+  int Fetches() const { return server.Count("fetchMailbox"); }
+  testing_support::FakeGameServer server;
   std::vector<Mail> served;
 };
 
@@ -61,17 +65,17 @@ Mail MailOf(MailboxType type) {
 }  // namespace
 
 TEST_F(SideMenuTest, MailboxDotFetchesOncePerMinuteAndFollowsTheCache) {
-  ASSERT_EQ(fetches, 1) << "the first showing fetches: no mailbox reply yet";
+  ASSERT_EQ(Fetches(), 1) << "the first showing fetches: no mailbox reply yet";
   EXPECT_FALSE(Side().mailboxAlert->activeSelf());
 
   served = {MailOf(MailboxType::Silent)};
   game.RunSeconds(61);
   ReShowSideBar();
-  EXPECT_EQ(fetches, 2);
+  EXPECT_EQ(Fetches(), 2);
   EXPECT_TRUE(Side().mailboxAlert->activeSelf()) << "after a fetch the dot shows any mail";
 
   ReShowSideBar();
-  EXPECT_EQ(fetches, 2) << "within 60 s of a reply no request is sent";
+  EXPECT_EQ(Fetches(), 2) << "within 60 s of a reply no request is sent";
   EXPECT_FALSE(Side().mailboxAlert->activeSelf()) << "a silent mail is no new mail";
 
   MenuController::ShowMenu<MailboxPopup>();

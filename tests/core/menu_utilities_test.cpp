@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <cmath>
 #include <thread>
 
 #include "core/currency/animated_currency_controller.h"
@@ -11,8 +12,10 @@
 #include "engine/core/time.h"
 #include "engine/render/image.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "tests/core/catalogue_test_support.h"
+#include "tests/support/logged_errors.h"
 
 using namespace menu_test;
 
@@ -79,8 +82,14 @@ TEST_F(MenuUtilitiesTest, TopBarCountsCoinsGemsAndWholeChestBars) {
   EXPECT_TRUE(c.topTotalChestsContainer->activeSelf());
   EXPECT_EQ(c.topTotalChestsText->currentCount, 3);
 
+  // Two full-to-the-limit bars count their whole bars, and the sum does not overflow.
   PlayerDataManager::SetChestProgress(ChestProgressionType::Pvp, INT_MAX);
-  EXPECT_GE(MenuController::ReadyChestCount(), 0) << "a huge bar never overflows the count";
+  PlayerDataManager::SetChestProgress(ChestProgressionType::Adventure, INT_MAX);
+  double whole = 0;
+  for (ChestProgressionType t : {ChestProgressionType::Pvp, ChestProgressionType::Adventure})
+    whole += std::floor(static_cast<double>(INT_MAX) / Variables::instance().GetChestPointsNeeded(t));
+  ASSERT_GT(whole, 0);
+  EXPECT_NEAR(MenuController::ReadyChestCount(), whole, whole * 1e-6 + 1) << "a huge bar never overflows the count";
 }
 
 TEST_F(MenuUtilitiesTest, AnUnknownChestBarCountsNoChests) {
@@ -106,17 +115,35 @@ TEST_F(MenuUtilitiesTest, CountryFlagsFallBackToTheUnknownFlag) {
   FlagData& data = MenuController::instance->flagData;
   auto first = std::make_shared<engine::Sprite>();
   first->name = "first";
-  data.flags = {{"AD", first}, {"AE", nullptr}};
+  data.flags = {{"AF", first}, {"AX", nullptr}};
   engine::UiImage* image = NewImage(true);
   struct Case {
     const char* code;
     bool known;
   };
-  for (const Case& k : {Case{"AD", true}, Case{"", false}, Case{"XX", false}, Case{"ad", false},
-                        Case{"AE", false}, Case{"ZW", false}}) {
+  for (const Case& k : {Case{"AF", true}, Case{"", false}, Case{"XX", false}, Case{"af", false},
+                        Case{"AX", false}, Case{"AD", false}, Case{"ZW", false}}) {
     MenuController::SetCountryFlag(k.code, image);
     EXPECT_EQ(image->sprite(), k.known ? first : data.unknownFlag) << "code '" << k.code << "'";
   }
+}
+
+TEST(FlagTable, TheFlagsFollowTheCountryCodeOrder) {
+  // Entry i of the table is the flag of CountryCode i: a table in another order (here
+  // by code, AD before AX) is a problem of the file that holds it.
+  testing_support::TempDir dir;
+  dir.Write("ui/flag_order.json", R"({"root": {"name": "Flags", "components": [{"type": "Canvas"},
+    {"type": "MenuController", "flagData": {"unknownFlag": "menu_flag_unknown", "flags": [
+      {"name": "AF", "sprite": "menu_flag_unknown"}, {"name": "AD", "sprite": "menu_flag_unknown"}]}}]}})");
+  testing_support::TestGame game({.contentOverlay = dir.path()});
+  testing_support::ExpectLoggedError("ui/flag_order.json:/root/components/1/flagData");
+  std::vector<engine::ContentProblem> problems;
+  engine::Log::SetStderr(false);
+  EXPECT_EQ(engine::UiScreens::Load("flag_order", nullptr, &problems), nullptr);
+  engine::Log::SetStderr(true);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].message, "flags/1: expected the flag of 'AX' here (the flags follow the CountryCode order), "
+                                 "found 'AD'");
 }
 
 TEST_F(MenuUtilitiesTest, ProfilePictureDownloadsByEscapedIdAndKeepsThePictureOnFailure) {

@@ -3,8 +3,10 @@
 #include <climits>
 
 #include "core/helpers/utc.h"
+#include "core/startup/globals.h"
 #include "services/platform/tank_leaderboard.h"
 #include "tests/core/player_test_support.h"
+#include "tests/support/fake_game_server.h"
 
 using PDM = PlayerDataManager;
 
@@ -25,13 +27,26 @@ class ProgressTest : public PlayerProfileTest {
     r.winTrophies = win;
     return r;
   }
+  void TearDown() override {
+    Globals::SetServerHost("");
+    PlayerProfileTest::TearDown();
+  }
+  // The server client, talking to the fake server.
   BackendManager& Server() {
     if (!backend) {
+      server.Attach();
       backend = engine::GameObject::Create("server")->AddComponent<BackendManager>();
       backend->Initialize();
+      testing_support::PumpReplies(game, server);
     }
     return *backend;
   }
+  // Country-code requests the server has received once every reply is in.
+  int CountryRequests() {
+    testing_support::PumpReplies(game, server);
+    return server.Count("fetchCountryCode");
+  }
+  testing_support::FakeGameServer server;
   engine::Handle<BackendManager> backend;
 };
 
@@ -210,16 +225,15 @@ TEST_F(ProgressTest, ABestScoreIsKeptUnderItsLeaderboardIdAndAlwaysReported) {
 TEST_F(ProgressTest, EveryTwentiethPvpMatchForcesACountryCodeRequest) {
   Server();
   PDM::SetCountryCode("FR");
-  int before = BackendManager::countryCodeRequests;
   for (int n = 1; n <= 19; ++n) PDM::PvpGamePlayed();
-  EXPECT_EQ(BackendManager::countryCodeRequests, before) << "the 19th match sends nothing";
+  EXPECT_EQ(CountryRequests(), 0) << "the 19th match sends nothing";
   PDM::PvpGamePlayed();
-  EXPECT_EQ(BackendManager::countryCodeRequests, before + 1) << "the 20th does, although a code is stored";
+  EXPECT_EQ(CountryRequests(), 1) << "the 20th does, although a code is stored";
   for (int n = 21; n <= 40; ++n) PDM::PvpGamePlayed();
-  EXPECT_EQ(BackendManager::countryCodeRequests, before + 2);
+  EXPECT_EQ(CountryRequests(), 2);
   EXPECT_EQ(PDM::GetPvpGamesPlayedCount(), 40);
   PDM::FetchCountryCode(false);
-  EXPECT_EQ(BackendManager::countryCodeRequests, before + 2) << "an unforced fetch with a code stored asks nothing";
+  EXPECT_EQ(CountryRequests(), 2) << "an unforced fetch with a code stored asks nothing";
 }
 
 struct CountryReply {
@@ -242,13 +256,11 @@ TEST_F(ProgressTest, OnlyAnErrorFreeReplyWithAKnownCodeIsStored) {
   for (const auto& c : cases) {
     PDM::SetCountryCode("DE");
     TankPrefs::SavingEOF = false;
-    BackendManager::SetCountryCodeTransport([&](std::function<void(const FetchCountryCodeResponse&)> cb) {
-      FetchCountryCodeResponse r;
-      r.error = c.error;
-      r.countryCode = c.code;
-      cb(r);
+    server.On("fetchCountryCode", [&c](const nlohmann::json&) {
+      return testing_support::FakeReply::Json({{"error", static_cast<int>(c.error)}, {"countryCode", c.code}});
     });
     PDM::FetchCountryCode(true);
+    CountryRequests();
     EXPECT_EQ(PDM::GetCountryCode(), c.stored) << c.code;
     EXPECT_EQ(TankPrefs::SavingEOF, c.deferredSave) << c.code;
   }
@@ -258,9 +270,8 @@ TEST_F(ProgressTest, AStoredCodeOutsideTheListReadsAsNoneAndIsAskedForAgain) {
   Server();
   TankPrefs::SetString("countryCode", "Atlantis");
   EXPECT_EQ(PDM::GetCountryCode(), "");
-  int before = BackendManager::countryCodeRequests;
   PDM::FetchCountryCode(false);
-  EXPECT_EQ(BackendManager::countryCodeRequests, before + 1);
+  EXPECT_EQ(CountryRequests(), 1);
 }
 
 TEST_F(ProgressTest, PowerLevelIsTheBestTankWithItsBestBooster) {

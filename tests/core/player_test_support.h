@@ -37,7 +37,6 @@ class PlayerProfileTest : public ::testing::Test {
     writesAtStart = game.faults().writes();
   }
   void TearDown() override {
-    BackendManager::SetCountryCodeTransport(nullptr);
     Variables::SetInstance(nullptr);
     engine::Log::SetStderr(true);
   }

@@ -12,6 +12,8 @@
 #include "engine/storage/preferences.h"
 #include "services/analytics/tank_analytics.h"
 #include "services/backend/backend_manager.h"
+#include "core/startup/globals.h"
+#include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
 
 using testing_support::TestGame;
@@ -26,14 +28,28 @@ class ProfileStartupTest : public ::testing::Test {
     TankAnalytics::recorded.clear();
   }
   void TearDown() override {
-    BackendManager::SetMailTransport({});
+    Globals::SetServerHost("");
     engine::Log::SetStderr(true);
   }
-  // One start of the game, run until the profile's routine has finished.
+  // One start of the game against the fake server, run until the profile's routine has
+  // finished.
   void Start() {
     app::StartGame(game.engine());
-    ASSERT_TRUE(game.RunUntil([] { return PlayerDataManager::IsInitialized; }, 30));
+    server.Attach();
+    ASSERT_TRUE(testing_support::Pump(game, server, [] { return PlayerDataManager::IsInitialized; }));
     game.RunFrames(3);
+  }
+  void PumpSeconds(double seconds) { testing_support::PumpSeconds(game, server, seconds); }
+  // The claims the server was asked for, by mail id, all silent.
+  std::vector<std::string> SilentClaims() {
+    testing_support::PumpReplies(game, server);
+    std::vector<std::string> ids;
+    for (const std::string& body : server.RawBodies("claimMailboxItem")) {
+      nlohmann::json j = nlohmann::json::parse(body);
+      EXPECT_TRUE(j["silent"].get<bool>());
+      ids.push_back(j["id"]);
+    }
+    return ids;
   }
   void Restart() {
     game.Restart();
@@ -41,6 +57,7 @@ class ProfileStartupTest : public ::testing::Test {
   }
   const Tank& First() { return *Variables::instance().GetTank(0); }
   TestGame game;
+  testing_support::FakeGameServer server;
 };
 
 TEST_F(ProfileStartupTest, FirstStartGivesTheStartingTankChestAndCounters) {
@@ -62,14 +79,9 @@ TEST_F(ProfileStartupTest, FirstStartGivesTheStartingTankChestAndCounters) {
 
 TEST_F(ProfileStartupTest, SecondStartSameDayCountsTheSessionNotTheDay) {
   Start();
-  int fetches = 0;
-  BackendManager::SetMailTransport({[&](bool, std::function<void(const FetchMailboxResponse&)> cb) {
-                                      ++fetches;
-                                      FetchMailboxResponse r;
-                                      r.error = BackendError::Ok;
-                                      cb(r);
-                                    },
-                                    nullptr});
+  server.On("fetchMailbox", [](const nlohmann::json&) {
+    return testing_support::FakeReply::Json({{"error", 0}, {"mailbox", nlohmann::json::array()}});
+  });
   PlayerDataManager::SetTankCardCount(First(), 7);
   TankPrefs::Save();
   Restart();
@@ -77,7 +89,8 @@ TEST_F(ProfileStartupTest, SecondStartSameDayCountsTheSessionNotTheDay) {
   EXPECT_EQ(PlayerDataManager::GetTankCardCount(First()), 7) << "no first-run defaults";
   EXPECT_EQ(TankPrefs::GetInt("playedDays"), 1);
   EXPECT_EQ(TankPrefs::GetInt("sessionCount"), 2);
-  EXPECT_EQ(fetches, 1);
+  testing_support::PumpReplies(game, server);
+  EXPECT_EQ(server.Count("fetchMailbox"), 1);
 }
 
 TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {
@@ -104,20 +117,12 @@ TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {
       mail("d", 4, static_cast<int>(SaveDataKeyType::Int), 42, "", "brandNewKey"),
       mail("e", 2, static_cast<int>(RewardType::Gem), 500, ""),  // a gift: left for the mailbox screen
   };
-  std::vector<std::string> claimed;
-  BackendManager::SetMailTransport(
-      {nullptr, [&](const std::string& id, bool silent, std::function<void(const ClaimMailboxItemResponse&)> cb) {
-         EXPECT_TRUE(silent);
-         claimed.push_back(id);
-         ClaimMailboxItemResponse r;
-         r.error = BackendError::Ok;
-         cb(r);
-       }});
+  server.On("claimMailboxItem", [](const nlohmann::json&) { return testing_support::FakeReply::Json({{"error", 0}}); });
   BackendManager::mailbox = mails;
   int gemsBefore = PlayerDataManager::GetGems();
   PlayerDataManager::HandleSilentMailboxItems();
-  game.RunSeconds(6);
-  EXPECT_EQ(claimed, (std::vector<std::string>{"a", "b", "c", "d"}));
+  PumpSeconds(6);
+  EXPECT_EQ(SilentClaims(), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(PlayerDataManager::GetCoins(), 0);
   EXPECT_EQ(PlayerDataManager::GetTankCardCount(tank), 0);
   EXPECT_EQ(TankPrefs::GetInt(tank.id + "_unlocked", -1), 0) << "the tank is locked again";
@@ -132,11 +137,8 @@ TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {
 
 TEST_F(ProfileStartupTest, AClaimAnsweredAfterTheRoutineIsStillSaved) {
   Start();
-  std::vector<std::function<void(const ClaimMailboxItemResponse&)>> pending;
-  BackendManager::SetMailTransport(
-      {nullptr, [&](const std::string&, bool, std::function<void(const ClaimMailboxItemResponse&)> cb) {
-         pending.push_back(std::move(cb));
-       }});
+  server.On("claimMailboxItem", [](const nlohmann::json&) { return testing_support::FakeReply::Json({{"error", 0}}); });
+  server.Hold("claimMailboxItem", true);
   Mail m;
   m.mailId = "late";
   m.mailType = -1;
@@ -145,11 +147,11 @@ TEST_F(ProfileStartupTest, AClaimAnsweredAfterTheRoutineIsStillSaved) {
   BackendManager::mailbox = {m};
   int gems = PlayerDataManager::GetGems();
   PlayerDataManager::HandleSilentMailboxItems();
-  game.RunSeconds(3);  // the routine has ended without a reply
-  ASSERT_EQ(pending.size(), 1u);
-  ClaimMailboxItemResponse ok;
-  ok.error = BackendError::Ok;
-  pending[0](ok);
+  PumpSeconds(3);  // the routine has ended without a reply
+  ASSERT_EQ(server.Count("claimMailboxItem"), 1);
+  EXPECT_EQ(PlayerDataManager::GetGems(), gems);
+  server.Hold("claimMailboxItem", false);
+  testing_support::PumpReplies(game, server);
   game.RunFrames(5);
   game.Restart();
   TankPrefs::Initialize();
@@ -223,28 +225,24 @@ TEST_F(ProfileStartupTest, IntervalCloudSaveCountsOnlyMenuTime) {
   Start();
   bool inMenus = true;
   PlayerDataManager::menuTimeProbe = [&] { return inMenus; };
-  std::vector<std::string> posted;
-  BackendManager::SetTransport({[] { return true; }, nullptr,
-                                [&](const std::string& data, std::function<void(const PostSaveGameResponse&)> cb) {
-                                  posted.push_back(data);
-                                  PostSaveGameResponse r;
-                                  r.error = BackendError::Ok;
-                                  cb(r);
-                                }});
+  server.On("postSaveGame", [](const nlohmann::json&) { return testing_support::FakeReply::Json({{"error", 0}}); });
+  auto posted = [&] {
+    testing_support::PumpReplies(game, server);
+    return server.Count("postSaveGame");
+  };
   TankPrefs::HasCloudBeenFetched = TankPrefs::CloudSyncComplete = true;
   TankPrefs::cloudCompared = true;
   PlayerDataManager::MenuSaveTimer = 0;
   PlayerDataManager::SaveToCloudOnNextInterval = true;
-  game.RunSeconds(10);
+  PumpSeconds(10);
   inMenus = false;  // a battle of any length
-  game.RunSeconds(60);
-  EXPECT_TRUE(posted.empty());
+  PumpSeconds(60);
+  EXPECT_EQ(posted(), 0);
   inMenus = true;  // the garage
-  game.RunSeconds(5.2);
-  EXPECT_EQ(posted.size(), 1u);
+  PumpSeconds(5.2);
+  EXPECT_EQ(posted(), 1);
   EXPECT_FALSE(PlayerDataManager::SaveToCloudOnNextInterval);
   PlayerDataManager::menuTimeProbe = nullptr;
-  BackendManager::SetTransport({});
 }
 
 TEST_F(ProfileStartupTest, SignOutMarksTheCloudCopyUnknown) {

@@ -50,6 +50,7 @@ struct ReadCase {
   bool readable;
   std::string json;  // expected profile when readable
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadForms : public SaveFormatTest, public ::testing::WithParamInterface<ReadCase> {};
 

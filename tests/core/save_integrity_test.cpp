@@ -15,6 +15,11 @@
 #include "tests/core/save_test_support.h"
 #include "tests/support/logged_errors.h"
 
+// Found by argument-dependent lookup beside TankPrefs, for the tuple of the damage cases.
+static void PrintTo(TankPrefs::SaveLocation l, std::ostream* os) {
+  *os << (l == TankPrefs::SaveLocation::Primary ? "Primary" : "Secondary");
+}
+
 namespace {
 
 using save_test::Bytes;

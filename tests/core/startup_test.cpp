@@ -13,23 +13,35 @@
 #include "menus/popups/whats_new_popup.h"
 #include "services/backend/backend_manager.h"
 #include "tests/support/expect_problem.h"
+#include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
 
 using testing_support::TestGame;
 
 namespace {
 
+int g_probeStarts = 0;
 bool g_initializedAtFirstStart = false;
 struct Probe : engine::Component {
-  void Start() override { g_initializedAtFirstStart = TankPrefs::IsInitialized; }
+  void Start() override {
+    ++g_probeStarts;
+    g_initializedAtFirstStart = TankPrefs::IsInitialized;
+  }
 };
 
 TEST(Startup, TheProfileIsLoadedBeforeAnyFirstFrame) {
+  // A probe made the moment the start scene exists starts with the scene's own objects,
+  // in their first frame: the save store must have loaded while the scene was built.
   TestGame game;
-  engine::GameObject::Create("probe")->AddComponent<Probe>();
-  app::StartGame(game.engine());
+  g_probeStarts = 0;
+  g_initializedAtFirstStart = false;
+  engine::AsyncOperation start;
+  ASSERT_TRUE(app::StartGame(game.engine(), nullptr, &start));
+  start.OnCompleted([] { engine::GameObject::Create("probe")->AddComponent<Probe>(); });
   game.RunFrames(3);
-  EXPECT_TRUE(g_initializedAtFirstStart || TankPrefs::IsInitialized);
+  ASSERT_TRUE(start.succeeded());
+  ASSERT_EQ(g_probeStarts, 1);
+  EXPECT_TRUE(g_initializedAtFirstStart);
   ASSERT_TRUE(MainManager::instance);
   EXPECT_TRUE(BackendManager::instance);
   EXPECT_TRUE(PlayerDataManager::instance);
@@ -53,16 +65,23 @@ TEST(Startup, ASecondRunLoadsTheFirstRunsSave) {
 
 TEST(Startup, ResumeAfterTheFirstRunAsksForTheEventStatus) {
   TestGame game;
+  testing_support::FakeGameServer server;
   app::StartGame(game.engine());
+  server.Attach();
   game.RunFrames(2);
-  int before = BackendManager::eventStatusRequests;
+  auto statusRequests = [&] {
+    testing_support::PumpReplies(game, server);
+    return server.Count("fetchEventStatus");
+  };
+  int before = statusRequests();
   game.engine().SetApplicationPaused(true);
   game.engine().SetApplicationPaused(false);
-  EXPECT_EQ(BackendManager::eventStatusRequests, before) << "a returning player's resume stops early";
+  EXPECT_EQ(statusRequests(), before) << "a returning player's resume stops early";
   PlayerDataManager::AppJustStarted = false;
   game.engine().SetApplicationPaused(true);
   game.engine().SetApplicationPaused(false);
-  EXPECT_EQ(BackendManager::eventStatusRequests, before + 1);
+  EXPECT_EQ(statusRequests(), before + 1);
+  Globals::SetServerHost("");
 }
 
 TEST(Startup, VersionAndWhatsNew) {

@@ -46,6 +46,7 @@ struct ChoiceCase {
   const char* expected;
   TankPrefs::SaveLocation next;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadChoice : public TankPrefsTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -45,23 +45,29 @@ TEST(SharedTypes, AchievementsAreNoneAndThirtyThreeInOrder) {
   EXPECT_EQ(static_cast<int>(AchievementID::EliteTrooper), 33);
 }
 
-TEST(SharedTypes, CountryCodesAreTwoHundredFiftySortedTwoLetterCodes) {
+TEST(SharedTypes, CountryCodesAreTwoHundredFiftyCodesInTheOrderOfTheirEnglishNames) {
   int expected = 0;
-  std::string previous;
+  std::set<std::string_view> names;
   for (const auto& [value, name] : EnumText<CountryCode>::entries) {
     ASSERT_EQ(static_cast<int>(value), expected++) << name;
     ASSERT_EQ(name.size(), 2u);
     ASSERT_TRUE(std::isupper(static_cast<unsigned char>(name[0])) && std::isupper(static_cast<unsigned char>(name[1])));
-    ASSERT_LT(previous, std::string(name));
-    previous = name;
+    names.insert(name);
   }
   EXPECT_EQ(expected, kCountryCodeCount);
+  EXPECT_EQ(names.size(), 250u) << "every code once";
+  // Afghanistan, Aland Islands, Albania, Algeria, ... Korea (Republic of), Kosovo,
+  // Kuwait, ... Zambia, Zimbabwe: the English short names, not the codes, decide.
+  struct Place { CountryCode code; int value; };
+  for (Place p : {Place{CountryCode::AF, 0}, Place{CountryCode::AX, 1}, Place{CountryCode::AL, 2},
+                  Place{CountryCode::DZ, 3}, Place{CountryCode::AD, 5}, Place{CountryCode::DE, 83},
+                  Place{CountryCode::KR, 119}, Place{CountryCode::XK, 120}, Place{CountryCode::KW, 121},
+                  Place{CountryCode::GB, 235}, Place{CountryCode::US, 236}, Place{CountryCode::ZW, 249}})
+    EXPECT_EQ(static_cast<int>(p.code), p.value) << EnumName(p.code);
   CountryCode code{};
   EXPECT_TRUE(EnumFromName("US", code));
   EXPECT_EQ(EnumName(code), "US");
   EXPECT_TRUE(EnumFromName("XK", code));
   EXPECT_FALSE(EnumFromName("us", code));
   EXPECT_FALSE(EnumFromName("ZZ", code));
-  EXPECT_EQ(static_cast<int>(CountryCode::AD), 0);
-  EXPECT_EQ(static_cast<int>(CountryCode::ZW), 249);
 }

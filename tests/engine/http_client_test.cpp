@@ -25,6 +25,15 @@ class HttpClientTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       res.set_content("late", "text/plain");
     });
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Extra") + "|" + req.body,
+                      "text/plain");
+    });
+    server.Post("/fail", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("{\"error\":0}", "application/json");
+    });
+    server.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
     server.set_keep_alive_max_count(1);
     port = server.bind_to_any_port("127.0.0.1");
     serving = std::thread([this] { server.listen_after_bind(); });
@@ -72,6 +81,25 @@ TEST_F(HttpClientTest, SlowOversizedAndRefusedRequestsEndInErrors) {
   }
   EXPECT_LT(big->body().size(), 64u * 1024) << "the body stops at the cap";
   EXPECT_EQ(missing->responseCode(), 404);
+}
+
+TEST_F(HttpClientTest, APostCarriesItsBodyAndHeadersAndAnyStatusIsAReply) {
+  engine::HttpOptions json;
+  json.headers = {"Content-Type: application/json", "X-Extra: 1"};
+  auto echo = engine::Http::Post(Url("/echo"), "{\"a\":1}", json);
+  auto failed = engine::Http::Post(Url("/fail"), "{}");
+  auto moved = engine::Http::Post(Url("/moved"), "{}");
+  auto refused = engine::Http::Post("http://127.0.0.1:1/x", "{}");
+  for (auto* r : {&echo, &failed, &moved, &refused}) ASSERT_TRUE(Finish(*r)) << (*r)->url();
+  EXPECT_EQ(echo->body(), "application/json|1|{\"a\":1}");
+  EXPECT_TRUE(echo->gotReply());
+  EXPECT_EQ(failed->responseCode(), 500);
+  EXPECT_NE(failed->error(), "");
+  EXPECT_TRUE(failed->gotReply()) << "a 500 is still the server's reply";
+  EXPECT_EQ(failed->body(), "{\"error\":0}");
+  EXPECT_EQ(moved->responseCode(), 302) << "a POST does not follow a redirect";
+  EXPECT_FALSE(refused->gotReply());
+  EXPECT_NE(refused->error(), "");
 }
 
 TEST(HttpEscape, EveryByteButTheUnreservedIsEncoded) {

@@ -127,6 +127,7 @@ struct DateCase {
   const char* code;  // "" for the invariant culture
   const char* expected;
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << (*c.code ? c.code : "invariant"); }
 
 class DateTexts : public ::testing::TestWithParam<DateCase> {};
 

@@ -21,6 +21,9 @@ struct CurveCase {
   float x;
   float expected;
 };
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << "ease " << static_cast<int>(c.ease) << " at " << c.x;
+}
 
 class EasingFormulas : public ::testing::TestWithParam<CurveCase> {};
 

@@ -37,6 +37,9 @@ struct FillCase {
   int origin;
   float share;
 };
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << "method " << static_cast<int>(c.method) << ", amount " << c.amount << ", origin " << c.origin;
+}
 
 class FillShare : public ::testing::TestWithParam<FillCase> {};
 

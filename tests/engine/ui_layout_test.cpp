@@ -16,6 +16,7 @@ namespace {
 struct ScreenCase {
   int w, h;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class AnchorLayout : public ::testing::TestWithParam<ScreenCase> {};
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/messages/messages.h"
+#include "services/messages/token_expiry.h"
 #include "services/messages/wire_json.h"
 
 namespace {
@@ -275,6 +276,30 @@ TEST(WireRecords, NamesStripsAndEmptyRows) {
   Challenge::NameMask = [](const std::string& n) { return std::string(n.size(), '*'); };
   EXPECT_EQ(SomeChallenge().Strip().name, "***");
   Challenge::NameMask = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TokenExpiry, ReadsOnlyTheInvariantFormAndWritesIt) {
+  int64_t t = 0;
+  ASSERT_TRUE(wire::ParseExpiry("3/7/2027 4:05:09 PM", t));
+  EXPECT_EQ(t, 1804435509);
+  EXPECT_EQ(wire::FormatExpiry(t), "3/7/2027 4:05:09 PM");
+  EXPECT_EQ(wire::FormatExpiry(0), "1/1/1970 12:00:00 AM");
+  EXPECT_EQ(wire::FormatExpiry(43200), "1/1/1970 12:00:00 PM");
+  ASSERT_TRUE(wire::ParseExpiry("12/31/1969 11:59:59 PM", t));
+  EXPECT_EQ(t, -1);
+  ASSERT_TRUE(wire::ParseExpiry("02/29/2028 12:30:00 AM", t)) << "two-digit month and a leap day";
+  EXPECT_EQ(wire::FormatExpiry(t), "2/29/2028 12:30:00 AM");
+  for (const char* bad : {"2027-03-07T16:05:09Z", "", "3/7/2027 16:05:09", "3/7/2027 4:05:09 pm", "3/7/27 4:05:09 PM",
+                          "2/29/2027 4:05:09 PM", "13/1/2027 1:00:00 AM", "3/7/2027 4:5:09 PM", "3/7/2027 0:05:09 AM",
+                          "3/7/2027 4:05:09 PM ", "3/7/2027  4:05:09 PM"}) {
+    int64_t kept = 42;
+    EXPECT_FALSE(wire::ParseExpiry(bad, kept)) << bad;
+    EXPECT_EQ(kept, 42) << bad;
+  }
 }
 
 }  // namespace

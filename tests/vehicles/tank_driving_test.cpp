@@ -22,7 +22,7 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
   const Tank& tank = vars.tanks.at(static_cast<size_t>(GetParam()));
   engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
   auto height = [&vars](float x) { return vehicle_test::LevelHeight(vars, x); };
-  vehicle_test::Ground(-20, 140, height);
+  vehicle_test::Ground(-20, 200, height);
 
   // The first hill ahead: the highest point between the first dip and x = 80.
   float dipX = 0, dipY = height(0), topX = 0, topY = -1e9f;
@@ -38,7 +38,7 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
   float maxTilt = 0;
   bool fired = false;
   int framesOffGround = 0;
-  for (int frame = 0; frame < 60 * 14; ++frame) {
+  for (int frame = 0; frame < 60 * 24; ++frame) {
     body->SetMovement(-1);  // the right button: toward +x
     body->Shoot(true);
     game.RunFrames(1);
@@ -73,6 +73,35 @@ TEST(TankOnFlatGround, EveryTankStandsStillAndLevelWithoutThrottle) {
     }
     EXPECT_NEAR(body->transform().position().x, 0, 0.3f) << tank.name;
     EXPECT_LT(std::fabs(engine::Mathf::DeltaAngle(0, body->transform().rotation())), 3) << tank.name;
+    engine::Destroy(&body->gameObject());
+    game.RunFrames(1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An opponent is mirrored to face left; it drives toward -x on the same throttle sense
+// and stays upright and whole.
+TEST(TankOnFlatGround, AFlippedTankDrivesLeftOnAPositiveThrottle) {
+  testing_support::TestGame game;
+  const Variables& vars = Variables::instance();
+  engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
+  vehicle_test::FlatGround(-80, 20);
+  for (PlayerTankType type : {PlayerTankType::Cobra, PlayerTankType::Atlas}) {
+    TankContainer* body = vehicle_test::SpawnTank(*vars.GetTank(type), {0, 1.5f});
+    ASSERT_NE(body, nullptr);
+    body->Flip();
+    for (int i = 0; i < 180; ++i) {
+      body->SetMovement(1);
+      game.RunFrames(1);
+    }
+    engine::Vec2 p = body->transform().position();
+    EXPECT_LT(p.x, -8) << static_cast<int>(type);
+    EXPECT_LT(std::fabs(engine::Mathf::DeltaAngle(0, body->transform().rotation())), 10);
+    for (auto& w : body->wheelColliders)
+      EXPECT_LT(engine::Vec2::Distance(w->transform().position(), p), 2.5f) << "every wheel still on its axle";
     engine::Destroy(&body->gameObject());
     game.RunFrames(1);
   }

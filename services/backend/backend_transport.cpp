@@ -1,0 +1,139 @@
+// The one sender every route goes through, the reply handling with the new login after
+// an invalid token, and the ping loop.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/net/http_client.h"
+#include "services/backend/backend_manager.h"
+
+namespace {
+
+// A reply larger than this is refused (a cloud copy is at most 1 MB on the server).
+constexpr size_t kMaxReplyBytes = 4u << 20;
+
+engine::HttpOptions Options(float timeoutSeconds) {
+  engine::HttpOptions o;
+  o.timeoutSeconds = timeoutSeconds;
+  o.connectTimeoutSeconds = std::min(5.0f, timeoutSeconds);
+  o.maxBodyBytes = kMaxReplyBytes;
+  return o;
+}
+
+// Counts a request from its send until its reply routine has ended, however it ends.
+struct InFlight {
+  int& count;
+  explicit InFlight(int& c) : count(c) { ++count; }
+  ~InFlight() { --count; }
+};
+
+bool IsLoopbackHost(const std::string& host) {
+  return host == "localhost" || host.rfind("127.", 0) == 0 || host == "[::1]";
+}
+
+}  // namespace
+
+void BackendManager::Send(std::shared_ptr<PendingRequest> pending) {
+  pending->response->error = BackendError::UnknownError;
+  if (!isActiveAndEnabled()) {
+    pending->response->message = "the server client is not running";
+    pending->deliver();
+    return;
+  }
+  std::string body = pending->body(_sessionToken.value_or(BackendSessionToken{}));
+  engine::HttpOptions options = Options(requestTimeoutSeconds);
+  options.headers = {"Content-Type: application/json", "Accept: application/json"};
+  auto web = engine::Http::Post(ServerAddress + pending->route, body, options);
+  StartRoutine(ReplyRoutine(std::move(pending), std::move(web)));
+}
+
+engine::Routine BackendManager::ReplyRoutine(std::shared_ptr<PendingRequest> pending,
+                                             std::shared_ptr<engine::WebRequest> web) {
+  InFlight counted(requestsInFlight);
+  auto done = [web] { return web->isDone(); };
+  co_await engine::WaitUntil{done};
+  BackendManager* self = instance.Get();
+  if (!self || !self->HandleReply(*pending, *web)) co_return;
+
+  // InvalidToken: the caller hears nothing of it. Log in again (or join the login under
+  // way), wait for the session and resend; a failed login is the caller's one answer.
+  if (++pending->relogins > kMaxRelogins) {
+    engine::Log::Warning(engine::Str("Server: ", pending->route, " still refuses the session after ", kMaxRelogins,
+                                     " new logins"));
+    pending->deliver();
+    co_return;
+  }
+  uint64_t seen = loginsFinished;
+  self->EraseToken();
+  if (!loginInFlight) self->Initialize();
+  double deadline = engine::Time::realtimeSinceStartup() + kReloginWaitSeconds;
+  auto settled = [seen, deadline] {
+    return IsAuthenticated() || loginsFinished > seen || engine::Time::realtimeSinceStartup() >= deadline;
+  };
+  co_await engine::WaitUntil{settled};
+  self = instance.Get();
+  if (!self) co_return;
+  if (IsAuthenticated()) {
+    self->Send(pending);
+    co_return;
+  }
+  BackendResponse& response = *pending->response;
+  response.error = loginsFinished > seen && lastLoginError != BackendError::Ok ? lastLoginError
+                                                                              : BackendError::UnknownError;
+  response.message = "the new login failed";
+  engine::Log::Warning(engine::Str("Server: ", pending->route, " is not sent again: the new login failed"));
+  pending->deliver();
+}
+
+bool BackendManager::HandleReply(PendingRequest& pending, const engine::WebRequest& web) {
+  BackendResponse& response = *pending.response;
+  if (!web.gotReply()) {
+    engine::Log::Warning(engine::Str("Server: ", pending.route, " got no reply (", web.error(), ")"));
+  } else if (wire::ReadResult read = pending.read(web.body()); !read) {
+    engine::Log::Error(engine::Str("Server: the reply of ", pending.route, " is not readable: ", read.error));
+  }
+  if (response.error == BackendError::Ok) {
+    HasConnected = true;
+    if (pingServerRoutine) {
+      StopRoutine(pingServerRoutine);
+      pingServerRoutine = {};
+    }
+  } else if (!response.message.empty()) {
+    engine::Log::Info(engine::Str("Server: ", pending.route, " answered ", static_cast<int>(response.error), ": ",
+                                  response.message));
+  }
+  if (response.error != BackendError::InvalidToken || pending.isLogin) {
+    pending.deliver();
+    return false;
+  }
+  return true;
+}
+
+engine::Routine BackendManager::PingRoutine() {
+  for (;;) {
+    BackendManager* self = instance.Get();
+    if (!self) co_return;
+    auto web = engine::Http::Get(self->ServerAddress, Options(pingTimeoutSeconds));
+    auto done = [web] { return web->isDone(); };
+    co_await engine::WaitUntil{done};
+    // Any status is an answer; real time, so a paused game keeps pinging.
+    if (web->gotReply()) {
+      HasConnected = true;
+      co_await engine::WaitForSecondsRealtime{60};
+    } else {
+      HasConnected = false;
+      co_await engine::WaitForSecondsRealtime{2};
+    }
+  }
+}
+
+void BackendManager::WarnOfPlainHttp() const {
+  static std::string warnedFor;
+  if (ServerAddress.rfind("http://", 0) != 0 || ServerAddress == warnedFor) return;
+  std::string host = ServerAddress.substr(7, ServerAddress.find('/', 7) - 7);
+  if (host.empty()) return;
+  host = host.front() == '[' ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
+  if (IsLoopbackHost(host)) return;
+  warnedFor = ServerAddress;
+  engine::Log::Warning("Server: " + host + " is reached over plain http; the session and the cloud copy travel unencrypted");
+}

@@ -1,0 +1,196 @@
+// The client against the game's own server in this process: a stale session replaced
+// by one new login, opponents from a fresh server's starter pool, a whole event run, and
+// the cloud copy's round trip.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "core/helpers/utc.h"
+#include "core/player/player_data_manager.h"
+#include "core/save/save_format.h"
+#include "core/save/tank_prefs.h"
+#include "core/startup/globals.h"
+#include "engine/scene/game_object.h"
+#include "engine/storage/filesystem.h"
+#include "server/game_server.h"
+#include "services/backend/backend_manager.h"
+#include "services/messages/token_expiry.h"
+#include "tests/support/fake_game_server.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+// Thursday 2026-01-08 12:00 UTC: inside the week's event, far from the maintenance window.
+constexpr int64_t kThursdayNoon = 1767873600;
+
+class RealServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.clock().SetUtcMs(kThursdayNoon * 1000);
+    server::ServerOptions o;
+    o.databasePath = ":memory:";
+    const char* content = std::getenv("TREADFIRE_CONTENT_DIR");
+    o.dataDir = content ? content : "data";
+    o.threads = 4;
+    o.defaultCountryCode = "FI";
+    o.clock = [this] { return serverNow.load(); };
+    o.log = [this](server::ServerLogLevel level, const std::string&) {
+      if (level == server::ServerLogLevel::Error) ++serverErrors;
+    };
+    std::string error;
+    ASSERT_TRUE(server.Start(o, error)) << error;
+    Globals::SetServerHost(server.BaseUrl());
+    TankPrefs::Initialize();
+  }
+  void TearDown() override {
+    EXPECT_EQ(serverErrors.load(), 0);
+    Globals::SetServerHost("");
+  }
+  void StartClient() {
+    client = engine::GameObject::Create("BackendManager")->AddComponent<BackendManager>();
+    client->Initialize();
+  }
+  bool Settle() { return testing_support::Pump(game, nullptr, [] { return BackendManager::RequestsInFlight() == 0; }); }
+  bool Until(const std::function<bool()>& condition) { return testing_support::Pump(game, nullptr, condition); }
+  bool LoggedIn() { return Until([] { return BackendManager::IsAuthenticated(); }) && Settle(); }
+
+  // The server outlives the game, so the client's connections close before it stops.
+  std::atomic<int64_t> serverNow{kThursdayNoon};
+  std::atomic<int> serverErrors{0};
+  server::GameServer server;
+  testing_support::TestGame game;
+  engine::Handle<BackendManager> client;
+};
+
+TEST_F(RealServerTest, AStaleSessionIsReplacedByOneNewLoginAndTheRequestAnsweredOnce) {
+  BackendSessionToken stale{4, "a-session-this-server-never-issued", wire::FormatExpiry(kThursdayNoon + 3600)};
+  ASSERT_TRUE(engine::Files::WriteAtomicOwnerOnly(BackendManager::SessionTokenFile, wire::ToJson(stale)).ok);
+  TankPrefs::IsInitialized = false;  // the device login waits for the save store
+  StartClient();
+  ASSERT_TRUE(BackendManager::IsAuthenticated()) << "the stored session looks valid to the client";
+  int calls = 0;
+  BackendError error = BackendError::UnknownError;
+  BackendManager::FetchMailbox(
+      [&](const FetchMailboxResponse& r) {
+        ++calls;
+        error = r.error;
+      },
+      false);
+  ASSERT_TRUE(Until([] { return !BackendManager::IsAuthenticated(); })) << "the server refused the session";
+  game.RunFrames(30);
+  EXPECT_EQ(calls, 0) << "the request waits for the new session";
+  TankPrefs::IsInitialized = true;
+  ASSERT_TRUE(Until([&] { return calls > 0; }));
+  ASSERT_TRUE(Settle());
+  game.RunFrames(10);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(error, BackendError::Ok);
+  EXPECT_TRUE(BackendManager::IsAuthenticated());
+  EXPECT_NE(client->_sessionToken->token, stale.token);
+  EXPECT_TRUE(BackendManager::mailboxCached);
+  EXPECT_TRUE(TankPrefs::HasCloudBeenFetched) << "a first login is a new user";
+}
+
+TEST_F(RealServerTest, AFreshServerHasOpponentsForOneAgainstOneAndTwoAgainstTwo) {
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  BackendManager::GetChallenge(1500);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(PlayerDataManager::ArenaMatchData);
+  EXPECT_FALSE(PlayerDataManager::ArenaMatchData->arenaPayload.tankId.empty());
+  BackendManager::GetChallenges(400, 3);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(PlayerDataManager::ArenaMultiMatchData);
+  EXPECT_EQ(PlayerDataManager::ArenaMultiMatchData->arenaPayload.size(), 3u);
+
+  engine::LogCapture log;
+  Challenge mine = PlayerDataManager::ArenaMatchData->arenaPayload;
+  mine.name = "Me";
+  mine.rating = 1200;
+  mine.isVip = true;
+  BackendManager::SendChallenge(mine, GameMode::Arena);
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "postChallenge failed"));
+  EXPECT_EQ(mine.rating, 999);
+}
+
+TEST_F(RealServerTest, AWholeEventRunFromStatusToLeaderboard) {
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  BackendManager::FetchEventStatus(nullptr, true);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(BackendManager::serverTimeSynced);
+  EXPECT_TRUE(BackendManager::IsEventActive());
+  EXPECT_FALSE(BackendManager::IsServerUnderMaintenance());
+
+  BackendManager::FetchEventData(EventTimeType::Current, nullptr);
+  BackendManager::FetchActiveRun(nullptr);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(BackendManager::eventData);
+  EXPECT_TRUE(BackendManager::eventData->versusMode == 1 || BackendManager::eventData->versusMode == 2);
+  EXPECT_TRUE(BackendManager::activeRunFetched);
+
+  std::optional<BackendError> started;
+  BackendManager::StartNewRun([&](const BackendResponse& r) { started = r.error; });
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(started, BackendError::Ok);
+  EXPECT_TRUE(BackendManager::IsEventRunActive);
+
+  BackendManager::GetEventOpponent();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(PlayerDataManager::ArenaMatchData || PlayerDataManager::ArenaMultiMatchData);
+
+  ChallengeStripped me;
+  me.name = "Me";
+  me.tankId = "tank0";
+  me.isVip = true;
+  std::optional<PostEventResultResponse> result;
+  BackendManager::PostEventMatchResult(MatchResult::Win, me, [&](const PostEventResultResponse& r) { result = r; });
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->error, BackendError::Ok);
+  EXPECT_EQ(result->winCount, 1);
+
+  BackendManager::FetchLeaderboards(nullptr);
+  BackendManager::FetchMailbox(nullptr, false);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(BackendManager::mostRecentLeaderboard);
+  EXPECT_EQ(BackendManager::mostRecentLeaderboard->error, BackendError::Ok);
+  EXPECT_TRUE(BackendManager::HaveLeaderboardData()) << "the player's win puts them on the board";
+  EXPECT_TRUE(BackendManager::mailboxCached);
+}
+
+TEST_F(RealServerTest, TheCloudCopyRoundTripsAndAMissingOneIsDataNotFound) {
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  std::optional<FetchSaveGameResponse> fetched;
+  BackendManager::FetchSaveGame([&](const FetchSaveGameResponse& r) { fetched = r; });
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->error, BackendError::DataNotFound);
+
+  ProfileDictionary profile;
+  SaveFormat::DeserializeDictionary(R"({"coins":500,"lastSaved":"01/08/2026 11:00:00"})", profile);
+  for (int i = 0; i < 2000; ++i) profile.Set("key" + std::to_string(i), ProfileValue::Int(i));
+  std::string copy = SaveFormat::CloudPayload(profile);
+  std::optional<BackendError> posted;
+  BackendManager::SendSaveGame(copy, [&](const PostSaveGameResponse& r) { posted = r.error; });
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(posted, BackendError::Ok);
+  fetched.reset();
+  BackendManager::FetchSaveGame([&](const FetchSaveGameResponse& r) { fetched = r; });
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->error, BackendError::Ok);
+  EXPECT_EQ(fetched->saveData, copy);
+
+  std::optional<FetchCountryCodeResponse> country;
+  BackendManager::FetchCountryCode([&](const FetchCountryCodeResponse& r) { country = r; });
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(country);
+  EXPECT_EQ(country->error, BackendError::Ok);
+  EXPECT_EQ(country->countryCode, "FI");
+}
+
+}  // namespace
