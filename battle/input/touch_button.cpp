@@ -1,5 +1,7 @@
 #include "battle/input/touch_button.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <map>
 

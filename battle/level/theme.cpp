@@ -1,5 +1,7 @@
 #include "battle/level/theme.h"
 
+#include <nlohmann/json.hpp>
+
 #include "battle/level/node_list.h"
 #include "engine/scene/templates.h"
 
