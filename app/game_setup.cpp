@@ -2,6 +2,7 @@
 
 #include "app/embedded_server.h"
 #include "app/server_content.h"
+#include "battle/controller/tank_game.h"
 #include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
 #include "core/catalogue/variables.h"
@@ -100,6 +101,9 @@ void ResetGameState() {
   PlayerDataManager::ResetChestQueueSession();
   LoadingScreen::MenuLoaded = false;
   LoadingScreen::loadingReported = false;
+  LoadingScreen::IsLoading = false;
+  TankGame::Running = false;
+  TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();
   BackendManager::ResetStatics();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_harness.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/content/content.h"
@@ -26,6 +27,15 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// The battle harness: its battle starts once the start scene has brought the menu up.
+BattleHarness::Script g_script;
+void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
+  if (auto mode = BattleHarness::ParseMode(o.battleMode)) BattleHarness::Start(engine, *mode, g_script);
+}
+void PrintStateHash(const app::Options& o) {
+  if (o.stateHash) std::printf("%s\n", BattleHarness::StateHashLine().c_str());
+}
 
 // Reads every content file with the schema the game loads it with, links the names
 // between them and builds every tree; prints each problem and each name an allowance
@@ -72,6 +82,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     }
     engine::AsyncOperation start;
     bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
+    if (!refused) StartBattleHarness(engine, o);
     int64_t frames = o.frames.value_or(-1);
     if (o.seconds) {
       int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
@@ -84,6 +95,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
       engine.RunFrame();
       if (start.isDone() && !start.succeeded()) break;  // nothing runs without the start scene
     }
+    PrintStateHash(o);
     started = start.isDone() && start.succeeded();
     if (refused) startError = "the game refused to start";
     else startError = start.isDone() ? start.error() : "still loading when the run ended";
@@ -138,6 +150,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
       exitCode = 1;
     }
+    if (exitCode == 0) StartBattleHarness(engine, o);
     while (exitCode == 0 && !g_stop && !engine.quitRequested()) {
       Uint64 start = SDL_GetPerformanceCounter();
       pump.Poll();
@@ -148,6 +161,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
         if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
       }
     }
+    PrintStateHash(o);
     engine.NotifyQuit();
   }
   SDL_Quit();
@@ -175,6 +189,12 @@ int main(int argc, char** argv) {
       o.contentDir.empty() ? engine::ContentFolder::Find(argv[0]) : engine::ContentFolder(o.contentDir);
   app::RegisterEverything();
   if (o.validateContent) return ValidateContent(folder);
+  if (!o.inputScript.empty()) {
+    if (!BattleHarness::LoadScript(o.inputScript, g_script, error)) {
+      std::fprintf(stderr, "treadfire: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   engine::Files::SetDataDir(engine::Files::ResolveDataDir(o.dataDir));
   engine::Log::SetLogFile(engine::Files::DataDir() + "/treadfire.log");

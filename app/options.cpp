@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/battle_harness.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -35,6 +37,10 @@ const char* UsageText() {
          "  --content-dir D       the game's data files (default: found beside the executable)\n"
          "  --screenshot FILE     write the last frame as PNG (headless)\n"
          "  --size WxH            window or frame size (default 1280x720)\n"
+         "  --battle MODE         start a battle of that mode at once (adventure, classic, bossrush,\n"
+         "                        arena, arena2v2, event)\n"
+         "  --input-script FILE   replay timed presses of the battle buttons from a JSON file\n"
+         "  --state-hash          print the battle's state hash at exit\n"
          "  --validate-content    check every data file, report each problem, exit 1 on any\n"
          "  --allow-errors        a headless run that logged errors still exits 0 (experiments)\n"
          "  --help                this text\n";
@@ -83,6 +89,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.contentDir)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--battle") {
+      if (!value(o.battleMode)) return false;
+      if (!BattleHarness::ParseMode(o.battleMode)) {
+        error = "--battle takes one of adventure, classic, bossrush, arena, arena2v2, event";
+        return false;
+      }
+    } else if (a == "--input-script") {
+      if (!value(o.inputScript)) return false;
+    } else if (a == "--state-hash") {
+      o.stateHash = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       size_t x = v.find('x');

@@ -23,6 +23,11 @@ struct Options {
   std::string screenshot;
   int width = 1280;
   int height = 720;
+  // The battle harness: a battle of this mode straight from the start scene, timed
+  // button presses from a script, and the battle's state hash printed at exit.
+  std::string battleMode;
+  std::string inputScript;
+  bool stateHash = false;
 };
 
 // Parses argv; on a bad option returns false with a message in error.

@@ -1,5 +1,18 @@
 #include "battle/register_battle.h"
 
+#include "battle/controller/tank_game.h"
+#include "battle/hud/game_menu.h"
+#include "battle/input/touch_button.h"
+#include "battle/input/touch_screen_controller.h"
+#include "battle/level/theme.h"
 #include "battle/projectiles/bullet_container.h"
 
-void RegisterBattleComponents() { BulletContainer::Register(); }
+void RegisterBattleComponents() {
+  BulletContainer::Register();
+  TankGame::Register();
+  Theme::Register();
+  ParallaxLayer::Register();
+  TouchButton::Register();  // after the UI's Button, whose properties it takes over
+  TouchScreenController::Register();
+  GameMenu::Register();
+}

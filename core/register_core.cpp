@@ -16,6 +16,7 @@ void RegisterCoreComponents() {
   RegisterHelperComponents();
   MenuController::Register();
   SideMenu::Register();
-  engine::ComponentRegistry::Register<UiScreenLoader>("UiScreenLoader").Field("screen", &UiScreenLoader::screen);
+  engine::ComponentRegistry::Register<UiScreenLoader>("UiScreenLoader")
+      .Field("screen", &UiScreenLoader::screen, engine::RefKind::Screen);
   engine::ComponentRegistry::Register<HideMenuButton>("HideMenuButton");
 }

@@ -1,42 +1,46 @@
-// The vehicle's side of the battle link. The battle controller of this build offers no
-// projectile pools or factory, camera shake or debris count to vehicles, so each call
-// takes its no-battle path; the projectile calls say so once in the log.
+// The vehicle's side of the battle link: each call goes to the battle controller
+// (TankGame::instance) when a battle scene is loaded, and takes its no-battle path
+// otherwise.
 #include "vehicles/battle_link.h"
 
-#include "engine/core/log.h"
+#include "battle/controller/tank_game.h"
+#include "battle/waves/enemy.h"
 #include "vehicles/vehicle.h"
 
 namespace battle_link {
-namespace {
 
-void NoteOnce(bool& said, const char* what) {
-  if (said) return;
-  said = true;
-  engine::Log::Info(what);
+bool InBattle() { return TankGame::instance.IsAlive(); }
+
+const Variables& variables() { return TankGame::variables(); }
+
+std::optional<BulletObject> GetBullet(Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->GetBullet(&vehicle) : std::nullopt;
 }
 
-}  // namespace
-
-bool InBattle() { return false; }
-
-const Variables& variables() { return Variables::instance(); }
-
-std::optional<BulletObject> GetBullet(Vehicle&) { return std::nullopt; }
-
-std::optional<BulletObject> NewBullet(const BulletDefinition&, engine::Transform*) {
-  static bool said = false;
-  NoteOnce(said, "vehicle: no projectile factory is available; shots fire without a projectile");
-  return std::nullopt;
+std::optional<BulletObject> NewBullet(const BulletDefinition& definition, engine::Transform* parent) {
+  return TankGame::NewBullet(definition, parent);
 }
 
-void AddBullet(const Bullet&) {}
+std::shared_ptr<Bullet> AddBullet(const Bullet& bullet) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->AddBullet(bullet) : std::make_shared<Bullet>(bullet);
+}
 
-void Delay(float, std::function<void()>) {}
+void Delay(float t, std::function<void()> action) {
+  if (TankGame* game = TankGame::instance.Get()) game->Delay(t, std::move(action));
+}
 
-void AddCameraShake(engine::Vec2) {}
+void AddCameraShake(engine::Vec2 shake) {
+  if (TankGame* game = TankGame::instance.Get()) game->cameraShake += shake;
+}
 
-void AddScrap(int) {}
+void AddScrap(int count) {
+  if (TankGame* game = TankGame::instance.Get()) game->AddScrap(count);
+}
 
-float EnemySpeedWhileAttacking(const Vehicle&) { return 0; }
+float EnemySpeedWhileAttacking(const Vehicle& vehicle) {
+  return vehicle.Enemy ? vehicle.Enemy->settings.speedWhileAttacking : 0.0f;
+}
 
 }  // namespace battle_link

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "battle/projectiles/bullet.h"
@@ -27,8 +28,10 @@ std::optional<BulletObject> GetBullet(Vehicle& vehicle);
 // A new, unpooled projectile set built from the definition under parent (the garage's
 // shots); none when the definition's kind is not a projectile or it cannot be built.
 std::optional<BulletObject> NewBullet(const BulletDefinition& definition, engine::Transform* parent);
-// Hands a live projectile to the battle's projectile upkeep; nothing without a battle.
-void AddBullet(const Bullet& bullet);
+// Hands a live projectile to the battle's projectile upkeep and returns the record the
+// battle keeps (to be shared with the projectile's BulletContainer); without a battle a
+// record of its own.
+std::shared_ptr<Bullet> AddBullet(const Bullet& bullet);
 // Runs the action after t seconds of scaled time on the battle object; nothing without
 // a battle.
 void Delay(float t, std::function<void()> action);

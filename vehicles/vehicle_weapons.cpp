@@ -137,7 +137,8 @@ engine::GameObject* Vehicle::ShootCannon(float addAngle) {
     record.explodeDelayed = BulletDef.type != BulletType::Cannon;
     record.guidedMissile = projectile->GetComponent<GuidedMissileBehaviour>();
     if (Enemy) projectile->SetLayer(engine::Layers::NameToLayer("EnemyBullet"));
-    if (inBattle) battle_link::AddBullet(record);
+    // One record, shared by the battle's live list and the projectile's holder.
+    std::shared_ptr<Bullet> live = battle_link::AddBullet(record);
 
     projectile->SetActive(true);
     if (auto* rb = projectile->GetComponent<engine::Rigidbody2D>()) {
@@ -145,7 +146,7 @@ engine::GameObject* Vehicle::ShootCannon(float addAngle) {
       rb->SetVelocity(direction * BulletDef.speed * side);
       rb->SetGravityScale(BulletDef.bulletGravityScale);
     }
-    if (auto* container = projectile->GetComponent<BulletContainer>()) container->Bullet = record;
+    if (auto* container = projectile->GetComponent<BulletContainer>()) container->Bullet = live;
   }
 
   AddRecoil(-P->right() * BulletDef.recoil * side);

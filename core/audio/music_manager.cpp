@@ -127,10 +127,10 @@ void MusicManager::Stop(MusicSource& ch) {
 
 void MusicManager::Register() {
   engine::ComponentRegistry::Register<MusicManager>("MusicManager")
-      .Field("gameMusic", &MusicManager::gameMusic)
-      .Field("bossMusic", &MusicManager::bossMusic)
-      .Field("bossEndMusic", &MusicManager::bossEndMusic)
-      .Field("menuMusic", &MusicManager::menuMusic)
+      .Field("gameMusic", &MusicManager::gameMusic, engine::RefKind::Clip)
+      .Field("bossMusic", &MusicManager::bossMusic, engine::RefKind::Clip)
+      .Field("bossEndMusic", &MusicManager::bossEndMusic, engine::RefKind::Clip)
+      .Field("menuMusic", &MusicManager::menuMusic, engine::RefKind::Clip)
       .Field("menuVolume", &MusicManager::menuVolume)
       .Field("gameVolume", &MusicManager::gameVolume);
 }

@@ -3,6 +3,7 @@
 // catch tables that are well-formed JSON but would make a query index out of range,
 // divide by zero or never find an answer. Every problem names its JSON path.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -121,9 +122,21 @@ class ShapeCheck {
         Problem(JsonPath(at, "extraTankProbabilityDistanceCap"), "must not be 0 (a divisor)");
       // The arena modes draw a random phase from this list.
       NonEmpty(JsonPath(at, "levelOffsets"), level.levelOffsets.size());
+      Hills(JsonPath(at, "hills"), level.hills);
     }
     Ground("/adventureGenerationSettings", v_.adventureGenerationSettings);
     Ground("/arenaGenerationSettings", v_.arenaGenerationSettings);
+  }
+
+  // A Sin term gives negative values too, and a negative value raised to a non-whole
+  // power is not a number: such a term would put NaN into the ground.
+  void Hills(const std::string& at, const std::vector<Variables::Hill>& hills) {
+    for (size_t h = 0; h < hills.size(); ++h) {
+      const Variables::Hill& hill = hills[h];
+      if (hill.mode == Variables::Hill::Mode::Sin && !hill.disabled && std::floor(hill.pow) != hill.pow)
+        Problem(JsonPath(JsonPath(at, h), "pow"),
+                engine::Str("a Sin term needs a whole pow (its negative values have no power ", hill.pow, ")"));
+    }
   }
 
   // The ground band has groundPrecision columns over groundWidth and is rebuilt every

@@ -235,10 +235,10 @@ void AnimatedCurrencyController::AnimateGoldenStars(int count, engine::Vec3 from
 
 void AnimatedCurrencyController::Register() {
   engine::ComponentRegistry::Register<AnimatedCurrencyController>("AnimatedCurrencyController")
-      .Field("coinSprite", &AnimatedCurrencyController::coinSprite)
-      .Field("gemSprite", &AnimatedCurrencyController::gemSprite)
-      .Field("silverStarSprite", &AnimatedCurrencyController::silverStarSprite)
-      .Field("goldenStarSprite", &AnimatedCurrencyController::goldenStarSprite)
+      .Field("coinSprite", &AnimatedCurrencyController::coinSprite, engine::RefKind::Sprite)
+      .Field("gemSprite", &AnimatedCurrencyController::gemSprite, engine::RefKind::Sprite)
+      .Field("silverStarSprite", &AnimatedCurrencyController::silverStarSprite, engine::RefKind::Sprite)
+      .Field("goldenStarSprite", &AnimatedCurrencyController::goldenStarSprite, engine::RefKind::Sprite)
       .Field("poolSize", &AnimatedCurrencyController::poolSize)
       .Field("soundSources", &AnimatedCurrencyController::soundSources);
   engine::ComponentRegistry::Register<CountText>("CountText").Field("format", &CountText::format);

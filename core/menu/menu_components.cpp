@@ -9,6 +9,7 @@
 #include "core/menu/side_menu.h"
 #include "core/types/country_code.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite_property.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
@@ -76,11 +77,18 @@ void MenuScreen::ReadSettings(MenuScreen& screen, const nlohmann::json& j, engin
 namespace {
 
 std::shared_ptr<const engine::Sprite> SpriteNamed(const nlohmann::json& j, engine::PropertyContext& ctx) {
-  if (!j.is_string() || !engine::Sprites::Exists(j.get<std::string>())) {
-    ctx.Error("expected the name of a sprite in art/, found " + j.dump());
-    return nullptr;
-  }
-  return engine::Sprites::Get(j.get<std::string>());
+  return engine::SpriteByName(j, ctx);
+}
+
+// The sprite names in "flagData" (for the link pass).
+void FlagDataNames(const nlohmann::json& j, const std::string& path, const engine::ReferenceSink& sink) {
+  if (!j.is_object()) return;
+  auto names = engine::NamesOf(engine::RefKind::Sprite);
+  if (auto u = j.find("unknownFlag"); u != j.end()) names(*u, engine::JsonPath(path, "unknownFlag"), sink);
+  if (auto f = j.find("flags"); f != j.end() && f->is_array())
+    for (size_t i = 0; i < f->size(); ++i)
+      if ((*f)[i].is_object() && (*f)[i].contains("sprite"))
+        names((*f)[i]["sprite"], engine::JsonPath(engine::JsonPath(engine::JsonPath(path, "flags"), i), "sprite"), sink);
 }
 
 // "flagData": { "unknownFlag": sprite, "flags": [ { "name": "AD", "sprite": ... }, ... ] }
@@ -90,7 +98,14 @@ void ReadFlagData(MenuController& c, const nlohmann::json& j, engine::PropertyCo
     return;
   }
   c.flagData = {};
-  if (auto u = j.find("unknownFlag"); u != j.end()) c.flagData.unknownFlag = SpriteNamed(*u, ctx);
+  // Each sprite's problem names the sprite's own path.
+  auto at = [&ctx](const std::string& path) {
+    return engine::PropertyContext{ctx.file, path, ctx.self, ctx.root, ctx.problems, ctx.links};
+  };
+  if (auto u = j.find("unknownFlag"); u != j.end()) {
+    engine::PropertyContext sub = at(engine::JsonPath(ctx.path, "unknownFlag"));
+    c.flagData.unknownFlag = SpriteNamed(*u, sub);
+  }
   if (auto f = j.find("flags"); f != j.end()) {
     if (!f->is_array()) {
       ctx.Error("flags: expected an array");
@@ -112,7 +127,8 @@ void ReadFlagData(MenuController& c, const nlohmann::json& j, engine::PropertyCo
       if (name != expected)
         ctx.Error("flags/" + std::to_string(i) + ": expected the flag of '" + std::string(expected) +
                   "' here (the flags follow the CountryCode order), found '" + name + "'");
-      c.flagData.flags.push_back({name, SpriteNamed(entry["sprite"], ctx)});
+      engine::PropertyContext sub = at(engine::JsonPath(engine::JsonPath(engine::JsonPath(ctx.path, "flags"), i), "sprite"));
+      c.flagData.flags.push_back({name, SpriteNamed(entry["sprite"], sub)});
     }
   }
 }
@@ -122,7 +138,7 @@ void ReadFlagData(MenuController& c, const nlohmann::json& j, engine::PropertyCo
 void MenuController::Register() {
   auto type = engine::ComponentRegistry::Register<MenuController>("MenuController");
   type.Field("profilePictureAddress", &MenuController::profilePictureAddress)
-      .Field("screens", &MenuController::screens)
+      .Field("screens", &MenuController::screens, engine::RefKind::Screen)
       .Field("mainCanvas", &MenuController::mainCanvas)
       .Field("uiCamera", &MenuController::uiCamera)
       .Field("menuContainer", &MenuController::menuContainer)
@@ -143,8 +159,8 @@ void MenuController::Register() {
       .Field("topTotalChestsText", &MenuController::topTotalChestsText)
       .Field("topBuyChestsButton", &MenuController::topBuyChestsButton)
       .Field("exitButton", &MenuController::exitButton);
-  type.Property("flagData", ReadFlagData);
+  type.Property("flagData", ReadFlagData, FlagDataNames);
   type.Property("defaultProfilePicture", [](MenuController& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
     c.defaultProfilePicture = SpriteNamed(j, ctx);
-  });
+  }, engine::RefKind::Sprite);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joint2d.h"

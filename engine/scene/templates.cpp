@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/record_fields.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -276,6 +278,20 @@ void CollectNodeReferences(const nlohmann::json& node, const std::string& file, 
       CollectNodeReferences((*ch)[i], file, JsonPath(JsonPath(path, "children"), i), templatesAreFiles, out);
 }
 
+bool JsonArraySize(const nlohmann::json& j, size_t& size) {
+  if (!j.is_array()) return false;
+  size = j.size();
+  return true;
+}
+
+const nlohmann::json& JsonItem(const nlohmann::json& j, size_t index) { return j[index]; }
+
+const std::string* JsonText(const nlohmann::json& j) {
+  return j.is_string() ? &j.get_ref<const std::string&>() : nullptr;
+}
+
+std::string JsonDump(const nlohmann::json& j) { return j.dump(); }
+
 GameObject* PropertyContext::FindNode(const std::string& nodePath) const {
   if (nodePath.empty()) return &root;
   Transform* t = root.transform().Find(nodePath);
@@ -394,43 +410,51 @@ bool Templates::Exists(const std::string& name) {
   return CodeTemplates().count(name) || (files && files->Find(name));
 }
 
+struct TemplateFiles::Files {
+  std::map<std::string, nlohmann::json, std::less<>> trees;
+  std::map<std::string, std::string, std::less<>> unreadable;  // name -> why
+};
+
+TemplateFiles::TemplateFiles() : files_(std::make_unique<Files>()) {}
+TemplateFiles::~TemplateFiles() = default;
+
 void TemplateFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
-  files_.clear();
-  unreadable_.clear();
+  files_->trees.clear();
+  files_->unreadable.clear();
   for (const auto& file : folder.ListFiles("templates", ".json")) {
     std::string name = file.substr(10, file.size() - 10 - 5);  // "templates/" ... ".json"
     nlohmann::json j;
     ContentProblem p;
     if (!folder.ReadJson(file, j, p)) {
       problems.push_back(p);
-      unreadable_[name] = p.message;
+      files_->unreadable[name] = p.message;
       continue;
     }
-    files_.emplace(name, std::move(j));
+    files_->trees.emplace(name, std::move(j));
   }
 }
 
 void TemplateFiles::CollectReferences(std::vector<ContentReference>& out) const {
-  for (auto& [name, j] : files_) CollectNodeReferences(j, FileOf(name), "", true, out);
+  for (auto& [name, j] : files_->trees) CollectNodeReferences(j, FileOf(name), "", true, out);
 }
 
 bool TemplateFiles::Has(RefKind, std::string_view name) const {
-  return files_.count(name) || unreadable_.count(name) || CodeTemplates().count(std::string(name));
+  return files_->trees.count(name) || files_->unreadable.count(name) || CodeTemplates().count(std::string(name));
 }
 
 const nlohmann::json* TemplateFiles::Find(const std::string& name) const {
-  auto it = files_.find(name);
-  return it == files_.end() ? nullptr : &it->second;
+  auto it = files_->trees.find(name);
+  return it == files_->trees.end() ? nullptr : &it->second;
 }
 
 const std::string* TemplateFiles::Unreadable(const std::string& name) const {
-  auto it = unreadable_.find(name);
-  return it == unreadable_.end() ? nullptr : &it->second;
+  auto it = files_->unreadable.find(name);
+  return it == files_->unreadable.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> TemplateFiles::Names() const {
   std::vector<std::string> out;
-  for (auto& [name, j] : files_) out.push_back(name);
+  for (auto& [name, j] : files_->trees) out.push_back(name);
   return out;
 }
 
@@ -515,13 +539,28 @@ bool NodeActive(const nlohmann::json& node) {
 }
 }  // namespace
 
+struct SceneFiles::Files {
+  struct File {
+    nlohmann::json objects;
+    std::vector<ContentProblem> problems;  // of its root; the file does not load with any
+  };
+  std::map<std::string, File, std::less<>> byName;
+};
+
+SceneFiles::SceneFiles() : files_(std::make_unique<Files>()) {}
+SceneFiles::~SceneFiles() = default;
+
+bool SceneFiles::Has(RefKind, std::string_view name) const {
+  return files_->byName.count(name) > 0 || SceneManager::HasBuilder(std::string(name));
+}
+
 void SceneFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) {
-  files_.clear();
+  files_->byName.clear();
   for (const auto& file : folder.ListFiles("scenes", ".json")) {
     std::string name = file.substr(7, file.size() - 7 - 5);  // "scenes/" ... ".json"
     nlohmann::json j;
     ContentProblem p;
-    File& f = files_[name];
+    Files::File& f = files_->byName[name];
     if (!folder.ReadJson(file, j, p)) {
       f.problems.push_back(p);
     } else {
@@ -541,15 +580,15 @@ void SceneFiles::Load(const ContentFolder& folder, std::vector<ContentProblem>& 
 }
 
 void SceneFiles::CollectReferences(std::vector<ContentReference>& out) const {
-  for (auto& [name, f] : files_)
+  for (auto& [name, f] : files_->byName)
     if (f.problems.empty())
       for (size_t i = 0; i < f.objects.size(); ++i)
         CollectNodeReferences(f.objects[i], FileOf(name), JsonPath("/objects", i), true, out);
 }
 
 const nlohmann::json* SceneFiles::Objects(const std::string& name, std::string& why) const {
-  auto it = files_.find(name);
-  if (it == files_.end()) {
+  auto it = files_->byName.find(name);
+  if (it == files_->byName.end()) {
     why = "no scene file " + FileOf(name);
     return nullptr;
   }
@@ -563,7 +602,7 @@ const nlohmann::json* SceneFiles::Objects(const std::string& name, std::string& 
 void SceneFiles::Check(std::vector<ContentProblem>& problems) {
   GameObject* holder = GameObject::Create("validate-scenes");
   holder->SetActive(false);
-  for (auto& [name, f] : files_) {
+  for (auto& [name, f] : files_->byName) {
     if (!f.problems.empty()) continue;
     for (size_t i = 0; i < f.objects.size(); ++i)
       Templates::BuildTree(f.objects[i], &holder->transform(), FileOf(name), JsonPath("/objects", i), problems);

@@ -24,7 +24,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/content/content.h"
 #include "engine/content/content_folder.h"
@@ -70,16 +70,25 @@ bool ReadValue(const nlohmann::json& j, E& out, std::string& err) {
   out = static_cast<E>(v);
   return true;
 }
+// The size of a JSON array (false when j is not one) and one of its items; they let the
+// templates here read JSON without the whole JSON header.
+bool JsonArraySize(const nlohmann::json& j, size_t& size);
+const nlohmann::json& JsonItem(const nlohmann::json& j, size_t index);
+// The text of a JSON text value, or nullptr; and any value written out.
+const std::string* JsonText(const nlohmann::json& j);
+std::string JsonDump(const nlohmann::json& j);
+
 template <typename V>
 bool ReadValue(const nlohmann::json& j, std::vector<V>& out, std::string& err) {
-  if (!j.is_array()) {
+  size_t size = 0;
+  if (!JsonArraySize(j, size)) {
     err = "expected an array";
     return false;
   }
   out.clear();
-  for (size_t i = 0; i < j.size(); ++i) {
+  for (size_t i = 0; i < size; ++i) {
     V v{};
-    if (!ReadValue(j[i], v, err)) {
+    if (!ReadValue(JsonItem(j, i), v, err)) {
       err = "item " + std::to_string(i) + ": " + err;
       return false;
     }
@@ -92,11 +101,12 @@ std::string JsonKind(const nlohmann::json& j);
 // An enum written by name; an unknown name is a problem listing the names it could be.
 template <typename E>
 bool ReadEnum(const nlohmann::json& j, const std::map<std::string, E>& names, E& out, PropertyContext& ctx) {
-  auto it = j.is_string() ? names.find(j.get<std::string>()) : names.end();
+  const std::string* text = JsonText(j);
+  auto it = text ? names.find(*text) : names.end();
   if (it == names.end()) {
     std::string list;
     for (auto& [n, v] : names) list += (list.empty() ? "" : ", ") + n;
-    ctx.Error("expected one of " + list + ", found " + j.dump());
+    ctx.Error("expected one of " + list + ", found " + JsonDump(j));
     return false;
   }
   out = it->second;
@@ -125,18 +135,19 @@ class ComponentType {
   explicit ComponentType(ComponentTypeInfo& info) : info_(info) {}
 
   // A property stored straight into a member. Handle<U> members take a node path and
-  // resolve once the tree exists (to the node itself, or its component U).
+  // resolve once the tree exists (to the node itself, its transform, or its component U).
   template <typename V>
   ComponentType& Field(const std::string& name, V T::*member) {
     info_.properties[name] = [member](Component& c, const nlohmann::json& j, PropertyContext& ctx) {
       T& t = static_cast<T&>(c);
       if constexpr (IsHandle<V>::value) {
         using U = typename IsHandle<V>::Target;
-        if (!j.is_string()) {
+        const std::string* text = JsonText(j);
+        if (!text) {
           ctx.Error("expected a node path, found " + JsonKind(j));
           return;
         }
-        std::string nodePath = j.get<std::string>();
+        std::string nodePath = *text;
         Handle<T> self(&t);
         const std::string& file = ctx.file;
         std::string at = ctx.path;
@@ -154,6 +165,8 @@ class ComponentType {
           }
           if constexpr (std::is_same_v<U, GameObject>) {
             target->*member = Handle<GameObject>(node);
+          } else if constexpr (std::is_same_v<U, Transform>) {
+            target->*member = Handle<Transform>(&node->transform());
           } else {
             U* comp = node->GetComponent<U>();
             if (!comp) {
@@ -267,6 +280,8 @@ Component* BuildComponent(GameObject& g, const nlohmann::json& c, const std::str
 // each is checked by building it (Check) and built on demand by Templates::Instantiate.
 class TemplateFiles : public ContentKind {
  public:
+  TemplateFiles();
+  ~TemplateFiles() override;
   void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
   void CollectReferences(std::vector<ContentReference>& out) const override;
   bool Provides(RefKind kind) const override { return kind == RefKind::Template; }
@@ -281,18 +296,20 @@ class TemplateFiles : public ContentKind {
   static std::string FileOf(const std::string& name) { return "templates/" + name + ".json"; }
 
  private:
-  std::map<std::string, nlohmann::json, std::less<>> files_;
-  std::map<std::string, std::string, std::less<>> unreadable_;  // name -> why
+  struct Files;
+  std::unique_ptr<Files> files_;
 };
 
 // The scene files of one content registry (data/scenes/<name>.json):
 //   { "objects": [ node, ... ] }
 class SceneFiles : public ContentKind {
  public:
+  SceneFiles();
+  ~SceneFiles() override;
   void Load(const ContentFolder& folder, std::vector<ContentProblem>& problems) override;
   void CollectReferences(std::vector<ContentReference>& out) const override;
   bool Provides(RefKind kind) const override { return kind == RefKind::Scene; }
-  bool Has(RefKind, std::string_view name) const override { return files_.count(name) > 0; }
+  bool Has(RefKind, std::string_view name) const override;
   void Check(std::vector<ContentProblem>& problems) override;
 
   // The scene's objects, or nullptr when there is no usable file (why: the problem).
@@ -300,11 +317,8 @@ class SceneFiles : public ContentKind {
   static std::string FileOf(const std::string& name) { return "scenes/" + name + ".json"; }
 
  private:
-  struct File {
-    nlohmann::json objects;
-    std::vector<ContentProblem> problems;  // of its root; the file does not load with any
-  };
-  std::map<std::string, File, std::less<>> files_;
+  struct Files;
+  std::unique_ptr<Files> files_;
 };
 
 // Walks a node tree of a template, scene or screen file for the names it gives other

@@ -86,6 +86,8 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
       {"spawn divisor", [](json& j) { j["levels"][4]["spawnDistanceCurveCap"] = 0; }, "/levels/4/spawnDistanceCurveCap", "divisor"},
       {"death force divisor", [](json& j) { j["tankDeathForceHpFactorHpCap"] = 0; }, "/tankDeathForceHpFactorHpCap", "divisor"},
       {"chest order", [](json& j) { std::swap(j["chests"][1], j["chests"][2]); }, "/chests/1/rarity", "must be Common"},
+      {"sine to a fractional power", [](json& j) { j["levels"][0]["hills"][1]["pow"] = 1.5; },
+       "/levels/0/hills/1/pow", "a Sin term needs a whole pow"},
       {"ground columns", [](json& j) { j["arenaGenerationSettings"]["groundPrecision"] = 0; },
        "/arenaGenerationSettings/groundPrecision", "at least 2"},
       {"booster thresholds", [](json& j) { j["boosterCardsPerLevelUp"][4] = 1; }, "/boosterCardsPerLevelUp/4", "must not go down"},
@@ -100,10 +102,7 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
     std::vector<engine::ContentProblem> problems;
     EXPECT_FALSE(Variables::LoadJson(j, "variables.json", v, problems)) << c.name;
     EXPECT_EQ(v.reviveCost, 77) << c.name << ": a failed load leaves the target untouched";
-    bool found = false;
-    for (const auto& p : problems)
-      found |= p.file == "variables.json" && p.path == c.path && p.message.find(c.message) != std::string::npos;
-    EXPECT_TRUE(found) << c.name << " gave:\n" << Describe(problems);
+    EXPECT_TRUE(testing_support::HasProblem(problems, "variables.json", c.path, c.message)) << c.name;
   }
 }
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/helpers/components.h"
 #include "core/helpers/time_manager.h"
 #include "engine/content/content.h"

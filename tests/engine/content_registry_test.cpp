@@ -7,7 +7,6 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/screen.h"
 #include "tests/support/harness.h"
-#include "tests/support/logged_errors.h"
 
 using namespace engine;
 using testing_support::TempDir;
@@ -17,22 +16,27 @@ namespace {
 
 TEST(ContentRegistry, EachEngineReadsItsOwnFolderAndNothingOutlivesIt) {
   TempDir overlay;
-  overlay.Write("art/basic.json", R"({"sprites": [{"name": "only_here", "size": [1, 1], "shapes": []}]})");
+  overlay.Write("art/extra.json", R"({"sprites": [{"name": "only_here", "size": [1, 1], "shapes": []}]})");
   overlay.Write("templates/lone.json", R"({"name": "Lone"})");
-  // The overlay's one sprite stands in for the shipped art: templates that draw others fail.
-  testing_support::AllowLoggedErrors("no sprite named");
+  // The overlay's screen of the same name stands in for the shipped one.
+  overlay.Write("ui/toolkit_sample.json", R"({"root": {"name": "Stand-in"}})");
   {
     TestGame first({.contentOverlay = overlay.path()});
     EXPECT_TRUE(Sprites::Exists("only_here"));
-    EXPECT_FALSE(Sprites::Exists("white")) << "the overlay's art/basic.json stands in for the shipped one";
+    EXPECT_TRUE(Sprites::Exists("white")) << "the shipped art is still there";
     EXPECT_TRUE(Templates::Exists("lone"));
+    GameObject* screen = UiScreens::Load("toolkit_sample");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->name(), "Stand-in");
   }
   TestGame second;
   EXPECT_FALSE(Sprites::Exists("only_here"));
   EXPECT_FALSE(Templates::Exists("lone"));
   ASSERT_TRUE(Sprites::Exists("white"));
   EXPECT_NE(Sprites::Get("white"), nullptr);
-  EXPECT_NE(UiScreens::Load("toolkit_sample"), nullptr) << "the shipped screens and their sprites are all there";
+  GameObject* screen = UiScreens::Load("toolkit_sample");
+  ASSERT_NE(screen, nullptr) << "the shipped screens and their sprites are all there";
+  EXPECT_EQ(screen->name(), "SampleScreen");
 }
 
 TEST(ContentRegistry, TheShippedContentLoadsAndLinksWithoutProblems) {

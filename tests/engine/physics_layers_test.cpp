@@ -1,6 +1,8 @@
 // Named layers and the collision matrix from data/physics.json.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/content.h"
 #include "tests/engine/physics_test_util.h"
 #include "tests/support/harness.h"

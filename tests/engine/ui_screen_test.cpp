@@ -78,15 +78,18 @@ TEST(UiScreenFiles, ProblemsNameTheFileAndNodePathAndBuildNothing) {
   GameObject* g = UiScreens::Load("broken", nullptr, &problems);
   Log::SetStderr(true);
   EXPECT_EQ(g, nullptr);
-  std::vector<std::string> seen;
-  for (auto& p : problems) seen.push_back(p.file + ":" + p.path);
-  auto has = [&](const std::string& s) { return std::find(seen.begin(), seen.end(), s) != seen.end(); };
-  EXPECT_TRUE(has("ui/broken.json:/root/children/0/rect/size"));
-  EXPECT_TRUE(has("ui/broken.json:/root/children/0/components/0/sprite"));
-  EXPECT_TRUE(has("ui/broken.json:/root/children/1/components/0/wobble"));
-  EXPECT_TRUE(has("ui/broken.json:/root/children/1/components/1/type"));
-  EXPECT_TRUE(has("ui/broken.json:/root/children/2/template"));
-  EXPECT_TRUE(has("ui/broken.json:/root/children/3/components/0/content"));
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"/root/children/0/rect/size", "expected an array of 2"},
+      {"/root/children/0/components/0/sprite", "no sprite named 'nope'"},
+      {"/root/children/1/components/0/wobble", "unknown property 'wobble'"},
+      {"/root/children/1/components/1/type", "unknown component type 'NoSuchWidget'"},
+      {"/root/children/2/template", "no template 'missing'"},
+      {"/root/children/3/components/0/content", "no node at path"},
+  };
+  for (const Case& c : cases) testing_support::ExpectProblem(problems, "ui/broken.json", c.path, c.message);
   EXPECT_EQ(log.Count(LogLevel::Error), static_cast<int>(problems.size()));
 }
 

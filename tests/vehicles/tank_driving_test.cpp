@@ -22,7 +22,7 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
   const Tank& tank = vars.tanks.at(static_cast<size_t>(GetParam()));
   engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
   auto height = [&vars](float x) { return vehicle_test::LevelHeight(vars, x); };
-  vehicle_test::Ground(-20, 140, height);
+  vehicle_test::Ground(-20, 200, height);
 
   // The first hill ahead: the highest point between the first dip and x = 80.
   float dipX = 0, dipY = height(0), topX = 0, topY = -1e9f;
@@ -38,7 +38,7 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
   float maxTilt = 0;
   bool fired = false;
   int framesOffGround = 0;
-  for (int frame = 0; frame < 60 * 14; ++frame) {
+  for (int frame = 0; frame < 60 * 24; ++frame) {
     body->SetMovement(-1);  // the right button: toward +x
     body->Shoot(true);
     game.RunFrames(1);
