@@ -21,6 +21,7 @@ void BM_Mix64SourcesOneSecond(benchmark::State& state) {
   Engine engine({.clock = &clock});
   engine.content().Load(ContentFolder::Find());
   auto* audio = engine.AddModule<AudioModule>(std::make_unique<SilentAudioDevice>());
+  audio->SetMixingSamples(true);  // the silent device wants none: this measures a real mix
   GameObject::Create("Camera")->AddComponent<AudioListener>();
   const char* clips[] = {"engine_hum", "minigun_loop", "flamer_loop", "burning", "rotor_loop", "music_battle"};
   const char* groups[] = {"Engine", "Effects", "Effects", "Effects", "Engine", "Music"};
@@ -35,6 +36,7 @@ void BM_Mix64SourcesOneSecond(benchmark::State& state) {
     if (i % 2) s->SetRollOff(AudioRollOff::Linear);
     s->Play();
   }
+  audio->Mix(1024);  // the clips' samples are made when first mixed: not part of the cost
   for (auto _ : state) audio->Mix(44100);
   state.counters["playing"] = audio->playingCount();
 }

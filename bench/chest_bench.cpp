@@ -1,6 +1,9 @@
 // Rolling chests against a mixed collection: the popup rolls one per opening and a
-// queue of mailbox chests rolls them back to back (goal: 10,000 rolls under 50 ms).
+// queue of mailbox chests rolls them back to back, in a fresh profile and in one of
+// 2,000 keys, as a long-played profile has (goal: 10,000 rolls under 25 ms).
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"
@@ -15,6 +18,7 @@ void BM_Roll10000Chests(benchmark::State& state) {
   TankPrefs::Reset();
   const auto& tanks = Variables::instance().tanks;
   for (size_t i = 0; i < tanks.size(); ++i) PlayerDataManager::SetTankCardCount(tanks[i], i % 3 == 0 ? 0 : 5);
+  for (int i = 0; i < state.range(0); ++i) TankPrefs::SetInt("played" + std::to_string(i) + "Stat", i);
   engine::Random::Seed(1);
   const Rarity rarities[] = {Rarity::Lite, Rarity::Common, Rarity::Rare, Rarity::Epic};
   for (auto _ : state) {
@@ -27,6 +31,6 @@ void BM_Roll10000Chests(benchmark::State& state) {
   }
   TankPrefs::Reset();
 }
-BENCHMARK(BM_Roll10000Chests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Roll10000Chests)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

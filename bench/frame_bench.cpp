@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/game_setup.h"
+#include "engine/content/content.h"
 #include "engine/core/clock.h"
-#include "engine/core/random.h"
 #include "engine/engine.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
@@ -24,13 +24,16 @@ void BM_SteadyHeadlessMenuFrame(benchmark::State& state) {
   app::ResetGameState();
   engine::Files::SetDataDir(dir);
   engine::Prefs::Reload();
-  engine::Random::Seed(7);
   {
     engine::ManualClock clock(1767225600000);
-    engine::Engine engine({.clock = &clock});
+    engine::Engine engine({.clock = &clock, .seed = 7});
+    app::LoadContent(engine, engine::ContentFolder::Find());
     app::InstallModules(engine);
     engine.GetModule<engine::RenderModule>()->SetBackend(std::make_unique<engine::NullBackend>(1280, 720));
-    app::StartGame(engine);
+    if (!app::StartGame(engine)) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
     for (int i = 0; i < 600; ++i) {
       clock.Advance(1.0 / 60);
       engine.RunFrame();

@@ -11,7 +11,7 @@
 #include "core/catalogue/variables.h"
 #include "core/helpers/extensions.h"
 #include "core/player/player_data_manager.h"
-#include "core/save/tank_prefs.h"
+#include "core/player/profile_keys.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -51,6 +51,31 @@ void Merge(std::vector<Card>& cards, const Card& card, bool anyType) {
   } else {
     cards.push_back(card);
   }
+}
+
+// Lists a roll fills and drops again, kept between rolls so a roll allocates only
+// for what it gives.
+struct RollScratch {
+  TanksByRarity noCards, owned, nonMaxed;
+  std::vector<int> have;
+  std::vector<size_t> pool, had;
+  void ClearTanks() {
+    for (TanksByRarity* t : {&noCards, &owned, &nonMaxed})
+      for (auto& list : t->lists) list.clear();
+    have.clear();
+  }
+};
+RollScratch& Scratch() {
+  thread_local RollScratch scratch;
+  return scratch;
+}
+
+// std::stable_sort's order, without the buffer it allocates: a chest has a handful of
+// cards.
+template <typename T, typename Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
 }
 
 }  // namespace
@@ -143,7 +168,7 @@ const Booster* Variables::GetRandomBooster() const {
   if (boosters.empty()) return nullptr;
   if (tanks.empty()) return &boosters.front();
   // A player who has the first tank's first booster gets any booster but the last.
-  if (PlayerDataManager::GetBoosterCardCount(PlayerDataManager::GetBoosterId(tanks.front(), boosters.front().type)) != 0)
+  if (PlayerDataManager::GetBoosterCardCount(tanks.front(), boosters.front().type) != 0)
     return &boosters[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(boosters.size()) - 1))];
   return &boosters.front();
 }
@@ -174,7 +199,7 @@ std::optional<ChestRewards> Variables::GenerateChestRewards(Rarity rarity) const
   r = r + GenerateBoosterRewards(*s, newTanks);
 
   // Tank cards first, by rising rarity; booster cards last.
-  std::stable_sort(r.cards.begin(), r.cards.end(), [](const Card& a, const Card& b) {
+  InsertionSort(r.cards, [](const Card& a, const Card& b) {
     bool aTank = a.type == CardType::TankCard, bTank = b.type == CardType::TankCard;
     if (aTank != bTank) return aTank;
     return aTank && a.rarity < b.rarity;
@@ -195,18 +220,25 @@ ChestRewards Variables::GenerateTankRewards(const ChestGenerationSettings& chest
   ChestRewards result;
   // The profile's three views (GetNonMaxedTanks, GetTanksWithOwnedCards,
   // GetTanksWithNoCards), from one read of each tank's card count.
-  TanksByRarity noCards, owned, nonMaxed;
-  std::vector<int> have(tanks.size());
+  RollScratch& scratch = Scratch();
+  scratch.ClearTanks();
+  TanksByRarity &noCards = scratch.noCards, &owned = scratch.owned, &nonMaxed = scratch.nonMaxed;
+  std::vector<int>& have = scratch.have;
+  have.resize(tanks.size());
+  const int maxCards[4] = {GetMaxTankCardCount(Rarity::Lite), GetMaxTankCardCount(Rarity::Common),
+                           GetMaxTankCardCount(Rarity::Rare), GetMaxTankCardCount(Rarity::Epic)};
   for (size_t i = 0; i < tanks.size(); ++i) {
     const Tank& t = tanks[i];
     have[i] = PlayerDataManager::GetTankCardCount(t);
-    if (have[i] >= GetMaxTankCardCount(t)) continue;
+    int max = IsRarity(t.rarity) ? maxCards[RarityIndex(t.rarity)] : GetMaxTankCardCount(t);
+    if (have[i] >= max) continue;
     nonMaxed[t.rarity].push_back(&t);
     (have[i] > 0 ? owned : noCards)[t.rarity].push_back(&t);
   }
   int newLeft = noCards.Count();
 
   int draws = chest.tankCardCount.Random();
+  result.cards.reserve(static_cast<size_t>(std::clamp(draws, 0, 64)));
   int newSlots = 0;
   float newChance = chest.newTankCardProbability + EvaluateNewTankFactor(chest.rarity);
   for (int i = 0; i < chest.newTankCardsMax; ++i)
@@ -274,36 +306,36 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
                                                const std::vector<const Tank*>& newTanks) const {
   ChestRewards result;
   int draws = chest.boosterCardCount.Random();
+  result.cards.reserve(static_cast<size_t>(std::clamp(draws, 0, 64)));
   // The profile's booster views of the owned tanks (GetBoostersForOwnedTanks: those not
   // holding the card cap) and every view of the new tanks, in that order. Built here
   // from the card counts alone: a roll needs no other field of a view, and full views
   // cost more than the rest of the roll together.
   struct View {
     const Booster* booster;
-    size_t stem;  // of the tank's booster ids
+    const Tank* tank;
     int Count;
   };
-  std::vector<View> views;
-  std::vector<std::string> stems;
+  thread_local std::vector<View> views;
+  views.clear();
   int cap = GetBoosterCardCountMax();
-  std::string key;
-  auto addViews = [&](const Tank& t, bool skipFull) {
-    if (boosters.empty()) return;
-    std::string first = PlayerDataManager::GetBoosterId(t, boosters.front().type);
-    stems.push_back(first.substr(0, first.size() - EnumName(boosters.front().type).size()));
+  auto addViews = [&](const Tank& t, const TankKeys& keys, bool skipFull) {
     for (const Booster& b : boosters) {
-      key.assign(stems.back()).append(EnumName(b.type)).append("Count");
-      int count = TankPrefs::GetInt(key, 0);  // the view's Count
+      const TankKeys::BoosterKeys* k = keys.Booster(b.type);
+      int count = k ? k->count.GetInt(0) : PlayerDataManager::GetBoosterCardCount(t, b.type);  // the view's Count
       if (skipFull && count == cap) continue;
-      views.push_back({&b, stems.size() - 1, count});
+      views.push_back({&b, &t, count});
     }
   };
-  for (const Tank& t : tanks)
-    if (PlayerDataManager::GetTankCardCount(t) > 0) addViews(t, true);
+  for (const Tank& t : tanks) {
+    const TankKeys& keys = ProfileKeys::Of(t);
+    if (keys.cards.GetInt(0) > 0) addViews(t, keys, true);  // GetTankCardCount
+  }
   for (const Tank* t : newTanks)
-    if (t) addViews(*t, false);
+    if (t) addViews(*t, ProfileKeys::Of(*t), false);
   // The pool holds positions in views, shuffled on the game's generator (Fisher-Yates).
-  std::vector<size_t> pool(views.size());
+  std::vector<size_t>& pool = Scratch().pool;
+  pool.resize(views.size());
   for (size_t i = 0; i < pool.size(); ++i) pool[i] = i;
   for (size_t i = pool.size(); i > 1; --i)
     std::swap(pool[i - 1], pool[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(i)))]);
@@ -320,7 +352,8 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
       auto fresh = std::find_if(pool.begin(), pool.end(), [&](size_t k) { return views[k].Count <= 0; });
       if (fresh != pool.end()) pick = static_cast<size_t>(fresh - pool.begin());
     } else {
-      std::vector<size_t> had;
+      std::vector<size_t>& had = Scratch().had;
+      had.clear();
       for (size_t k = 0; k < pool.size(); ++k)
         if (views[pool[k]].Count >= 1) had.push_back(k);
       if (!had.empty()) pick = Extensions::Random(had);
@@ -328,7 +361,7 @@ ChestRewards Variables::GenerateBoosterRewards(const ChestGenerationSettings& ch
     const View& chosen = views[pool[pick]];
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
     Card card = chosen.booster->CreateCards(chest.boosterStackSize.Random());
-    card.id = stems[chosen.stem] + std::string(EnumName(chosen.booster->type));
+    card.id = PlayerDataManager::GetBoosterId(*chosen.tank, chosen.booster->type);
     card.isNew = chosen.Count <= 0;
     Merge(result.cards, card, /*anyType=*/true);
   }

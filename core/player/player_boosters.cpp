@@ -3,40 +3,15 @@
 // ("cobraAirstrike"); its profile keys are that id with "Level", "Count" and "Seen".
 #include <algorithm>
 
-#include <utf8proc.h>
-
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"
+#include "core/player/profile_keys.h"
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "services/analytics/tank_analytics.h"
 
 namespace {
-
-// Lower-cases every code point the way the invariant culture does; bytes that are not
-// UTF-8 are kept as they are.
-std::string InvariantLower(const std::string& text) {
-  std::string out;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t cp;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {
-      out += static_cast<char>(*p);
-      ++p;
-      --left;
-      continue;
-    }
-    utf8proc_uint8_t buf[4];
-    utf8proc_ssize_t m = utf8proc_encode_char(utf8proc_tolower(cp), buf);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(m));
-    p += n;
-    left -= n;
-  }
-  return out;
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return !part.empty() && text.find(part) != std::string::npos;
@@ -57,7 +32,7 @@ BoosterGameplayType BoosterTypeFromId(const std::string& id) {
 PlayerTankType TankTypeFromId(const std::string& id) {
   PlayerTankType kind = PlayerTankType::Cobra;
   for (const Tank& t : Variables::instance().tanks)
-    if (Contains(id, InvariantLower(t.name))) kind = t.type;
+    if (Contains(id, ProfileKeys::Of(t).nameLower)) kind = t.type;
   return kind;
 }
 
@@ -66,7 +41,8 @@ int BoosterCardCap() { return std::max(0, Variables::instance().GetBoosterCardCo
 }  // namespace
 
 std::string PlayerDataManager::GetBoosterId(const Tank& tank, BoosterGameplayType type) {
-  return InvariantLower(tank.name) + std::string(EnumName(type));
+  if (const auto* keys = ProfileKeys::Of(tank).Booster(type)) return keys->id;
+  return ProfileKeys::Of(tank).nameLower + std::string(EnumName(type));
 }
 
 void PlayerDataManager::FillPlayerValues(Booster& b, int level, int count) {
@@ -86,7 +62,7 @@ Booster PlayerDataManager::GetBooster(const Tank& tank, BoosterGameplayType type
   Booster b = Variables::instance().GetBooster(type);
   b.tankName = tank.name;
   b.id = GetBoosterId(tank, type);
-  FillPlayerValues(b, GetBoosterLevel(b.id), GetBoosterCardCount(b.id));
+  FillPlayerValues(b, GetBoosterLevel(tank, type), GetBoosterCardCount(tank, type));
   return b;
 }
 
@@ -121,9 +97,14 @@ std::vector<Booster> PlayerDataManager::GetBoostersForOwnedTanks() {
 
 int PlayerDataManager::GetBoosterLevel(const std::string& id) { return TankPrefs::GetInt(id + "Level", 0); }
 int PlayerDataManager::GetBoosterLevel(const Tank& tank, BoosterGameplayType type) {
+  if (const auto* keys = ProfileKeys::Of(tank).Booster(type)) return keys->level.GetInt(0);
   return GetBoosterLevel(GetBoosterId(tank, type));
 }
 int PlayerDataManager::GetBoosterCardCount(const std::string& id) { return TankPrefs::GetInt(id + "Count", 0); }
+int PlayerDataManager::GetBoosterCardCount(const Tank& tank, BoosterGameplayType type) {
+  if (const auto* keys = ProfileKeys::Of(tank).Booster(type)) return keys->count.GetInt(0);
+  return GetBoosterCardCount(GetBoosterId(tank, type));
+}
 
 void PlayerDataManager::AddBoosterLevel(const std::string& id) {
   int top = std::max(0, static_cast<int>(Variables::instance().boosterCardsPerLevelUp.size()) - 1);

@@ -2,6 +2,7 @@
 // a rolled chest, the per-rarity luck counters (UTC stamps), the queue that opens chests
 // one after another, the shop's daily chest times (local clock) and the free boss rush.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "core/helpers/utc.h"
 #include "core/player/chest_queue_resume.h"
 #include "core/player/player_data_manager.h"
+#include "core/player/profile_keys.h"
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
@@ -21,6 +23,29 @@ std::string Key(const char* prefix, ChestProgressionType type) { return prefix +
 std::string Key(const char* prefix, Rarity rarity) { return prefix + std::string(EnumName(rarity)); }
 
 bool IsRarityValue(int v) { return v >= static_cast<int>(Rarity::Lite) && v <= static_cast<int>(Rarity::Epic); }
+
+// One kind of per-rarity luck key ("unluckyCount" + "Rare"), made once; a value outside
+// the rarities has the name-less key, as Key gives it.
+class LuckKeys {
+ public:
+  explicit LuckKeys(const char* prefix) {
+    for (int r = 0; r < 5; ++r) keys_[static_cast<size_t>(r)] = ProfileKey(Key(prefix, static_cast<Rarity>(r < 4 ? r : -1)));
+  }
+  const ProfileKey& For(Rarity r) const {
+    return keys_[IsRarityValue(static_cast<int>(r)) ? static_cast<size_t>(r) : 4];
+  }
+
+ private:
+  std::array<ProfileKey, 5> keys_;
+};
+const LuckKeys& UnluckyCountKeys() {
+  static const LuckKeys keys("unluckyCount");
+  return keys;
+}
+const LuckKeys& UnluckySinceKeys() {
+  static const LuckKeys keys("unluckySince");
+  return keys;
+}
 
 constexpr const char* kQueueKey = "chestQueue";
 
@@ -125,14 +150,12 @@ void PlayerDataManager::SetChestLuckyNow(Rarity rarity) {
 
 int PlayerDataManager::GetChestsOpenedCount(Rarity rarity) { return TankPrefs::GetInt(Key("chestsOpened", rarity), 0); }
 
-int PlayerDataManager::GetChestsOpenedUnluckyCount(Rarity rarity) {
-  return TankPrefs::GetInt(Key("unluckyCount", rarity), 0);
-}
+int PlayerDataManager::GetChestsOpenedUnluckyCount(Rarity rarity) { return UnluckyCountKeys().For(rarity).GetInt(0); }
 
 DateTime PlayerDataManager::GetChestUnluckySince(Rarity rarity) {
-  std::string key = Key("unluckySince", rarity);
-  if (!TankPrefs::HasKey(key)) return DateTime::UtcNow();
-  return Utc::ToDateTime(TankPrefs::GetInt(key, 0));
+  const ProfileKey& key = UnluckySinceKeys().For(rarity);
+  if (!key.Exists()) return DateTime::UtcNow();
+  return Utc::ToDateTime(key.GetInt(0));
 }
 
 int PlayerDataManager::GetDaysUnlucky(Rarity rarity) {

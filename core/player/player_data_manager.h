@@ -201,6 +201,7 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static int GetBoosterLevel(const std::string& id);
   static int GetBoosterLevel(const Tank& tank, BoosterGameplayType type);
   static int GetBoosterCardCount(const std::string& id);
+  static int GetBoosterCardCount(const Tank& tank, BoosterGameplayType type);
   static void AddBoosterLevel(const std::string& id);  // no save
   static bool CanLevelUpBooster(const std::string& id);
   static bool CanLevelUpBooster(const Booster& b);

@@ -3,6 +3,7 @@
 
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"
+#include "core/player/profile_keys.h"
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
@@ -22,7 +23,7 @@ constexpr int kLevelUpsCounted = 14;
 int PlayerDataManager::GetSelectedTank() { return TankPrefs::GetInt("selectedTank", 0); }
 void PlayerDataManager::SetSelectedTank(int index) { TankPrefs::SetInt("selectedTank", index); }
 
-int PlayerDataManager::GetTankCardCount(const Tank& tank) { return TankPrefs::GetInt(tank.id + "Cards", 0); }
+int PlayerDataManager::GetTankCardCount(const Tank& tank) { return ProfileKeys::Of(tank).cards.GetInt(0); }
 bool PlayerDataManager::IsTankLocked(const Tank& tank) { return GetTankCardCount(tank) <= 0; }
 
 void PlayerDataManager::SetTankCardCount(const Tank& tank, int count) {
@@ -80,7 +81,7 @@ int PlayerDataManager::GetTankPossibleLevel(const Tank& tank) {
 
 // ---- Upgrade levels ----
 
-int PlayerDataManager::GetTankUpgradeLevel(const Tank& tank) { return TankPrefs::GetInt(tank.id + "Level", 0); }
+int PlayerDataManager::GetTankUpgradeLevel(const Tank& tank) { return ProfileKeys::Of(tank).level.GetInt(0); }
 
 void PlayerDataManager::SetTankUpgradeLevel(const Tank& tank, int level) {
   TankPrefs::SetInt(tank.id + "Level", level);

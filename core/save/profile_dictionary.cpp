@@ -1,10 +1,16 @@
 #include "core/save/profile_dictionary.h"
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 
 bool operator==(const ProfileDictionary::Entry& a, const ProfileDictionary::Entry& b) {
   return a.key == b.key && a.value == b.value;
+}
+
+void ProfileDictionary::KeysChanged() {
+  static std::atomic<uint64_t> versions{0};
+  keysVersion_ = ++versions;
 }
 
 void ProfileDictionary::Set(const std::string& key, ProfileValue value) {
@@ -15,11 +21,17 @@ void ProfileDictionary::Set(const std::string& key, ProfileValue value) {
   }
   index_.emplace(key, entries_.size());
   entries_.push_back({key, std::move(value)});
+  KeysChanged();
 }
 
 const ProfileValue* ProfileDictionary::Find(const std::string& key) const {
   auto it = index_.find(key);
   return it == index_.end() ? nullptr : &entries_[it->second].value;
+}
+
+size_t ProfileDictionary::IndexOf(const std::string& key) const {
+  auto it = index_.find(key);
+  return it == index_.end() ? npos : it->second;
 }
 
 bool ProfileDictionary::Remove(const std::string& key) {
@@ -30,12 +42,14 @@ bool ProfileDictionary::Remove(const std::string& key) {
   index_.erase(it);
   for (auto& [k, i] : index_)
     if (i > at) --i;
+  KeysChanged();
   return true;
 }
 
 void ProfileDictionary::Clear() {
   entries_.clear();
   index_.clear();
+  KeysChanged();
 }
 
 bool ParseInt32(const std::string& text, int32_t& out) {
@@ -52,12 +66,15 @@ bool ParseInt32(const std::string& text, int32_t& out) {
   return true;
 }
 
-int32_t ProfileDictionary::GetInt(const std::string& key, int32_t defaultValue) const {
-  const ProfileValue* v = Find(key);
+int32_t ProfileInt(const ProfileValue* v, int32_t defaultValue) {
   if (!v) return defaultValue;
   if (v->isInt) return v->intValue;
   int32_t parsed;
   return ParseInt32(v->text, parsed) ? parsed : defaultValue;
+}
+
+int32_t ProfileDictionary::GetInt(const std::string& key, int32_t defaultValue) const {
+  return ProfileInt(Find(key), defaultValue);
 }
 
 std::string ProfileDictionary::GetString(const std::string& key, const std::string& defaultValue) const {

@@ -24,8 +24,16 @@ class ProfileDictionary {
     ProfileValue value;
   };
 
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
   void Set(const std::string& key, ProfileValue value);
   const ProfileValue* Find(const std::string& key) const;
+  // Where the key sits in entries(), or npos.
+  size_t IndexOf(const std::string& key) const;
+  // Moves on whenever a key is added or removed, never to a number another dictionary
+  // had (a copy keeps its original's): positions and absences read from entries() hold
+  // while it stays the same. Changing a value leaves it.
+  uint64_t keysVersion() const { return keysVersion_; }
   bool Contains(const std::string& key) const { return Find(key) != nullptr; }
   bool Remove(const std::string& key);
   void Clear();
@@ -41,9 +49,16 @@ class ProfileDictionary {
   std::string GetString(const std::string& key, const std::string& defaultValue) const;
 
  private:
+  void KeysChanged();
+
   std::vector<Entry> entries_;
   std::unordered_map<std::string, size_t> index_;
+  uint64_t keysVersion_ = 0;
 };
+
+// A value read as an integer, as GetInt reads it: a text is read as a decimal whole
+// number; no value, or a text that is not a 32-bit whole number, gives defaultValue.
+int32_t ProfileInt(const ProfileValue* value, int32_t defaultValue);
 
 bool operator==(const ProfileDictionary::Entry& a, const ProfileDictionary::Entry& b);
 

@@ -33,8 +33,9 @@ std::unique_ptr<AudioDevice> AudioModule::OpenDeviceForRun() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     std::string error;
     if (auto sdl = SdlAudioDevice::Open(AudioClips::kSampleRate, error)) {
-      // A windowed game makes every clip now, so none is made in the middle of a battle.
-      AudioClips::SynthesizeAll();
+      // A windowed game makes every clip on a thread of its own from the start, so the
+      // first frame waits for none and none is made in the middle of a battle.
+      AudioClips::SynthesizeInBackground();
       return sdl;
     }
     Log::Warning("no sound: " + error + "; the game plays on without a sound device");
@@ -160,7 +161,29 @@ void AudioModule::Mix(int64_t frames) {
   }
 }
 
+void AudioModule::AdvanceBlock(int frames) {
+  groupLevels_.assign(static_cast<size_t>(mixer_.groupCount()), {});
+  master_ = {};
+  const Vec3 listener = ListenerPosition();
+  for (size_t i = 0; i < sources_.size();) {
+    AudioSource* s = sources_[i].Get();
+    if (!s) {
+      sources_[i] = sources_.back();
+      sources_.pop_back();
+      continue;
+    }
+    if (s->playing_) AdvanceVoice(*s, frames, listener);
+    ++i;
+  }
+  device_->Submit(nullptr, frames);
+  mixedFrames_ += frames;
+}
+
 void AudioModule::MixBlock(int frames) {
+  if (!mixingSamples()) {
+    AdvanceBlock(frames);
+    return;
+  }
   const size_t groups = static_cast<size_t>(mixer_.groupCount());
   buses_.resize(groups);
   groupGains_.resize(groups, -1);
@@ -216,28 +239,75 @@ void AudioModule::MixBlock(int frames) {
   mixedFrames_ += frames;
 }
 
-void AudioModule::MixVoice(AudioSource& s, float* bus, int frames, Vec3 listener) {
-  int i = 0;
+bool AudioModule::HasSamples(AudioSource& s) {
+  if (s.clip_->ready()) return true;
+  // A real device never waits for a clip still being made: the voice starts once it is.
+  auto made = device_->wantsSamples() ? AudioClips::TryGet(s.clip_->name) : AudioClips::Get(s.clip_->name);
+  if (!made) return false;
+  s.clip_ = std::move(made);
+  return true;
+}
+
+bool AudioModule::BeginVoiceBlock(AudioSource& s, int frames, int& first) {
+  first = 0;
   if (s.delayFrames_ > 0) {
     int64_t skip = std::min<int64_t>(s.delayFrames_, frames);
     s.delayFrames_ -= skip;
-    i = static_cast<int>(skip);
-    if (i >= frames) return;
+    first = static_cast<int>(skip);
+    if (first >= frames) return false;
   }
-  auto endAt = [&](int frame) {
-    s.playing_ = false;
-    if (AudioPlayRecord* r = Record(s.playId_))
-      if (r->endTime < 0) r->endTime = static_cast<double>(mixedFrames_ + frame) / rate_;
-  };
   if (!s.started_) {
     s.started_ = true;
-    if (AudioPlayRecord* r = Record(s.playId_)) r->startTime = static_cast<double>(mixedFrames_ + i) / rate_;
+    if (AudioPlayRecord* r = Record(s.playId_)) r->startTime = static_cast<double>(mixedFrames_ + first) / rate_;
   }
+  return true;
+}
+
+void AudioModule::EndVoice(AudioSource& s, int frame) {
+  s.playing_ = false;
+  if (AudioPlayRecord* r = Record(s.playId_))
+    if (r->endTime < 0) r->endTime = static_cast<double>(mixedFrames_ + frame) / rate_;
+}
+
+void AudioModule::AdvanceVoice(AudioSource& s, int frames, Vec3 listener) {
+  int i = 0;
+  if (!BeginVoiceBlock(s, frames, i)) return;
+  const AudioClip& clip = *s.clip_;
+  const int64_t n = clip.frames();
+  if (n == 0 || s.position_ >= static_cast<double>(n)) {
+    EndVoice(s, i);
+    return;
+  }
+  float target = s.volume_;
+  if (s.rollOff_ != AudioRollOff::None) target *= s.RollOffGain(Vec3::Distance(s.transform().position(), listener));
+  s.lastGain_ = target;
+  // Where the mix's step by step would take it: the end in the step that passes the
+  // clip's last frame, or the position after the block (wrapped when it loops).
+  const double step = static_cast<double>(s.pitch_) * clip.sampleRate / rate_;
+  const int left = frames - i;
+  double pos = s.position_ + step * left;
+  if (pos >= static_cast<double>(n)) {
+    if (!s.loop_) {
+      double need = std::ceil((static_cast<double>(n) - s.position_) / step);
+      int steps = static_cast<int>(std::clamp(need, 1.0, static_cast<double>(left)));
+      s.position_ += step * steps;
+      EndVoice(s, i + steps);
+      return;
+    }
+    pos = std::fmod(pos, static_cast<double>(n));
+  }
+  s.position_ = pos;
+}
+
+void AudioModule::MixVoice(AudioSource& s, float* bus, int frames, Vec3 listener) {
+  if (!HasSamples(s)) return;
+  int i = 0;
+  if (!BeginVoiceBlock(s, frames, i)) return;
   const AudioClip& clip = *s.clip_;
   const float* samples = clip.samples.data();
   const int64_t n = clip.frames();
   if (n == 0 || s.position_ >= static_cast<double>(n)) {
-    endAt(i);
+    EndVoice(s, i);
     return;
   }
   float target = s.volume_;
@@ -249,6 +319,7 @@ void AudioModule::MixVoice(AudioSource& s, float* bus, int frames, Vec3 listener
   const double step = static_cast<double>(s.pitch_) * clip.sampleRate / rate_;
   const bool loop = s.loop_;
   double pos = s.position_;
+  int endedAt = -1;
   for (; i < frames; ++i) {
     int64_t k = static_cast<int64_t>(pos);
     float frac = static_cast<float>(pos - static_cast<double>(k));
@@ -259,13 +330,14 @@ void AudioModule::MixVoice(AudioSource& s, float* bus, int frames, Vec3 listener
     pos += step;
     if (pos >= static_cast<double>(n)) {
       if (!loop) {
-        endAt(i + 1);
+        endedAt = i + 1;
         break;
       }
       pos = std::fmod(pos, static_cast<double>(n));
     }
   }
   s.position_ = pos;
+  if (endedAt >= 0) EndVoice(s, endedAt);
 }
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 //
 // What played is recorded (clip, group, object, place, when it was asked for, when its
 // first sample was mixed and when it ended) and the last block's levels are kept per
-// group, so tests and tools can check what a player would have heard. Headless runs mix
-// into a SilentAudioDevice that follows the engine's real time.
+// group, so tests and tools can check what a player would have heard. Headless runs
+// play into a SilentAudioDevice that follows the engine's real time and wants no
+// samples: sources start, loop and end on the same clock, but no sample is mixed (and
+// no clip made) unless a test asks for them (SetMixingSamples, StartCapture).
 #pragma once
 
 #include <cstdint>
@@ -77,6 +79,9 @@ class AudioModule final : public EngineModule {
   int sampleRate() const { return rate_; }
   // Mixes the given number of frames now and hands them to the device.
   void Mix(int64_t frames);
+  // Mixes samples for a device that wants none (levels and captures need them).
+  void SetMixingSamples(bool on) { mixingAsked_ = on; }
+  bool mixingSamples() const { return mixingAsked_ || capturing_ || device_->wantsSamples(); }
 
   const std::deque<AudioPlayRecord>& plays() const { return records_; }
   // The record of a play id, or nullptr once it has been dropped (the oldest go first).
@@ -109,6 +114,16 @@ class AudioModule final : public EngineModule {
   AudioPlayRecord* Record(uint64_t id);
   void MixBlock(int frames);
   void MixVoice(AudioSource& s, float* bus, int frames, Vec3 listener);
+  // A block without samples: every voice's delay, position, start and end move on as a
+  // mix would move them.
+  void AdvanceBlock(int frames);
+  void AdvanceVoice(AudioSource& s, int frames, Vec3 listener);
+  // The part of a voice's block before its first sample (its delay, its start record);
+  // false when the block ends first. Shared by mixing and advancing.
+  bool BeginVoiceBlock(AudioSource& s, int frames, int& first);
+  void EndVoice(AudioSource& s, int frame);
+  // Trades a promised clip for the made one; false while it is still being made.
+  bool HasSamples(AudioSource& s);
 
   std::unique_ptr<AudioDevice> device_;
   AudioMixer mixer_;
@@ -128,6 +143,7 @@ class AudioModule final : public EngineModule {
   std::vector<float> out_;
   AudioLevel master_;
   bool capturing_ = false;
+  bool mixingAsked_ = false;
   size_t captureLimit_ = 0;
   std::vector<float> capture_;
 };

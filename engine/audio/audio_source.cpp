@@ -22,7 +22,8 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
   clip_ = std::move(clip);
 }
 
-void AudioSource::SetClip(const std::string& name) { SetClip(AudioClips::Get(name)); }
+// The clip's samples may still be made: the mixer fetches them when it needs them.
+void AudioSource::SetClip(const std::string& name) { SetClip(AudioClips::Promise(name)); }
 
 const std::string& AudioSource::clipName() const {
   static const std::string none;

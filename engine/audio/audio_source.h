@@ -27,7 +27,8 @@ class AudioSource final : public Component {
  public:
   // Changing the clip stops the source.
   void SetClip(std::shared_ptr<const AudioClip> clip);
-  // By name from AudioClips; an unknown name logs an error and sets a silent clip.
+  // By name from AudioClips (at once: the samples come when the mixer needs them); an
+  // unknown name logs an error and sets a silent clip.
   void SetClip(const std::string& name);
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
   const std::string& clipName() const;

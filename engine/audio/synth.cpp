@@ -405,12 +405,16 @@ std::optional<ClipRecipe> Synth::Read(const json& j, const std::string& file, co
   return recipe;
 }
 
+int64_t Synth::Frames(const ClipRecipe& recipe, int sampleRate) {
+  return static_cast<int64_t>(std::clamp(recipe.length, 0.0f, kMaxLength) * static_cast<float>(sampleRate));
+}
+
 AudioClip Synth::Make(const ClipRecipe& recipe, const std::string& name, int sampleRate) {
   AudioClip clip;
   clip.name = name;
   clip.sampleRate = sampleRate;
   float length = std::clamp(recipe.length, 0.0f, kMaxLength);
-  clip.samples.assign(static_cast<size_t>(length * static_cast<float>(sampleRate)), 0.0f);
+  clip.samples.assign(static_cast<size_t>(Frames(recipe, sampleRate)), 0.0f);
   const uint64_t seed = HashName(name);
   const bool wrap = recipe.loopable;
   uint64_t sound = 0;

@@ -93,6 +93,8 @@ class Synth {
   // when there is any problem.
   static std::optional<ClipRecipe> Read(const nlohmann::json& j, const std::string& file, const std::string& path,
                                         std::vector<ContentProblem>& problems);
+  // How many frames Make gives the recipe, worked out without making them.
+  static int64_t Frames(const ClipRecipe& recipe, int sampleRate);
   // Makes the samples. The noise is seeded from the name, so a clip comes out the same
   // on every run.
   static AudioClip Make(const ClipRecipe& recipe, const std::string& name, int sampleRate);

@@ -1,5 +1,5 @@
-// Sources, the listener and the module's mix on the silent device: what played, when,
-// where, on which group and how loud.
+// Sources, the listener and the module's mix on the silent device, samples mixed: what
+// played, when, where, on which group and how loud.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +35,8 @@ std::shared_ptr<const AudioClip> Steady(const std::string& name, float seconds, 
 
 class AudioSourceTest : public ::testing::Test {
  protected:
+  // The silent device wants no samples; these tests read levels, so they ask for them.
+  void SetUp() override { audio().SetMixingSamples(true); }
   AudioModule& audio() { return *AudioModule::Current(); }
 
   AudioSource* Source(const std::string& name, std::shared_ptr<const AudioClip> clip, const std::string& group,
