@@ -712,7 +712,14 @@ def template_for(t, catalogue_tank):
                                   [comp("SpriteRenderer", sprite="atlas_rack_missile", sortingLayer="Vehicles",
                                         sortingOrder=6 - r)], rotation=rack["angle"]))
         turret_children.append(node("Rack", [rack["at"][0] - tx, rack["at"][1] - ty], children=slots))
-    children.append(node("Turret", [tx, ty], children=turret_children))
+    # The turret flies off as one debris piece when the tank is destroyed: its body and
+    # collider sleep until then.
+    turret_pts = t["turret"]["points"]
+    children.append(node("Turret", [tx, ty], [
+        comp("Rigidbody2D", simulated=False, mass=0.4, angularDrag=0.3),
+        comp("PolygonCollider2D", points=turret_pts, friction=0.8, enabled=False),
+        comp("Scrap", body="Turret", collider2d="Turret", sprite="Turret/TurretShell"),
+        comp("PlayOnCollision", audioName="tankPartHitsAnything", enabled=False)], children=turret_children))
 
     dx, dy = t["driver"]
     driver_children = [
@@ -766,7 +773,8 @@ def template_for(t, catalogue_tank):
         wheel_nodes.append(node(name, [x, y], [
             comp("SpriteRenderer", sprite=skin(part), sortingLayer="Vehicles", sortingOrder=2),
             comp("Rigidbody2D", mass=0.25 if part == "wheel" else 0.15, angularDrag=0.05),
-            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04), friction=1.2)]))
+            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04), friction=1.2),
+            comp("PlayOnCollision", audioName="tankPartHitsAnything", enabled=False)]))
         wheel_names.append(name)
         joint_comps.append(comp("WheelJoint2D", connectedBody=name, anchor=[x, y], connectedAnchor=[0, 0],
                                 frequency=6, dampingRatio=0.7, suspensionAngle=90,
@@ -789,6 +797,21 @@ def template_for(t, catalogue_tank):
                               sizeOverLifetime=[[0, 0.6, 0, 0], [1, 1.6, 0, 0]],
                               colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#ffffff"]],
                                                  "alphas": [[0, 0.55], [1, 0]]}))
+    children += debris_nodes(t)
+    children.append(particles("BlackSmoke", [0, 0.3], playOnAwake=False, loop=True, duration=6, rateOverTime=9,
+                              startLifetime=[1.6, 2.6], startSpeed=[0.6, 1.2], startSize=[0.5, 0.9], shape="Cone",
+                              angle=12, gravityModifier=-0.04, sortingOrder=12,
+                              sizeOverLifetime=[[0, 0.5, 0, 0], [1, 2.2, 0, 0]],
+                              colorOverLifetime={"colors": [[0, "#3a3632"], [1, "#18161a"]],
+                                                 "alphas": [[0, 0.85], [1, 0]]}))
+    children.append(particles("Explosion", [0, 0.2], sprite="particle", playOnAwake=False, loop=False, duration=0.8,
+                              rateOverTime=0, startLifetime=[0.35, 0.8], startSpeed=[3, 8], startSize=[0.35, 0.9],
+                              shape="Circle", radius=0.4, gravityModifier=0.2, sortingLayer="Effects",
+                              sortingOrder=2, bursts=[{"time": 0, "count": [28, 36]}],
+                              startColor="#fff0a0", startColorAlt="#ff8a20",
+                              sizeOverLifetime=[[0, 1, 0, 0], [1, 0.3, 0, 0]],
+                              colorOverLifetime={"colors": [[0, "#ffffff"], [0.5, "#ffb040"], [1, "#602010"]],
+                                                 "alphas": [[0, 1], [1, 0]]}))
     top = max(y for _, y in t["deck"]) + ty + 0.7
     children.append(node("HealthBarBase", [0, top + 0.4], [comp("SpriteRenderer", sprite="vehicle_healthbar_base",
                                                                sortingLayer="Effects", sortingOrder=0)], children=[
@@ -814,7 +837,8 @@ def template_for(t, catalogue_tank):
         ragdollRigidbody="Ragdoll", wheelJoints=["#%d" % i for i in range(len(wheel_names))], collider2Ds=[""] + wheel_names,
         spriteRenderers=sprites, ragdollRenderers=["Ragdoll/Torso", "Ragdoll/Arm", "Ragdoll/Leg", "Ragdoll/Foot",
                                                    "Ragdoll/Hat"],
-        wheels=wheel_names, chains=["Track/Chain"],
+        wheels=wheel_names, chains=["Track/Chain"], scraps=["Turret"] + debris_names(t), topJoints=[],
+        playOnCollisions=["Turret"] + wheel_names, blackSmoke="BlackSmoke", explosionParticles="Explosion",
         gunSprite=["Turret/GunPivot/Gun"], gunRecoilSprite=["Turret/GunPivot/GunRecoil"],
         turretSprite=["Turret/TurretShell"], chassisLowerSprite=["ChassisLower"], chassisTopSprite=["ChassisTop"],
         cogwheelSprite=["Sprocket"], smallWheelSprite=["Idler"], wheelSprite=[n for n in wheel_names if
@@ -840,6 +864,50 @@ def template_for(t, catalogue_tank):
     return tpl
 
 
+# Loose pieces of armour that fly off a wreck: hidden while the tank lives, each a
+# sleeping body with a collider, released by the vehicle's debris step.
+DEBRIS_SPRITES = ["debris_plate", "debris_shard", "debris_bolt", "debris_plate_small"]
+
+
+def debris_places(t):
+    hull = t["hull"]
+    xs = [p[0] for p in hull]
+    lo, hi = min(xs), max(xs)
+    deck_top = max(y for _, y in t["deck"])
+    return [(lo * 0.6, deck_top * 0.5), (hi * 0.55, deck_top * 0.5), (0.0, -0.1), (hi * 0.2, deck_top)]
+
+
+def debris_names(t):
+    return ["Debris%d" % i for i in range(len(debris_places(t)))]
+
+
+def debris_nodes(t):
+    out = []
+    for i, (x, y) in enumerate(debris_places(t)):
+        name = "Debris%d" % i
+        out.append(node(name, [round(x, 3), round(y, 3)], [
+            comp("SpriteRenderer", sprite=DEBRIS_SPRITES[i % len(DEBRIS_SPRITES)], sortingLayer="Vehicles",
+                 sortingOrder=7, enabled=False),
+            comp("Rigidbody2D", simulated=False, mass=0.06, angularDrag=0.2),
+            comp("CircleCollider2D", radius=0.09, friction=0.8, enabled=False),
+            comp("Scrap", body=name, collider2d=name, sprite=name)], rotation=37 * i))
+    return out
+
+
+def debris_sprites():
+    metal, edge, rust = "#4a4744", "#2a2826", "#7a4a2a"
+    return [
+        to_recipe("debris_plate", [{"shape": "polygon", "points": [[-0.14, -0.06], [0.12, -0.08], [0.15, 0.05],
+                                                                    [-0.06, 0.09]], "fill": metal},
+                                   {"shape": "circle", "center": [0.02, 0.0], "radius": 0.025, "fill": rust}]),
+        to_recipe("debris_shard", [{"shape": "polygon", "points": [[-0.12, -0.04], [0.13, -0.02], [-0.02, 0.1]],
+                                    "fill": edge}]),
+        to_recipe("debris_bolt", [{"shape": "circle", "center": [0, 0], "radius": 0.07, "fill": metal},
+                                  {"shape": "circle", "center": [0, 0], "radius": 0.03, "fill": edge}]),
+        to_recipe("debris_plate_small", [{"shape": "rect", "rect": [-0.08, -0.05, 0.16, 0.1], "fill": rust}]),
+    ]
+
+
 def set_layers(n, layer):
     """Every node on the vehicle's layer unless it names its own (the ragdoll's)."""
     layer = n.setdefault("layer", layer)
@@ -853,7 +921,7 @@ def main():
     by_type = {t["type"]: t for t in catalogue["tanks"]}
     os.makedirs(os.path.join(ROOT, "data", "art", "tanks"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "data", "templates"), exist_ok=True)
-    shared = shared_sprites() + uniform_sprites()
+    shared = shared_sprites() + uniform_sprites() + debris_sprites()
     with open(os.path.join(ROOT, "data", "art", "vehicles.json"), "w") as f:
         json.dump({"sprites": shared}, f, indent=1)
         f.write("\n")

@@ -39,6 +39,23 @@ void AddScrap(int count) {
   if (TankGame* game = TankGame::instance.Get()) game->AddScrap(count);
 }
 
+void DestroyBullet(const std::shared_ptr<Bullet>& bullet, float time) {
+  if (TankGame* game = TankGame::instance.Get()) game->DestroyBullet(bullet, time);
+}
+
+void CollectCoin(engine::Transform& from) {
+  if (TankGame* game = TankGame::instance.Get()) game->CollectCoin(from);
+}
+
+void GivePlayerHealth(TankContainer* tank, float percentage) {
+  if (tank && TankGame::instance) TankGame::GivePlayerHealth(tank, percentage);
+}
+
+engine::Transform* BattleTransform() {
+  TankGame* game = TankGame::instance.Get();
+  return game ? &game->transform() : nullptr;
+}
+
 float EnemySpeedWhileAttacking(const Vehicle& vehicle) {
   return vehicle.Enemy ? vehicle.Enemy->settings.speedWhileAttacking : 0.0f;
 }

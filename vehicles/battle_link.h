@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include <memory>
+
 #include "battle/projectiles/bullet.h"
 #include "core/catalogue/variables.h"
 #include "engine/core/math.h"
 
+class TankContainer;
 class Vehicle;
 namespace engine {
 class Transform;
@@ -39,6 +42,17 @@ void Delay(float t, std::function<void()> action);
 void AddCameraShake(engine::Vec2 shake);
 // Adds +1 or -1 to the battle's live debris count; nothing without a battle.
 void AddScrap(int count);
+// Ends a live projectile through the battle (hidden at once, pooled after time
+// seconds); nothing without a battle.
+void DestroyBullet(const std::shared_ptr<Bullet>& bullet, float time);
+// A coin picked up at a place: it flies to the HUD and is credited to the battle and the
+// profile; nothing without a battle.
+void CollectCoin(engine::Transform& from);
+// Heals the tank by a fraction of its maximum health over one second, with the heal
+// sound and sparkle; nothing without a battle or a tank.
+void GivePlayerHealth(TankContainer* tank, float percentage);
+// The battle object that loose battle objects are parented to; none without a battle.
+engine::Transform* BattleTransform();
 // The push of a PvE enemy's debris: its settings' speedWhileAttacking; 0 for none.
 float EnemySpeedWhileAttacking(const Vehicle& vehicle);
 

@@ -1,5 +1,8 @@
 #include "vehicles/register_vehicles.h"
 
+#include "vehicles/behaviours/contact_behaviours.h"
+#include "vehicles/behaviours/decorations.h"
+#include "vehicles/behaviours/health_pack.h"
 #include "vehicles/chain.h"
 #include "vehicles/driver.h"
 #include "vehicles/guided_missile_behaviour.h"
@@ -14,4 +17,15 @@ void RegisterVehicleComponents() {
   Driver::Register();
   GuidedMissileBehaviour::Register();
   Scrap::Register();
+  ConstantRotation::Register();
+  ConstantScale::Register();
+  PingPongRotation::Register();
+  AfterBurner::Register();
+  AntiRotation::Register();
+  SetSortingLayer::Register();
+  RigidbodyRotationConstraint::Register();
+  PlayOnCollision::Register();
+  ClearColliders::Register();
+  Coin::Register();
+  HealthPack::Register();
 }

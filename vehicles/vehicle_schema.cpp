@@ -5,6 +5,7 @@
 
 #include "core/types/enum_text.h"
 #include "engine/scene/templates.h"
+#include "vehicles/behaviours/contact_behaviours.h"
 #include "vehicles/chain.h"
 #include "vehicles/tank_container.h"
 #include "vehicles/template_links.h"
@@ -108,6 +109,7 @@ void VehicleFields(engine::ComponentType<T>& t) {
   LinkList(t, "scraps", &Vehicle::scraps);
   LinkList(t, "topJoints", &Vehicle::topJoints);
   LinkList(t, "wheelJoints", &Vehicle::wheelJoints);
+  LinkList(t, "playOnCollisions", &Vehicle::playOnCollisions);
   LinkList(t, "collider2Ds", &Vehicle::collider2Ds);
   LinkList(t, "spriteRenderers", &Vehicle::spriteRenderers);
   LinkList(t, "ragdollRenderers", &Vehicle::ragdollRenderers);

@@ -37,7 +37,7 @@ engine::Routine TankGame::MainRoutine() {
 
   stagesCleared = mode == GameMode::Adventure ? PlayerDataManager::GetCurrentStage() : 0;
   stageDifficultyMultiplier = vars.stageDifficultyAddition * static_cast<float>(stagesCleared + 1) + 1;
-  nextBossKillCount = mode == GameMode::BossRush ? 0 : GetBossKillCount(stagesCleared);
+  SetNextBossKillCount();
 
   float aspect = engine::Screen::width() > 0
                      ? static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width())
@@ -81,5 +81,7 @@ engine::Routine TankGame::MainRoutine() {
   AudioManager::SetMusicTo(0);
   playStartTime = static_cast<float>(engine::Time::time());
   AudioMap::PlayClipAt("levelStart", player->transform().position(), AudioMap::instance().effectsMixerGroup);
-  if (!pvp) co_await OnGameBegin.Invoke(this, mode);
+  if (pvp) co_return;
+  co_await OnGameBegin.Invoke(this, mode);
+  co_await PveRoutine(mode);
 }

@@ -53,6 +53,12 @@ void TankGame::Update() {
   const Variables& vars = variables();
   bool pvp = PlayerDataManager::IsSelectedGameModePvP();
   UpdateGroundHeightCache();
+  // Wrecks queued by their destruction start fading.
+  while (!destroyedVehicles.empty()) {
+    engine::Handle<Vehicle> wreck = destroyedVehicles.front();
+    destroyedVehicles.pop_front();
+    if (wreck) StartRoutine(FadeVehicleOut(wreck));
+  }
   // Enemies whose vehicle is gone leave the list; the others refresh their health.
   for (size_t i = 0; i < enemies.size();) {
     Enemy* enemy = enemies[i].get();
@@ -98,6 +104,7 @@ void TankGame::Update() {
 }
 
 void TankGame::FixedUpdate() {
+  UpdateBullets();
   engine::Rigidbody2D* body = MainBody(playerTankContainer.Get());
   if (body && !body->isKinematic()) UpdateCamera();
 }

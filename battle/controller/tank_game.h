@@ -40,6 +40,9 @@
 #include "engine/scene/transform.h"
 
 class AIController;
+namespace engine {
+class Collider2D;
+}
 class BaseController;
 class Theme;
 class TankContainer;
@@ -137,6 +140,8 @@ class TankGame : public engine::Component {
   std::vector<std::shared_ptr<Enemy>> enemies;
   int enemiesSpawned = 0;
   int stagesCleared = 0;
+  // The boss bonuses the end-of-life routine added to the score (they are no experience).
+  int bossBonusPoints = 0;
   float stageDifficultyMultiplier = 1;
   int nextBossKillCount = 0;
   int bossRushCounter = 0;
@@ -245,6 +250,67 @@ class TankGame : public engine::Component {
   // Makes the pools of every catalogue tank and enemy type under bulletCacheParent.
   void BuildBulletPools();
 
+  // ---- Projectile upkeep and aim test (projectiles/bullet_upkeep.cpp, trajectory.cpp) ----
+  // The upkeep of the live projectiles, first thing of every physics step.
+  void UpdateBullets();
+  // The signed horizontal miss of a shot (hit point x - target x), or the largest finite
+  // float when it hits nothing; no target means the player's vehicle.
+  float PredictTrajectory(const BulletDefinition& bulletDef, engine::Vec3 start, engine::Vec3 direction, int mask,
+                          Vehicle* target);
+
+  // ---- Explosions and damage (explosions/) ----
+  void BulletExplosion(bool hitGround, bool spawnParticles, bool drawBlastWaveParticles, bool fullHit,
+                       const std::shared_ptr<Bullet>& bullet, Vehicle* targetVehicle);
+  engine::Routine BulletExplosionRoutine(bool hitGround, bool spawnParticles, bool drawBlastWaveParticles,
+                                         bool fullHit, std::shared_ptr<Bullet> bullet,
+                                         engine::Handle<TankContainer> targetTankContainer);
+  void BulletExplosionDelayed(bool hitGround, bool spawnParticles, bool drawBlastWaveParticles,
+                              const std::shared_ptr<Bullet>& bullet);
+  // The damage the projectile does to the vehicle at `tank` (lowers no health); records
+  // the kill credit.
+  float DoDamage(const Bullet& bullet, engine::Transform* tank, bool fullHit);
+  engine::Routine DoDamageRangeAnimation(engine::Handle<engine::GameObject> damageRange, BulletDefinition bulletDef);
+  // Knocks the driver's hat off on a hit of more than 10 (not in Space levels).
+  void CheckHatRagdoll(Vehicle* owner, float damage);
+  // Marks or unmarks a burning vehicle (at most two, for the fire sound).
+  void SetTankOnFire(Vehicle* v, bool onFire);
+
+  // ---- Destruction, kill rewards and wreck fades (destruction/) ----
+  void DestroyVehicle(Vehicle* vehicle, float forceFactor, bool fadeAway);
+  // Pays the kill of a PvE enemy or boss by mode; nothing for vehicles without an Enemy.
+  void AddScore(Vehicle* vehicle);
+  struct KillReward {
+    int coins = 0, points = 0;
+    bool advancesStage = false;  // BossRush: each boss kill is a stage
+  };
+  KillReward KillRewardOf(const Enemy& enemy) const;
+  engine::Routine FadeVehicleOut(engine::Handle<Vehicle> vehicle);
+  // A coin picked up at a place (the pick-up coin): one coin flies to the HUD and is
+  // credited to the battle and the profile without saving.
+  void CollectCoin(engine::Transform& from);
+  // The heal sparkle on a tank (the repair crate's and the revive's).
+  void PlayHealSparkle(TankContainer* tank);
+
+  // ---- PvE flow (controller/pve_flow.cpp) ----
+  // What a PvE battle hands to the game-over screen.
+  struct BattleResults {
+    int highscore = 0;  // the best score before this battle
+    int oldXp = 0;      // the experience before this battle
+    int score = 0;
+    int coins = 0;
+    bool bossDefeated = false;
+  };
+  // Raised when a PvE battle ends (ExitLevel): the game-over screen shows the results.
+  // With no handler the battle goes back to the main menu by itself.
+  static inline engine::Event<void(const BattleResults&)> OnBattleResults;
+  // The results of the last PvE battle that ended.
+  static inline std::optional<BattleResults> LastResults;
+  void SetNextBossKillCount();
+  engine::Routine PveRoutine(GameMode mode);
+  engine::Routine EndLevel();
+  void ExitLevel(bool bossDefeated);
+  static std::string LevelName(int level);
+
   // Ends a running battle and reloads into the main menu (the abort on resume, a
   // level that cannot be loaded).
   static void AbortToMenu();
@@ -269,5 +335,18 @@ class TankGame : public engine::Component {
   void BuildBackgroundRows();
   void ClearField();
   engine::Vec3 FirstCameraPosition() const;
+  // The classification of a projectile's contact.
+  struct HitAnalysis {
+    bool hitGround = false, spawnParticles = false, drawBlastWaveParticles = false, fullHit = false;
+    Vehicle* target = nullptr;
+  };
+  HitAnalysis AnalyseHit(const Bullet& b, const engine::Collider2D& c) const;
+  Vehicle* NewSeekTarget(const Bullet& b, engine::Vec2 at) const;
+  engine::Routine PlayerDeath(GameMode mode);
+  engine::Routine BossDeath(GameMode mode);
+  void RemoveAllEnemies();
+  void AdvanceAdventureLevel();
+  engine::Routine ResultsFallback();
   bool nonFiniteHeightLogged_ = false;
+  std::vector<std::shared_ptr<Bullet>> bulletsToRemove_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/controller/tank_game.h"
+#include "battle/hud/game_menu.h"
 #include "core/audio/audio_map.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/time.h"
@@ -22,10 +23,13 @@ void TankGame::GivePlayerHealth(TankContainer* player, float percentage) {
   TankGame* game = instance.Get();
   if (!player || !game) return;
   game->StartRoutine(game->GiveHealthToPlayer(player, player->Stats().health * percentage));
-  engine::Vec3 at = player->transform().position();
-  AudioMap::PlayClipAt("revive", at, AudioMap::instance().effectsMixerGroup);
-  if (game->sparkleParticlePrefab.empty()) return;
-  if (engine::GameObject* sparkle = engine::Templates::Instantiate(game->sparkleParticlePrefab, &player->transform())) {
+  AudioMap::PlayClipAt("revive", player->transform().position(), AudioMap::instance().effectsMixerGroup);
+  game->PlayHealSparkle(player);
+}
+
+void TankGame::PlayHealSparkle(TankContainer* player) {
+  if (!player || sparkleParticlePrefab.empty()) return;
+  if (engine::GameObject* sparkle = engine::Templates::Instantiate(sparkleParticlePrefab, &player->transform())) {
     engine::Transform& t = sparkle->transform();
     t.SetLocalPosition(t.localPosition() + engine::Vec3{0, -2, 0});
     float duration = 1;
@@ -58,6 +62,11 @@ engine::Routine TankGame::PlayerInvincible(float seconds) {
 void TankGame::AddCoins(int coins, bool sync, bool cloudSync) {
   coinsGotten += coins;
   PlayerDataManager::AddCoins(coins, sync, cloudSync);
+}
+
+void TankGame::CollectCoin(engine::Transform& from) {
+  GameMenu::AnimateGameCoins(1, &from);
+  AddCoins(1, false, false);
 }
 
 std::string TankGame::GameModeToString(GameMode mode) {

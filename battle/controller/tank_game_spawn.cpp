@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/templates.h"
+#include "vehicles/behaviours/contact_behaviours.h"
 #include "vehicles/driver.h"
 #include "vehicles/tank_container.h"
 
@@ -27,6 +28,9 @@ TankContainer* TankGame::SpawnPlayer(engine::Vec3 spawnPos, const Tank& tank, in
     if (object) engine::Destroy(object);
     return nullptr;
   }
+  // A tank never rolls over: its body's rotation is held within the constraint's angle.
+  if (engine::Rigidbody2D* body = container->Rigidbody(); body && !body->isKinematic())
+    object->AddComponent<RigidbodyRotationConstraint>();
   const Variables& vars = variables();
   int levels = static_cast<int>(vars.levels.size());
   if (SelectedLevel >= 0 && SelectedLevel < levels) container->SetHat(vars.levels[static_cast<size_t>(SelectedLevel)].hat);

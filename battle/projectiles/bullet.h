@@ -35,5 +35,8 @@ struct Bullet {
   // For the delayed kinds: whether the delayed explosion is still due.
   bool explodeDelayed = false;
   float timeToLive = 0;  // unused by the game
+  // Set by the first DestroyBullet: a projectile ends once, and its set goes back to its
+  // pool once, however many contacts or kill zones meet it.
+  bool ended = false;
   engine::Handle<GuidedMissileBehaviour> guidedMissile;
 };

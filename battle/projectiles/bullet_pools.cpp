@@ -95,7 +95,10 @@ std::shared_ptr<Bullet> TankGame::AddBullet(const Bullet& bullet) {
 }
 
 void TankGame::DestroyBullet(const std::shared_ptr<Bullet>& bullet, float time) {
-  if (!bullet) return;
+  // Ending is idempotent: a second end (a second contact, the kill zone, a force field)
+  // neither hides it again nor hands its set back twice.
+  if (!bullet || bullet->ended) return;
+  bullet->ended = true;
   if (engine::Transform* t = bullet->transform.Get()) {
     if (auto* sprite = t->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
       sprite->gameObject().SetActive(false);

@@ -5,22 +5,14 @@ namespace {
 using engine::RefKind;
 
 constexpr AwaitedName kAwaited[] = {
-    // Templates: the tanks, enemies and bosses, their projectiles and effects, the boosters' objects.
+    // Templates: the enemies and bosses, the boosters' objects.
     {RefKind::Template, "boosterCircleSaw"}, {RefKind::Template, "boosterNapalmShell"},
     {RefKind::Template, "bossArmordillo"}, {RefKind::Template, "bossHellabomber"},
     {RefKind::Template, "bossHellacopter"}, {RefKind::Template, "bossLaserjaw"}, {RefKind::Template, "bossLegion"},
-    {RefKind::Template, "bossScourge"}, {RefKind::Template, "bossThunderclap"}, {RefKind::Template, "bulletBattery"},
-    {RefKind::Template, "bulletCannon"}, {RefKind::Template, "bulletEnemyCannon"},
-    {RefKind::Template, "bulletEnemyGrenade"}, {RefKind::Template, "bulletEnemyLaser"},
-    {RefKind::Template, "bulletEnemyMissile"}, {RefKind::Template, "bulletGrenade"},
-    {RefKind::Template, "bulletLaser"}, {RefKind::Template, "bulletMissile"}, {RefKind::Template, "effectHitGround"},
-    {RefKind::Template, "effectHitTank"}, {RefKind::Template, "effectMuzzleFlash"},
-    {RefKind::Template, "enemyFlamer"}, {RefKind::Template, "enemyGunner"}, {RefKind::Template, "enemyHeavy"},
+    {RefKind::Template, "bossScourge"}, {RefKind::Template, "bossThunderclap"}, {RefKind::Template, "enemyFlamer"},
+    {RefKind::Template, "enemyGunner"}, {RefKind::Template, "enemyHeavy"},
     {RefKind::Template, "enemyHowitzer"}, {RefKind::Template, "enemyRocketeer"}, {RefKind::Template, "enemyScout"},
     {RefKind::Template, "enemyTrooper"},
-    // Sounds: the weapons' shot sounds (names of sound-table lists).
-    {RefKind::Sound, "enemyShootCannon"}, {RefKind::Sound, "enemyShootGrenade"}, {RefKind::Sound, "enemyShootLaser"},
-    {RefKind::Sound, "enemyShootMissile"}, {RefKind::Sound, "machineGunEnd"}, {RefKind::Sound, "machineGunStart"},
     // Sprites: tank skins and cards, ranks and leagues, chests, boosters, drivers, buttons.
     {RefKind::Sprite, "boss_name_armordillo"}, {RefKind::Sprite, "boss_name_hellabomber"},
     {RefKind::Sprite, "boss_name_hellacopter"}, {RefKind::Sprite, "boss_name_laserjaw"},

@@ -30,6 +30,7 @@ class ShapeCheck {
     ChestRolls();
     Boosters();
     Divisors();
+    BattleNumbers();
     NonEmpty("/premiumDailyOfferDiscounts", v_.premiumDailyOfferDiscounts.size());
     NonEmpty("/dailyBonusAmounts", v_.dailyBonusAmounts.size());
   }
@@ -44,9 +45,50 @@ class ShapeCheck {
     if (!IsEnemy(index))
       Problem(path, engine::Str("enemy type ", index, " is not one of the ", v_.enemies.size(), " enemies"));
   }
+  void NotNegative(const std::string& path, double value) {
+    if (!(value >= 0)) Problem(path, engine::Str("must not be negative, found ", value));
+  }
+  void HasKeys(const std::string& path, const engine::AnimationCurve& curve) {
+    if (curve.length() == 0) Problem(path, "needs at least one key");
+  }
   void Bullet(const std::string& path, const BulletDefinition& b) {
     if (BulletDefinition::IsPooled(b.type) && b.prefab.empty())
       Problem(JsonPath(path, "prefab"), "a pooled projectile needs its object template");
+    const std::pair<const char*, float> amounts[] = {
+        {"speed", b.speed},           {"damageRange", b.damageRange},       {"hitForce", b.hitForce},
+        {"explosionDelay", b.explosionDelay}, {"perMissileTime", b.perMissileTime}, {"warmupTime", b.warmupTime},
+        {"shootTime", b.shootTime},   {"maxDistance", b.maxDistance},       {"maxTime", b.maxTime},
+        {"maxSpeed", b.maxSpeed},     {"seekRadius", b.seekRadius},         {"angleRandomization", b.angleRandomization}};
+    for (const auto& [key, value] : amounts) NotNegative(JsonPath(path, key), value);
+  }
+
+  // The numbers of the damage rule, the wrecks and the rewards: amounts, times and
+  // ranges are not negative, and every curve they evaluate has a key.
+  void BattleNumbers() {
+    const std::pair<const char*, float> amounts[] = {
+        {"/cameraShakeExplosionRange", v_.cameraShakeExplosionRange},
+        {"/damageRangeSpriteTime", v_.damageRangeSpriteTime},
+        {"/damageScaleDownDistance", v_.damageScaleDownDistance},
+        {"/maxDamageDistance", v_.maxDamageDistance},
+        {"/selfDamageScale", v_.selfDamageScale},
+        {"/tankDeathForceOffset", v_.tankDeathForceOffset},
+        {"/enemyScrapDuration", v_.enemyScrapDuration},
+        {"/enemyScrapFadeOutTime", v_.enemyScrapFadeOutTime},
+        {"/reviveHealthRestore", v_.reviveHealthRestore}};
+    for (const auto& [path, value] : amounts) NotNegative(path, value);
+    NotNegative("/bossRushStageReward", v_.bossRushStageReward);
+    HasKeys("/damageRangeCurve", v_.damageRangeCurve);
+    HasKeys("/cameraShakeExplosionCurve", v_.cameraShakeExplosionCurve);
+    HasKeys("/damageRangeSpriteGrowCurve", v_.damageRangeSpriteGrowCurve);
+    HasKeys("/damageRangeSpriteAlphaCurve", v_.damageRangeSpriteAlphaCurve);
+    HasKeys("/tankDeathForceHpFactorCurve", v_.tankDeathForceHpFactorCurve);
+    for (size_t i = 0; i < v_.levels.size(); ++i)
+      NotNegative(JsonPath(JsonPath("/levels", i), "coinsPerScore"), v_.levels[i].coinsPerScore);
+    for (size_t i = 0; i < v_.enemies.size(); ++i) {
+      std::string at = JsonPath("/enemies", i);
+      NotNegative(JsonPath(at, "scoreReward"), v_.enemies[i].scoreReward);
+      NotNegative(JsonPath(at, "selfDamageScale"), v_.enemies[i].selfDamageScale);
+    }
   }
 
   void Tanks() {

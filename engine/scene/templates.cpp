@@ -410,6 +410,15 @@ bool Templates::Exists(const std::string& name) {
   return CodeTemplates().count(name) || (files && files->Find(name));
 }
 
+Vec3 Templates::RootPosition(const std::string& name) {
+  TemplateFiles* files = CurrentFiles();
+  const nlohmann::json* root = files ? files->Find(name) : nullptr;
+  Vec3 position;
+  std::string err;
+  if (root && root->is_object() && root->contains("position")) ReadValue((*root)["position"], position, err);
+  return position;
+}
+
 struct TemplateFiles::Files {
   std::map<std::string, nlohmann::json, std::less<>> trees;
   std::map<std::string, std::string, std::less<>> unreadable;  // name -> why

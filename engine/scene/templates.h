@@ -337,6 +337,9 @@ class Templates {
   // A template made by code instead of a file.
   static void RegisterBuilder(const std::string& name, std::function<void(GameObject& root)> builder);
   static bool Exists(const std::string& name);
+  // The position a template's root node gives itself ((0, 0, 0) when it gives none or
+  // the template is unknown or made by code).
+  static Vec3 RootPosition(const std::string& name);
 
   // Builds one node tree (the root inactive until the caller activates it) and collects
   // problems. Used by scenes and the screen loader.

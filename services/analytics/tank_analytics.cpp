@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue_records.h"
 #include "core/player/player_data_manager.h"
+#include "services/sdk/pelmar_ad_client.h"
 
 namespace {
 constexpr size_t kKeptEvents = 256;  // the record is for inspection, not a queue
@@ -45,6 +46,38 @@ void TankAnalytics::LeveledUpTank(const Tank& tank, int level) {
 void TankAnalytics::DailyReward(int day, int amount) {
   Record("DailyReward", {{"Day", std::to_string(day)}, {"Gems", std::to_string(amount)}});
 }
+
+void TankAnalytics::ReportGameSessionLength(float length) {
+  Record("Game Session Length", {{"Length", std::to_string(length)}});
+}
+
+void TankAnalytics::PlayerGotKilled(const std::string& killerName, const std::string& tankUsed,
+                                    const std::string& level, int stage, int score, int coins) {
+  Record("PlayerGotKilled", {{"Killer", killerName},
+                             {"Score", std::to_string(score)},
+                             {"Coins", std::to_string(coins)},
+                             {"TankUsed", tankUsed},
+                             {"Level", level},
+                             {"Stage", std::to_string(stage)}});
+}
+
+void TankAnalytics::StageCleared(const std::string& level, int stage, int score, const std::string& tank) {
+  Record("StageCleared",
+         {{"Level", level}, {"Stage", std::to_string(stage)}, {"Score", std::to_string(score)}, {"Tank", tank}});
+}
+
+void TankAnalytics::ReviveDeclined() { Record("ReviveDeclined"); }
+void TankAnalytics::FirstLevelDied() { Record("FirstTime", {{"Progress", "Died"}}); }
+void TankAnalytics::FirstLevelRevived() { Record("FirstTime", {{"Progress", "Revived"}}); }
+void TankAnalytics::FirstLevelBossStarted() { Record("FirstTime", {{"Progress", "BossStarted"}}); }
+void TankAnalytics::FirstLevelBossDefeated() { Record("FirstTime", {{"Progress", "BossDefeated"}}); }
+
+void TankAnalytics::FirstLevelFinished() {
+  Record("FirstTime", {{"Progress", "LevelFinished"}});
+  PelmarAdClient::Instance()->eventLog("Stage", "game", "finish");
+}
+
+void TankAnalytics::DesignEvent(const std::string& name) { Record("Design", {{"Name", name}}); }
 
 std::string TankAnalytics::EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg) {
   std::string n = intArg ? std::to_string(*intArg) : std::string();

@@ -40,6 +40,20 @@ class TankAnalytics {
   // A first-time player's profile was restored from the cloud copy.
   static void CloudRestoreLoaded();
 
+  // ---- The battle's events ----
+  static void ReportGameSessionLength(float length);
+  static void PlayerGotKilled(const std::string& killerName, const std::string& tankUsed, const std::string& level,
+                              int stage, int score, int coins);
+  static void StageCleared(const std::string& level, int stage, int score, const std::string& tank);
+  static void ReviveDeclined();
+  static void FirstLevelDied();
+  static void FirstLevelRevived();
+  static void FirstLevelBossStarted();
+  static void FirstLevelBossDefeated();
+  static void FirstLevelFinished();
+  // A design event of the design-event service (the battle's "finish:" + mode).
+  static void DesignEvent(const std::string& name);
+
   // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
   // outside the enumeration.
   static std::string EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg);
