@@ -15,3 +15,9 @@ void HelperHooks::InstallEngineHooks() {
   h.screenSize = [] { return ScreenSize{engine::Screen::width(), engine::Screen::height()}; };
   h.localize = [](const std::string& term) { return engine::Localization::TryGetTranslation(term).value_or(""); };
 }
+
+void HelperHooks::RemoveEngineHooks() {
+  HelperHooks& h = Get();
+  h.screenSize = nullptr;
+  h.localize = nullptr;
+}

@@ -21,8 +21,10 @@ class HelperHooks {
   // Back to the defaults below.
   static void Reset();
   // The screen size from the engine's screen and terms from its term tables (the
-  // current engine's, read at each call).
+  // current engine's, read at each call); the start scene installs them for the run and
+  // removes them (back to unset) when it ends.
   static void InstallEngineHooks();
+  static void RemoveEngineHooks();
 
   // Puts a text on the system clipboard. Unset: the text is dropped with a warning.
   std::function<void(const std::string&)> copyToClipboard;

@@ -46,6 +46,10 @@ void MainManager::Awake() {
 
 void MainManager::Start() { StartRoutine(StartRoutine_()); }
 
+void MainManager::OnDestroy() {
+  if (instance.Get() == this) HelperHooks::RemoveEngineHooks();
+}
+
 engine::Routine MainManager::StartRoutine_() {
   if (notificationManager) notificationManager->Initialize();
   StartRoutine(LoadingScreen::AddProgress(0.05f));

@@ -32,6 +32,8 @@ class MainManager : public Manager<MainManager> {
  protected:
   void Awake() override;
   void Start() override;
+  // The run is over: the helpers' engine hooks go with it.
+  void OnDestroy() override;
 
  private:
   engine::Routine StartRoutine_();
