@@ -1,11 +1,20 @@
-// Every authored tank, driven headless on the first level's ground while firing: it
-// moves forward, climbs the level's first hill, fires its weapon, never turns over and
-// ends with its wheels on the ground.
+// Every authored tank, driven headless on the first level's ground (the battle's own
+// terrain) while firing: it moves forward, climbs the level's first hill, fires its
+// weapon, never turns over and ends with its wheels on the ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
+#include "battle/controller/tank_game.h"
+#include "battle/level/theme.h"
+#include "core/player/player_data_manager.h"
 #include "engine/core/layers.h"
+#include "engine/render/backend.h"
+#include "engine/render/render_module.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
 #include "engine/physics/physics2d.h"
 #include "tests/support/harness.h"
 #include "tests/vehicles/vehicle_test_support.h"
@@ -14,26 +23,51 @@ namespace {
 
 using testing_support::TestGame;
 
-class TankOnLevelGround : public ::testing::TestWithParam<int> {};
+class TankOnLevelGround : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override {
+    TankGame::Running = false;
+    PlayerDataManager::SelectedGameMode = GameMode::Adventure;
+  }
+};
 
+// The battle scene of the first Adventure level, loaded on its own; the tank is spawned
+// as the battle spawns its player and made the player's vehicle, so the battle builds
+// its ground band and guards its wheels wherever it drives.
 TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
   TestGame game;
   const Variables& vars = Variables::instance();
   const Tank& tank = vars.tanks.at(static_cast<size_t>(GetParam()));
-  engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
-  auto height = [&vars](float x) { return vehicle_test::LevelHeight(vars, x); };
-  vehicle_test::Ground(-20, 200, height);
+  // With TREADFIRE_SHOT_DIR set, the battle camera's view after 5 s is written there.
+  const char* shots = std::getenv("TREADFIRE_SHOT_DIR");
+  engine::OffscreenBackend* offscreen = nullptr;
+  if (shots) {
+    auto backend = std::make_unique<engine::OffscreenBackend>(1280, 720);
+    offscreen = backend.get();
+    engine::RenderModule::Current()->SetBackend(std::move(backend));
+  }
+  PlayerDataManager::SelectedGameMode = GameMode::Adventure;
+  TankGame::SelectedLevel = 0;
+  TankGame::Running = false;
+  engine::SceneManager::Current().LoadSceneAsync("Game");
+  ASSERT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->theme; }, 30));
+  TankGame* battle = TankGame::instance.Get();
+  const engine::MeshFilter* mesh = battle->theme->groundMesh.Get();
+  const float meshY = mesh ? mesh->transform().position().y : 0;
+  auto surface = [battle, meshY](float x) { return battle->GetGroundHeight(x, false) + meshY; };
 
-  // The first hill ahead: the highest point between the first dip and x = 80.
-  float dipX = 0, dipY = height(0), topX = 0, topY = -1e9f;
-  for (float x = 0; x < 80; x += 0.25f) {
-    if (topY < -1e8f && height(x) <= dipY) dipX = x, dipY = height(x);
-    if (x > dipX && height(x) > topY) topX = x, topY = height(x);
+  // The first hill ahead: the highest point after the first dip, before x = 120.
+  float dipX = 0, dipY = surface(0), topX = 0, topY = -1e9f;
+  for (float x = 0; x < 120; x += 0.25f) {
+    if (topY < -1e8f && surface(x) <= dipY) dipX = x, dipY = surface(x);
+    if (x > dipX && surface(x) > topY) topX = x, topY = surface(x);
   }
   ASSERT_GT(topY - dipY, 2.0f) << "the level's ground has a hill to climb";
 
-  TankContainer* body = vehicle_test::SpawnTank(tank, {0, height(0) + 1.5f});
+  TankContainer* body = battle->SpawnPlayer({0, surface(0) + 2, -0.5f}, tank, 0, 0, &vars.vipUniform);
   ASSERT_NE(body, nullptr) << tank.prefab;
+  battle->playerTankContainer = body;
+  battle->cameraFollowTransform = body->cameraFollowTransform.Get();
   const uint32_t ground = engine::Layers::GetMask({"Ground"});
   float maxTilt = 0;
   bool fired = false;
@@ -47,6 +81,7 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
     bool touching = false;
     for (auto& w : body->wheelColliders) touching = touching || (w && w->IsTouchingLayers(ground));
     framesOffGround = touching ? 0 : framesOffGround + 1;
+    if (offscreen && frame == 60 * 5) offscreen->SavePng(std::string(shots) + "/tank_on_level_" + tank.name + ".png");
   }
   engine::Vec2 end = body->transform().position();
   EXPECT_GT(end.x, topX + 3) << tank.name << " did not get over the hill at x = " << topX;

@@ -1,6 +1,6 @@
-// Small fixtures of the vehicle tests: a ground built from the first level's hills (or a
-// flat strip) under a chain collider on the "Ground" layer, a tank body made from its
-// template with the stats of a catalogue tank, and a plain Vehicle with weapon parts.
+// Small fixtures of the vehicle tests: a ground of any shape (a flat strip by default)
+// under a chain collider on the "Ground" layer, and a tank body made from its template
+// with the stats of a catalogue tank.
 #pragma once
 
 #include <cmath>
@@ -16,21 +16,6 @@
 #include "vehicles/tank_container.h"
 
 namespace vehicle_test {
-
-// The first level's ground height at x, summed from its hill terms as the battle's
-// terrain does (no theme offset), over the adventure field's width.
-inline float LevelHeight(const Variables& vars, float x) {
-  const auto& level = vars.levels.at(0);
-  float W = vars.adventureGenerationSettings.groundWidth;
-  float h = 0;
-  for (const auto& hill : level.hills) {
-    if (hill.disabled) continue;
-    float u = std::max(hill.frequency * W / 2 + 0.5f, hill.frequency * (W / 2 + x)) + hill.offset;
-    float n = hill.mode == Variables::Hill::Mode::Sin ? std::sin(u * 3.1415927f) : vars.GetPerlinNoise(u, 0);
-    h += std::pow(n, hill.pow) * hill.amplitude * (hill.subtractive ? -1.0f : 1.0f);
-  }
-  return h;
-}
 
 // A chain collider on "Ground" through (x, height(x)) every 0.25 units.
 template <typename F>
