@@ -103,3 +103,36 @@ TEST_F(WheelGuards, BackBlockerTrailsThePlayerInPve) {
 }
 
 }  // namespace
+
+namespace {
+
+class BackBlockerOnSlopes : public battle_test::BattleTest {};
+
+TEST_F(BackBlockerOnSlopes, StepsAheadOntoSteepGroundButNeverCloserThan35) {
+  Variables::Hill steep;
+  steep.mode = Variables::Hill::Mode::Sin;
+  steep.frequency = 0.2f;
+  steep.amplitude = 8;
+  steep.pow = 1;
+  OnlyHill(steep);
+  TankContainer* tank = AddPlayer(0, 20);
+  ASSERT_NE(tank, nullptr);
+  engine::GameObject* back = engine::GameObject::Create("Back", &object->transform());
+  tankGame->backBlockerContainer = &back->transform();
+  bool stepped = false;
+  for (float playerX : {38.0f, 41.0f, 47.0f, 60.0f, 75.0f}) {
+    back->transform().SetLocalPosition({0, 0, 0});
+    tank->transform().SetLocalPosition({playerX, 20, 0});
+    tankGame->UpdateMovement();
+    float b = std::max(playerX - 50, 0.0f);
+    float x = back->transform().localPosition().x;
+    EXPECT_GE(x, b) << playerX;
+    EXPECT_LE(x, b + 4.5f) << playerX;
+    EXPECT_LE(x, std::max(b, playerX - 35)) << playerX;
+    EXPECT_FLOAT_EQ(back->transform().localPosition().y, tankGame->GetGroundHeight(x, true)) << "stands on the ground";
+    stepped |= x > b;
+  }
+  EXPECT_TRUE(stepped) << "the slopes are steep enough to step onto";
+}
+
+}  // namespace
