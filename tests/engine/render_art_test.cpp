@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/sprites.h"
+#include "engine/core/log.h"
+#include "tests/support/expect_problem.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -54,6 +56,17 @@ TEST(RenderArtTest, ShippedRecipesAreValidAndCachedByName) {
   EXPECT_EQ(Sprites::Get("white"), Sprites::Get("white"));
   EXPECT_TRUE(Sprites::Exists("particle"));
   EXPECT_EQ(Sprites::Get("no_such_sprite"), nullptr);
+}
+
+TEST(RenderArtTest, FileRootsRefuseUnknownKeysWithTheirPath) {
+  testing_support::TempDir overlay;
+  overlay.Write("art/palette.json", R"({"sprites": [], "palette": {"red": "#ff0000"}})");
+  overlay.Write("audio/clips/extra.json", R"({"clips": {}, "tempo": 120})");
+  Log::SetStderr(false);
+  testing_support::TestGame game({.contentOverlay = overlay.path()});
+  Log::SetStderr(true);
+  testing_support::ExpectProblem("art/palette.json", "/palette", "unknown key 'palette'");
+  testing_support::ExpectProblem("audio/clips/extra.json", "/tempo", "unknown key 'tempo'");
 }
 
 }  // namespace
