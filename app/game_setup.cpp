@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include "app/embedded_server.h"
+#include "app/service_links.h"
 #include "app/server_content.h"
 #include "battle/controller/tank_game.h"
 #include "battle/register_battle.h"
@@ -51,6 +52,7 @@ void RegisterEverything() {
   RegisterMenuComponents();
   RegisterRewardComponents();
   RegisterServiceComponents();
+  LinkServiceEvents();
 }
 
 void AddGameContent(engine::Content& content) {

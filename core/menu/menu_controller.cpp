@@ -14,6 +14,7 @@
 #include "menus/main/main_menu.h"
 #include "menus/settings/settings_menu.h"
 #include "rewards/shop/shop_menu.h"
+#include "services/backend/backend_manager.h"
 
 using engine::Handle;
 
@@ -50,6 +51,13 @@ void MenuController::Awake() {
   visibleMenus.clear();
   BuildLayout();
   PlayerDataManager::menuTimeProbe = [] { return InMenus(); };
+  // The cloud copy replaced the profile outside a battle: the bars and the play hub show
+  // the restored profile (a running battle reloads into the main menu instead).
+  cloudRestoredToken_ = BackendManager::OnCloudProfileRestored.Add([](bool battleWasRunning) {
+    if (battleWasRunning) return;
+    UpdateTopMenu();
+    if (MainMenu* main = GetMenu<MainMenu>()) main->UpdatePlayMenu(true);
+  });
 }
 
 void MenuController::BuildLayout() {
@@ -85,6 +93,7 @@ void MenuController::Update() {
 
 void MenuController::OnDestroy() {
   if (instance.Get() != this) return;
+  BackendManager::OnCloudProfileRestored.Remove(cloudRestoredToken_);
   instance.Reset();
   PlayerDataManager::menuTimeProbe = nullptr;
 }

@@ -150,6 +150,7 @@ class MenuController : public engine::Component {
   static void RunBackKey();
   void BuildLayout();
   engine::Routine DelayRoutine(float seconds, std::function<void()> action);
+  int cloudRestoredToken_ = 0;
 };
 
 template <typename T>

@@ -10,7 +10,6 @@
 #include "engine/storage/device_id.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
-#include "menus/loading/loading_screen.h"
 #include "services/analytics/tank_analytics.h"
 #include "services/backend/backend_manager.h"
 #include "services/messages/token_expiry.h"
@@ -97,7 +96,8 @@ engine::Routine BackendManager::LoginRoutine() {
                           }
                           TakeSession(reply);
                         }));
-  self->StartRoutine(LoadingScreen::AddProgress(0.1f));
+  if (engine::Routine progress = PlayerDataManager::OnLoadingProgress.Invoke(0.1f); progress.valid())
+    self->StartRoutine(std::move(progress));
 }
 
 void BackendManager::TakeSession(const SessionReply& reply) {

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "services/backend/backend_manager.h"
 #include "tests/core/catalogue_test_support.h"
 #include "tests/support/logged_errors.h"
 
@@ -213,4 +214,13 @@ TEST_F(MenuUtilitiesTest, VipGradientRunsTwoOneSecondPhases) {
 
   engine::Destroy(g);
   game.RunFrames(2);  // the effect ends with its label
+}
+
+TEST_F(MenuUtilitiesTest, ACloudRestoreOutsideABattleRefreshesTheTopBar) {
+  MenuController& c = *MenuController::instance;
+  PlayerDataManager::AddCoins(45);
+  BackendManager::OnCloudProfileRestored(true);
+  EXPECT_NE(c.topTotalCoinsText->GetComponent<engine::Text>()->text(), "45") << "a battle reloads instead";
+  BackendManager::OnCloudProfileRestored(false);
+  EXPECT_EQ(c.topTotalCoinsText->GetComponent<engine::Text>()->text(), "45");
 }

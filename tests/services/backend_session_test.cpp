@@ -201,18 +201,18 @@ TEST_F(SessionTest, AKnownUserWithoutACloudCopyAsksAgainAfterGrowingPauses) {
   StartClient(false);
   ASSERT_TRUE(PumpUntil([&] { return server.Count("fetchSaveGame") == 1; }));
   ASSERT_TRUE(PumpReplies());
+  // From one reply to the next send (a request counts from its send on).
   double last = engine::Time::realtimeSinceStartup();
   std::vector<double> pauses;
   while (pauses.size() < 6) {
-    int seen = server.Count("fetchSaveGame");
-    ASSERT_TRUE(PumpUntil([&] { return server.Count("fetchSaveGame") > seen; }));
-    double now = engine::Time::realtimeSinceStartup();
-    pauses.push_back(now - last);
+    ASSERT_TRUE(PumpUntil([&] { return BackendManager::RequestsInFlight() > 0; }));
+    pauses.push_back(engine::Time::realtimeSinceStartup() - last);
     ASSERT_TRUE(PumpReplies());
     last = engine::Time::realtimeSinceStartup();
   }
+  EXPECT_EQ(server.Count("fetchSaveGame"), 7);
   const double expected[] = {2, 4, 8, 16, 32, 60};
-  for (size_t i = 0; i < pauses.size(); ++i) EXPECT_NEAR(pauses[i], expected[i], 0.5) << "pause " << i;
+  for (size_t i = 0; i < pauses.size(); ++i) EXPECT_NEAR(pauses[i], expected[i], 0.05) << "pause " << i;
   EXPECT_TRUE(TankPrefs::HasCloudBeenFetched);
   EXPECT_TRUE(TankPrefs::CloudSyncComplete) << "no copy on the server: in sync";
 }
@@ -237,13 +237,15 @@ class CloudRestoreTest : public SessionTest {
     });
   }
   void TearDown() override {
-    BackendManager::OnCloudRestoreChoice.Clear();
-    BackendManager::OnLocalProfileKept.Clear();
-    BackendManager::OnCloudProfileRestored.Clear();
-    BackendManager::BattleRunning = nullptr;
+    BackendManager::OnCloudRestoreChoice.Remove(choiceLink);
+    BackendManager::OnLocalProfileKept.Remove(keptLink);
+    BackendManager::OnCloudProfileRestored.Remove(restoredLink);
+    BackendManager::BattleRunning = battleRunning;
     TankPrefs::SetCatalogueSource(nullptr);
     SessionTest::TearDown();
   }
+  int choiceLink = 0, keptLink = 0, restoredLink = 0;
+  std::function<bool()> battleRunning = BackendManager::BattleRunning;
   // Starts the client and waits for the cloud check after the login.
   void LogInAndCheck() {
     StartClient(false);
@@ -256,12 +258,12 @@ class CloudRestoreTest : public SessionTest {
 TEST_F(CloudRestoreTest, TheChoiceFreezesGameTimeAndKeepingLocalMarksTheCopiesInSync) {
   std::optional<BackendManager::CloudRestoreChoice> offered;
   float scaleWhenOffered = -1;
-  BackendManager::OnCloudRestoreChoice.Add([&](const BackendManager::CloudRestoreChoice& c) {
+  choiceLink = BackendManager::OnCloudRestoreChoice.Add([&](const BackendManager::CloudRestoreChoice& c) {
     offered = c;
     scaleWhenOffered = engine::Time::timeScale();
   });
   int kept = 0;
-  BackendManager::OnLocalProfileKept.Add([&] { ++kept; });
+  keptLink = BackendManager::OnLocalProfileKept.Add([&] { ++kept; });
   LogInAndCheck();
   ASSERT_TRUE(offered);
   EXPECT_EQ(scaleWhenOffered, 0.0f);
@@ -277,9 +279,9 @@ TEST_F(CloudRestoreTest, TheChoiceFreezesGameTimeAndKeepingLocalMarksTheCopiesIn
 
 TEST_F(CloudRestoreTest, UsingTheCloudDuringABattleCountsAFirstTimersRestore) {
   std::optional<BackendManager::CloudRestoreChoice> offered;
-  BackendManager::OnCloudRestoreChoice.Add([&](const BackendManager::CloudRestoreChoice& c) { offered = c; });
+  choiceLink = BackendManager::OnCloudRestoreChoice.Add([&](const BackendManager::CloudRestoreChoice& c) { offered = c; });
   std::vector<bool> restored;
-  BackendManager::OnCloudProfileRestored.Add([&](bool battle) { restored.push_back(battle); });
+  restoredLink = BackendManager::OnCloudProfileRestored.Add([&](bool battle) { restored.push_back(battle); });
   BackendManager::BattleRunning = [] { return true; };
   LogInAndCheck();
   ASSERT_TRUE(offered);

@@ -36,15 +36,18 @@ TEST_F(TransportTest, APingThatTimesOutIsRepeatedTwoSecondsLaterAnyAnswerAMinute
   EXPECT_GT(gaveUpAfter, BackendManager::pingTimeoutSeconds - 0.2);
   EXPECT_LT(gaveUpAfter, BackendManager::pingTimeoutSeconds + 1.5);
   EXPECT_FALSE(BackendManager::HasConnected);
+  // The moment the client sends the next ping is when its transfer starts.
   double failed = Now();
   server.SetPingReply(404);
+  ASSERT_TRUE(PumpUntil([&] { return !TransfersIdle(); }));
+  EXPECT_NEAR(Now() - failed, 2.0, 0.05) << "the next ping after a network error";
   ASSERT_TRUE(PumpUntil([&] { return server.Pings() == 2; }));
-  EXPECT_NEAR(Now() - failed, 2.0, 0.1) << "the next ping after a network error";
 
-  ASSERT_TRUE(PumpUntil([&] { return BackendManager::HasConnected; })) << "a 404 is an answer";
+  ASSERT_TRUE(PumpUntil([&] { return BackendManager::HasConnected && TransfersIdle(); })) << "a 404 is an answer";
   double answered = Now();
+  ASSERT_TRUE(PumpUntil([&] { return !TransfersIdle(); }));
+  EXPECT_NEAR(Now() - answered, 60.0, 0.05) << "the next ping after an answer";
   ASSERT_TRUE(PumpUntil([&] { return server.Pings() == 3; }));
-  EXPECT_NEAR(Now() - answered, 60.0, 0.1) << "the next ping after an answer";
   engine::Time::SetTimeScale(1);
 }
 

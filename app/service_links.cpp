@@ -1,0 +1,37 @@
+#include "app/service_links.h"
+
+#include "battle/controller/tank_game.h"
+#include "battle/hud/game_menu.h"
+#include "core/menu/menu_controller.h"
+#include "menus/loading/loading_screen.h"
+#include "menus/main/main_menu.h"
+#include "services/backend/backend_manager.h"
+
+namespace app {
+
+namespace {
+int keptLink = 0;
+int restoredLink = 0;
+}  // namespace
+
+void LinkServiceEvents() {
+  BackendManager::BattleRunning = [] { return TankGame::Running; };
+  // Keeping the local profile lets a battle that waited for the choice go on.
+  BackendManager::OnLocalProfileKept.Remove(keptLink);
+  keptLink = BackendManager::OnLocalProfileKept.Add([] { TankGame::Running = true; });
+  // The cloud copy replaced the profile during a battle: the battle ends and the game
+  // reloads into the main menu, whose play hub shows the restored profile. Outside a
+  // battle the menu controller refreshes the bars and the hub itself.
+  BackendManager::OnCloudProfileRestored.Remove(restoredLink);
+  restoredLink = BackendManager::OnCloudProfileRestored.Add([](bool battleWasRunning) {
+    if (!battleWasRunning || !TankGame::Running) return;  // only a battle that still runs is stopped
+    TankGame::Running = false;
+    MenuController::HideMenu<GameMenu>();
+    LoadingScreen::ReloadGame([] {
+      MenuController::ShowMenu<MainMenu>();
+      if (MainMenu* main = MenuController::GetMenu<MainMenu>()) main->UpdatePlayMenu(true);
+    });
+  });
+}
+
+}  // namespace app
