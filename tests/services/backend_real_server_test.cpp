@@ -92,6 +92,15 @@ TEST_F(RealServerTest, AStaleSessionIsReplacedByOneNewLoginAndTheRequestAnswered
   EXPECT_TRUE(TankPrefs::HasCloudBeenFetched) << "a first login is a new user";
 }
 
+TEST_F(RealServerTest, RequestsSentBeforeTheLoginHasAnsweredGoWithItsSession) {
+  StartClient();
+  std::optional<FetchMailboxResponse> mail;
+  BackendManager::FetchMailbox([&](const FetchMailboxResponse& r) { mail = r; }, false);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(mail);
+  EXPECT_EQ(mail->error, BackendError::Ok) << mail->message;
+}
+
 TEST_F(RealServerTest, AFreshServerHasOpponentsForOneAgainstOneAndTwoAgainstTwo) {
   StartClient();
   ASSERT_TRUE(LoggedIn());
