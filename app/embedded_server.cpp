@@ -21,6 +21,7 @@ bool EmbeddedServer::Start() {
   engine::Content* content = engine::Content::Current();
   options.dataDir = content ? content->folder().root() : engine::ContentFolder::Find().root();
   options.threads = 4;
+  options.syncToDisk = syncToDisk;
   options.defaultCountryCode = server::CountryFromLocale();
   // A bounded queue: a flood of lines between two frames keeps the newest ones.
   options.log = [lines = lines_](server::ServerLogLevel level, const std::string& line) {

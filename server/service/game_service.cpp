@@ -58,7 +58,7 @@ std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, s
     return nullptr;
   }
   std::string dbError;
-  if (!st.db.Open(st.options.databasePath, dbError) || !ApplySchema(st.db, dbError)) {
+  if (!st.db.Open(st.options.databasePath, dbError) || !ApplySchema(st.db, dbError, st.options.syncToDisk)) {
     error = "database " + st.options.databasePath + ": " + dbError;
     return nullptr;
   }

@@ -22,6 +22,9 @@ struct ServerOptions {
   // UTC now in whole seconds; the system clock when unset.
   std::function<int64_t()> clock;
   ServerLogSink log;  // standard error when unset
+  // Wait for the disk at checkpoints; false only where losing the latest changes to a
+  // crash of the machine does not matter (a test's throwaway database).
+  bool syncToDisk = true;
 };
 
 // Request bodies are capped: a cloud copy at 1 MB, every other request far lower.

@@ -50,6 +50,9 @@ class BackendManager : public Manager<BackendManager> {
   std::optional<BackendSessionToken> _sessionToken;
   engine::RoutineHandle pingServerRoutine;
 
+  // Enabled on an active object, so it can send and run its routines: also while the
+  // start scene is still being built, before its OnEnable has run.
+  bool CanSend() const { return enabled() && gameObject().activeInHierarchy(); }
   // Registers the singleton, restarts the ping loop, restores the stored session and
   // starts the device login (which waits for the save store).
   void Initialize();

@@ -41,7 +41,7 @@ bool IsLoopbackHost(const std::string& host) {
 
 void BackendManager::Send(std::shared_ptr<PendingRequest> pending) {
   pending->response->error = BackendError::UnknownError;
-  if (!isActiveAndEnabled()) {
+  if (!CanSend()) {
     NotSent(*pending->response, pending->deliver);
     return;
   }
@@ -61,7 +61,7 @@ engine::Routine BackendManager::SendAfterLogin(std::shared_ptr<PendingRequest> p
   };
   co_await engine::WaitUntil{settled};
   BackendManager* self = instance.Get();
-  if (self && self->isActiveAndEnabled()) self->Transmit(std::move(pending));
+  if (self && self->CanSend()) self->Transmit(std::move(pending));
   else NotSent(*pending->response, pending->deliver);
 }
 

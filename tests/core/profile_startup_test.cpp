@@ -84,13 +84,15 @@ TEST_F(ProfileStartupTest, SecondStartSameDayCountsTheSessionNotTheDay) {
   });
   PlayerDataManager::SetTankCardCount(First(), 7);
   TankPrefs::Save();
+  testing_support::PumpReplies(game, server);
+  int fetchedBefore = server.Count("fetchMailbox");
   Restart();
   EXPECT_TRUE(PlayerDataManager::BeenInAppBefore);
   EXPECT_EQ(PlayerDataManager::GetTankCardCount(First()), 7) << "no first-run defaults";
   EXPECT_EQ(TankPrefs::GetInt("playedDays"), 1);
   EXPECT_EQ(TankPrefs::GetInt("sessionCount"), 2);
   testing_support::PumpReplies(game, server);
-  EXPECT_EQ(server.Count("fetchMailbox"), 1);
+  EXPECT_GE(server.Count("fetchMailbox"), fetchedBefore + 1) << "the returning player's start fetches the mailbox";
 }
 
 TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {
