@@ -16,6 +16,7 @@
 
 #include "app/game_setup.h"
 #include "core/catalogue/variables.h"
+#include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/core/layers.h"
 #include "engine/engine.h"
@@ -86,6 +87,8 @@ struct OurScene {
   explicit OurScene(bool physics = true) {
     app::RegisterEverything();
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{.clock = &clock, .fixedDeltaTime = kStep});
+    // The physics module reads its layers from the content, so the content comes first.
+    app::LoadContent(*engine, engine::ContentFolder::Find());
     if (physics) engine->AddModule<engine::PhysicsWorld>();
     const Variables& vars = Variables::instance();
     engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
@@ -183,12 +186,13 @@ struct RawScene {
   std::vector<b2Body*> chassis;
   std::vector<float> startX;
 
-  RawScene(const std::vector<BodyCopy>& bodies, const std::vector<JointCopy>& joints, float gravity) {
+  RawScene(const std::vector<BodyCopy>& bodies, const std::vector<JointCopy>& joints,
+           const std::vector<engine::Vec2>& groundPoints, float gravity) {
     world = std::make_unique<b2World>(b2Vec2(0, gravity));
     b2BodyDef gd;
     b2Body* ground = world->CreateBody(&gd);
     std::vector<b2Vec2> pts;
-    for (engine::Vec2 p : GroundPoints(Variables::instance())) pts.push_back({p.x, p.y});
+    for (engine::Vec2 p : groundPoints) pts.push_back({p.x, p.y});
     std::reverse(pts.begin(), pts.end());  // Box2D collides on the right of the order
     b2ChainShape chain;
     chain.CreateChain(pts.data(), static_cast<int32>(pts.size()), pts[0] + (pts[0] - pts[1]),
@@ -277,17 +281,19 @@ void BM_TanksOurLayerOverRawBox2D(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<BodyCopy> bodies;
     std::vector<JointCopy> joints;
+    std::vector<engine::Vec2> ground;  // read while our engine and its catalogue exist
     float gravity = 0;
     {
       OurScene scene;
       CopyBodies(scene, bodies, joints);
       gravity = Variables::instance().levels[0].gravity;
+      ground = GroundPoints(Variables::instance());
       double t0 = CpuSeconds();
       scene.Run();
       ours += CpuSeconds() - t0;
       meanX = scene.MeanX();
     }
-    RawScene rawScene(bodies, joints, gravity);
+    RawScene rawScene(bodies, joints, ground, gravity);
     double t0 = CpuSeconds();
     rawScene.Run();
     raw += CpuSeconds() - t0;
