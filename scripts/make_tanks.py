@@ -731,7 +731,9 @@ def template_for(t, catalogue_tank):
                                          sortingOrder=3), comp("Rigidbody2D", simulated=False, mass=0.05)],
              active=False),
     ]
-    ragdoll = node("Ragdoll", [tx + dx, ty + dy + 0.1], [comp("Rigidbody2D", mass=0.3),
+    # The driver is thrown out of a wreck with an impulse of about (+-50, 100): his weight
+    # makes that a flight of a few metres.
+    ragdoll = node("Ragdoll", [tx + dx, ty + dy + 0.1], [comp("Rigidbody2D", mass=10),
                                                          comp("CircleCollider2D", radius=0.12)],
                    layer="TankDriver", active=False, children=[
         node("Torso", [0, 0], [comp("SpriteRenderer", sprite="driver_ally_torso", sortingLayer="Vehicles",
