@@ -39,8 +39,9 @@ class BattleHarness {
   static bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
   static bool LoadScript(const std::string& path, Script& out, std::string& error);
 
-  // Once start-up has brought the main menu up, selects the mode and loads the battle
-  // scene; then replays the script against the battle's game time.
+  // Once start-up has brought the main menu up, selects the mode and starts the battle
+  // through the loading screen (unless the first run's adventure battle is that
+  // battle); then replays the script against the battle's game time.
   static void Start(engine::Engine& engine, GameMode mode, Script script);
 
   // Every vehicle's position, velocity and health, the score, the coins and the frame

@@ -102,8 +102,9 @@ void ResetGameState() {
   PlayerDataManager::ResetSession();
   PlayerDataManager::ResetChestQueueSession();
   LoadingScreen::MenuLoaded = false;
-  LoadingScreen::loadingReported = false;
+  LoadingScreen::isFirstLoading = true;
   LoadingScreen::IsLoading = false;
+  LoadingScreen::OnFinish = nullptr;
   TankGame::Running = false;
   TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();
