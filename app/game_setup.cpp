@@ -101,10 +101,7 @@ void ResetGameState() {
   TankPrefs::Reset();
   PlayerDataManager::ResetSession();
   PlayerDataManager::ResetChestQueueSession();
-  LoadingScreen::MenuLoaded = false;
-  LoadingScreen::isFirstLoading = true;
-  LoadingScreen::IsLoading = false;
-  LoadingScreen::OnFinish = nullptr;
+  LoadingScreen::ResetStatics();
   TankGame::Running = false;
   TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();

@@ -37,9 +37,6 @@ void SetObjectActive(engine::Component* c, bool on) {
   if (c && c->gameObject().activeSelf() != on) c->gameObject().SetActive(on);
 }
 
-// The pending load of "Menu", so that a second request while it runs asks nothing.
-engine::AsyncOperation menuLoad;
-
 }  // namespace
 
 // ---- Looks ---------------------------------------------------------------------------
@@ -138,10 +135,19 @@ void LoadingScreen::Update() {
 // ---- Interfaces ----------------------------------------------------------------------
 
 void LoadingScreen::ReloadGame(std::function<void()> onFinish) {
-  if (IsLoading) return;
+  if (IsLoading) {
+    // Dropped, unless the running load has already swapped its scenes and run its finish
+    // action: a battle that began behind it may end (an abort) before the load does, and
+    // that reload runs when the load ends.
+    if (LoadingScreen* self = instance.Get(); self && self->swapped_) {
+      queuedReload_ = std::move(onFinish);
+      reloadQueued_ = true;
+    }
+    return;
+  }
   LoadingScreen* self = instance.Get();
   if (!self) {
-    engine::Log::Error("LoadingScreen: no loading screen in the start scene; the load was not run");
+    engine::Log::Error("LoadingScreen: no loading screen to swap the battle scene; the load was not run");
     return;
   }
   OnFinish = std::move(onFinish);
@@ -159,20 +165,22 @@ engine::Routine LoadingScreen::AddProgress(float value) {
 }
 
 void LoadingScreen::LoadMenu() {
-  if (SceneLoaded(kMenuScene) || !menuLoad.isDone()) return;
+  if (SceneLoaded(kMenuScene) || !menuLoad_.isDone()) return;  // in, or on its way
   MenuLoaded = false;
-  menuLoad = engine::SceneManager::Current().LoadSceneAsync(kMenuScene);
-  menuLoad.OnCompleted([op = menuLoad] {
-    if (op.succeeded()) MenuLoaded = true;
-    else engine::Log::Error("LoadingScreen: the scene \"Menu\" did not load: " + op.error());
+  menuLoad_ = engine::SceneManager::Current().LoadSceneAsync(kMenuScene);
+  menuLoad_.OnCompleted([state = std::weak_ptr<engine::OperationState>(menuLoad_.state())] {
+    auto op = state.lock();
+    if (op && op->succeeded) MenuLoaded = true;
+    else engine::Log::Error("LoadingScreen: the scene \"Menu\" did not load: " + (op ? op->error : std::string()));
   });
 }
 
 void LoadingScreen::LoadIfNotLoaded() {
   if (SceneLoaded(kStartScene)) return;
   engine::AsyncOperation op = engine::SceneManager::Current().LoadSceneAsync(kStartScene);
-  op.OnCompleted([op] {
-    if (!op.succeeded()) engine::Log::Error("LoadingScreen: the start scene did not load: " + op.error());
+  op.OnCompleted([state = std::weak_ptr<engine::OperationState>(op.state())] {
+    auto done = state.lock();
+    if (done && !done->succeeded) engine::Log::Error("LoadingScreen: the start scene did not load: " + done->error);
   });
 }
 
@@ -228,6 +236,7 @@ engine::Routine LoadingScreen::FadeOut() { return Fade(1, 0, true); }
 
 engine::Routine LoadingScreen::LoadingRoutine() {
   // 1. What this load is for, and the screen for it, at once (no fade-in).
+  swapped_ = false;
   const GameMode selectedGameMode = PlayerDataManager::SelectedGameMode;
   const double startTime = engine::Time::time();
   std::function<void()> newReloadAction;
@@ -290,6 +299,7 @@ engine::Routine LoadingScreen::LoadingRoutine() {
 
   // 10. The finish action, or on the app's very first run the chained load into the
   // first adventure battle.
+  swapped_ = true;
   if (OnFinish) {
     std::function<void()> finish = OnFinish;  // it may replace OnFinish while it runs
     finish();
@@ -320,8 +330,12 @@ engine::Routine LoadingScreen::LoadingRoutine() {
 
   // 14. The chained load holds its action by value: its own step 10 cannot lose it.
   IsLoading = false;
+  swapped_ = false;
   if (newReloadAction) {
     ReloadGame([action = std::move(newReloadAction)] { action(); });
+  } else if (reloadQueued_) {
+    reloadQueued_ = false;
+    ReloadGame(std::move(queuedReload_));
   } else {
     fadeRoutine_ = StartRoutine(FadeOut());
   }
@@ -387,6 +401,16 @@ void LoadingScreen::RefreshMainMenuEvents() {
         BackendManager::FetchLeaderboards([refresh](const FetchLeaderboardResponse&) { refresh(); });
       },
       false);
+}
+
+void LoadingScreen::ResetStatics() {
+  MenuLoaded = false;
+  isFirstLoading = true;
+  IsLoading = false;
+  OnFinish = nullptr;
+  queuedReload_ = nullptr;
+  reloadQueued_ = false;
+  menuLoad_ = {};
 }
 
 void LoadingScreen::Register() {

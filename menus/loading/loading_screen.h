@@ -59,7 +59,8 @@ class LoadingScreen : public engine::Component {
 
   // Starts a load unless one runs: stores onFinish, puts the bar at 0 and runs the
   // routine's first step at once, so IsLoading is true on return. onFinish runs right
-  // after the scene swap, before the one-second minimum and the fade-out.
+  // after the scene swap, before the one-second minimum and the fade-out. Asked while a
+  // load runs it is dropped, or, once that load has swapped its scenes, run after it.
   static void ReloadGame(std::function<void()> onFinish);
   // A routine the caller starts: waits until the loading screen exists, then adds value
   // to the bar's target, clamped to 0..1.
@@ -95,6 +96,8 @@ class LoadingScreen : public engine::Component {
   static constexpr float kFadeTime = 0.25f;
 
   static void Register();
+  // Back to a fresh process (tests restart with it).
+  static void ResetStatics();
 
  protected:
   void Awake() override;
@@ -113,4 +116,9 @@ class LoadingScreen : public engine::Component {
   static engine::Routine Fade(float from, float to, bool hideAtEnd);
   static void RefreshMainMenuEvents();
   engine::RoutineHandle fadeRoutine_;
+  bool swapped_ = false;  // the running load has passed its scene swap and finish action
+  // A reload asked for after the running load's swap, run when that load ends.
+  static inline std::function<void()> queuedReload_;
+  static inline bool reloadQueued_ = false;
+  static inline engine::AsyncOperation menuLoad_;  // the pending load of "Menu"
 };
