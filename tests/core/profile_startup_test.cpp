@@ -84,11 +84,12 @@ TEST_F(ProfileStartupTest, SecondStartSameDayCountsTheSessionNotTheDay) {
   });
   PlayerDataManager::SetTankCardCount(First(), 7);
   TankPrefs::Save();
-  testing_support::PumpReplies(game, server);
   int fetchedBefore = server.Count("fetchMailbox");
   Restart();
   EXPECT_TRUE(PlayerDataManager::BeenInAppBefore);
   EXPECT_EQ(PlayerDataManager::GetTankCardCount(First()), 7) << "no first-run defaults";
+  // The session is counted once the loading screen is done, after the mailbox fetch.
+  ASSERT_TRUE(testing_support::Pump(game, server, [] { return TankPrefs::GetInt("sessionCount") >= 2; }));
   EXPECT_EQ(TankPrefs::GetInt("playedDays"), 1);
   EXPECT_EQ(TankPrefs::GetInt("sessionCount"), 2);
   testing_support::PumpReplies(game, server);
