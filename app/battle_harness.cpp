@@ -1,5 +1,6 @@
 #include "app/battle_harness.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -46,8 +47,18 @@ struct Hasher {
   }
 };
 
-engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script) {
+// The selected tank carries the booster: one card when it has none, and selected.
+void SelectBooster(BoosterGameplayType type) {
+  const Tank* tank = Variables::instance().GetTank(PlayerDataManager::GetSelectedTank());
+  if (!tank) return;
+  const std::string id = PlayerDataManager::GetBoosterId(*tank, type);
+  if (PlayerDataManager::GetBoosterCardCount(id) <= 0) PlayerDataManager::AddBoosterCards(id, 1);
+  PlayerDataManager::SetSelectedBooster(*tank, id);
+}
+
+engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster) {
   while (!(MainManager::instance && MainManager::instance->startRoutineDone)) co_await engine::NextFrame{};
+  if (booster) SelectBooster(*booster);
   PlayerDataManager::SelectedGameMode = mode;
   TankGame::Running = true;
   engine::SceneManager::Current().LoadSceneAsync("Game");
@@ -74,6 +85,17 @@ std::optional<GameMode> BattleHarness::ParseMode(const std::string& name) {
       {"arena", GameMode::Arena},         {"arena2v2", GameMode::Arena2v2}, {"event", GameMode::Event}};
   for (const auto& [n, m] : modes)
     if (name == n) return m;
+  return std::nullopt;
+}
+
+std::optional<BoosterGameplayType> BattleHarness::ParseBooster(const std::string& id) {
+  // A booster's id is its type's name with a small first letter ("repairKit").
+  for (int i = static_cast<int>(BoosterGameplayType::Airstrike); i <= static_cast<int>(BoosterGameplayType::Napalm);
+       ++i) {
+    std::string name(EnumName(static_cast<BoosterGameplayType>(i)));
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    if (name == id) return static_cast<BoosterGameplayType>(i);
+  }
   return std::nullopt;
 }
 
@@ -126,8 +148,9 @@ bool BattleHarness::LoadScript(const std::string& path, Script& out, std::string
   return ParseScript(text.str(), path, out, error);
 }
 
-void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script) {
-  engine.StartRoutine(HarnessRoutine(mode, std::move(script)));
+void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script,
+                          std::optional<BoosterGameplayType> booster) {
+  engine.StartRoutine(HarnessRoutine(mode, std::move(script), booster));
 }
 
 uint64_t BattleHarness::StateHash() {

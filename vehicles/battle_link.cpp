@@ -5,6 +5,9 @@
 
 #include "battle/controller/tank_game.h"
 #include "battle/waves/enemy.h"
+#include "core/player/player_data_manager.h"
+#include "engine/audio/audio_source.h"
+#include "vehicles/tank_container.h"
 #include "vehicles/vehicle.h"
 
 namespace battle_link {
@@ -58,6 +61,48 @@ engine::Transform* BattleTransform() {
 
 float EnemySpeedWhileAttacking(const Vehicle& vehicle) {
   return vehicle.Enemy ? vehicle.Enemy->settings.speedWhileAttacking : 0.0f;
+}
+
+bool IsPlayerTank(const Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  return game && game->playerTankContainer.Get() == &vehicle;
+}
+
+bool IsArenaAlly(const Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  if (!game || PlayerDataManager::SelectedGameMode != GameMode::Arena2v2) return false;
+  for (const auto& ally : game->arenaAllies)
+    if (ally.Get() == &vehicle) return true;
+  return false;
+}
+
+float GroundHeight(float x) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->GetGroundHeight(x, true) : 0.0f;
+}
+
+void SetTankOnFire(Vehicle* vehicle, bool onFire) {
+  if (TankGame* game = TankGame::instance.Get(); game && vehicle) game->SetTankOnFire(vehicle, onFire);
+}
+
+std::string BoosterTemplate(BoosterGameplayType type) {
+  TankGame* game = TankGame::instance.Get();
+  if (!game) return "";
+  switch (type) {
+    case BoosterGameplayType::Airstrike: return game->airstrikeMissilePrefab;
+    case BoosterGameplayType::RepairKit: return game->bossHealthPack;
+    case BoosterGameplayType::Shockwave: return game->shockWavePrefab;
+    case BoosterGameplayType::Mine: return game->minePrefab;
+    case BoosterGameplayType::ForceField: return game->forceFieldPrefab;
+    default: return "";
+  }
+}
+
+engine::AudioSource* CameraAudioSource() {
+  TankGame* game = TankGame::instance.Get();
+  if (!game || game->ingameCameras.empty()) return nullptr;
+  engine::Camera* camera = game->ingameCameras.front().Get();
+  return camera ? camera->gameObject().GetComponent<engine::AudioSource>() : nullptr;
 }
 
 }  // namespace battle_link

@@ -3,6 +3,7 @@
 #include "vehicles/behaviours/contact_behaviours.h"
 #include "vehicles/behaviours/decorations.h"
 #include "vehicles/behaviours/health_pack.h"
+#include "vehicles/boosters/register_boosters.h"
 #include "vehicles/chain.h"
 #include "vehicles/driver.h"
 #include "vehicles/guided_missile_behaviour.h"
@@ -28,4 +29,5 @@ void RegisterVehicleComponents() {
   ClearColliders::Register();
   Coin::Register();
   HealthPack::Register();
+  RegisterBoosterComponents();
 }

@@ -76,6 +76,9 @@ void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentP
                        "the battery's rack holds " + std::to_string(slots) + " missiles but " + std::to_string(usable) +
                            " shoot points have a sprite"});
     }
+    // The wreck's fade gives one material to these renderers, copied from the first.
+    if (body->spriteRenderers.empty())
+      out.push_back({file, bodyPath + "/spriteRenderers", "a wreck fades through its sprite renderers: name at least one"});
     for (size_t l = 0; l < vars.levels.size(); ++l)
       if (vars.levels[l].dustColors.size() < body->dustParticles.size())
         out.push_back({kCatalogue, "/levels/" + std::to_string(l) + "/dustColors",

@@ -5,8 +5,7 @@ namespace {
 using engine::RefKind;
 
 constexpr AwaitedName kAwaited[] = {
-    // Templates: the enemies and bosses, the boosters' objects.
-    {RefKind::Template, "boosterCircleSaw"}, {RefKind::Template, "boosterNapalmShell"},
+    // Templates: the enemies and bosses.
     {RefKind::Template, "bossArmordillo"}, {RefKind::Template, "bossHellabomber"},
     {RefKind::Template, "bossHellacopter"}, {RefKind::Template, "bossLaserjaw"}, {RefKind::Template, "bossLegion"},
     {RefKind::Template, "bossScourge"}, {RefKind::Template, "bossThunderclap"}, {RefKind::Template, "enemyFlamer"},
@@ -36,9 +35,6 @@ constexpr AwaitedName kAwaited[] = {
     {RefKind::Sprite, "card_shockwave"}, {RefKind::Sprite, "card_tesla"}, {RefKind::Sprite, "card_titan"},
     {RefKind::Sprite, "chest_common"}, {RefKind::Sprite, "chest_epic"}, {RefKind::Sprite, "chest_lite"},
     {RefKind::Sprite, "chest_rare"}, {RefKind::Sprite, "coin_small"}, {RefKind::Sprite, "gem_small"},
-    {RefKind::Sprite, "icon_airstrike"}, {RefKind::Sprite, "icon_circleSaw"}, {RefKind::Sprite, "icon_forceField"},
-    {RefKind::Sprite, "icon_mine"}, {RefKind::Sprite, "icon_napalm"}, {RefKind::Sprite, "icon_repairKit"},
-    {RefKind::Sprite, "icon_shockwave"},
 };
 
 }  // namespace
