@@ -1,5 +1,5 @@
-// Fixtures of the battle HUD, pause, revive and game-over tests: the game as started
-// (start scene, menus) with a battle of a mode begun through the battle harness, the
+// Fixtures of the battle HUD, pause, revive and game-over tests: the game as started by
+// a returning player (start scene, menus) with a battle of a mode begun through the battle harness, the
 // HUD on the menu stack, and the UI driver on it.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "tests/support/harness.h"
+#include "tests/support/returning_player.h"
 #include "tests/support/ui_driver.h"
 #include "vehicles/tank_container.h"
 
@@ -32,7 +33,7 @@ class StartedBattle : public ::testing::Test {
   // Starts the game and a battle of the mode; true once the player's tank is up (PvE)
   // or the battle scene and HUD are (the arena modes, which need no opponents here).
   void Begin(GameMode mode = GameMode::Adventure) {
-    ASSERT_TRUE(app::StartGame(game.engine()));
+    ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
     BattleHarness::Start(game.engine(), mode, {});
     if (mode == GameMode::Adventure || mode == GameMode::Classic || mode == GameMode::BossRush) {
       ASSERT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->playerTankContainer; }, 900));
