@@ -1,5 +1,6 @@
 #include "battle/register_battle.h"
 
+#include "battle/bosses/boss_intro_settings.h"
 #include "battle/controller/tank_game.h"
 #include "battle/gameover/game_end_menu.h"
 #include "battle/hud/arena_player_hud.h"
@@ -13,6 +14,7 @@
 void RegisterBattleComponents() {
   BulletContainer::Register();
   TankGame::Register();
+  BossIntroSettings::Register();
   Theme::Register();
   ParallaxLayer::Register();
   TouchButton::Register();  // after the UI's Button, whose properties it takes over

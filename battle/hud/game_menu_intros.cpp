@@ -13,10 +13,7 @@
 // through, and the arena layout fades in.
 #include <algorithm>
 
-#if __has_include("battle/bosses/boss_intro_settings.h")
 #include "battle/bosses/boss_intro_settings.h"
-#define TREADFIRE_BOSS_SHOTS 1
-#endif
 #include "battle/camera/camera_zoom_settings.h"
 #include "battle/controller/tank_game.h"
 #include "battle/hud/game_menu.h"
@@ -110,9 +107,7 @@ engine::Routine GameMenu::OnBossIntro(TankGame* gamePtr, const Enemy* bossPtr) {
   const engine::Vec3 cameraHome = camera ? camera->transform().localPosition() : engine::Vec3{};
   std::vector<CameraZoomSettings> shots;
   if (Vehicle* b = bossVehicle.Get()) {
-#ifdef TREADFIRE_BOSS_SHOTS
     if (auto* intro = b->gameObject().GetComponentInChildren<BossIntroSettings>(true)) shots = intro->settings;
-#endif
     if (shots.empty())
       shots.push_back({b->cameraFollowTransform ? b->cameraFollowTransform : engine::Handle<engine::Transform>(&b->transform()),
                        originalZoom, 0.5f});
