@@ -1,5 +1,6 @@
 #include "app/battle_harness.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,12 +10,15 @@
 
 #include "battle/controller/tank_game.h"
 #include "battle/waves/enemy.h"
+#include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/startup/main_manager.h"
 #include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/scene.h"
+#include "menus/loading/loading_screen.h"
+#include "menus/main/main_menu.h"
 #include "vehicles/tank_container.h"
 
 namespace {
@@ -46,11 +50,34 @@ struct Hasher {
   }
 };
 
-engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script) {
-  while (!(MainManager::instance && MainManager::instance->startRoutineDone)) co_await engine::NextFrame{};
-  PlayerDataManager::SelectedGameMode = mode;
-  TankGame::Running = true;
-  engine::SceneManager::Current().LoadSceneAsync("Game");
+// The selected tank carries the booster: one card when it has none, and selected.
+void SelectBooster(BoosterGameplayType type) {
+  const Tank* tank = Variables::instance().GetTank(PlayerDataManager::GetSelectedTank());
+  if (!tank) return;
+  const std::string id = PlayerDataManager::GetBoosterId(*tank, type);
+  if (PlayerDataManager::GetBoosterCardCount(id) <= 0) PlayerDataManager::AddBoosterCards(id, 1);
+  PlayerDataManager::SetSelectedBooster(*tank, id);
+}
+
+engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster) {
+  // Start-up is over once the main menu is up and no load runs (a first run has gone on
+  // into its adventure battle by then).
+  auto startedUp = [] {
+    return MainManager::instance && MainManager::instance->startRoutineDone && !LoadingScreen::IsLoading;
+  };
+  co_await engine::WaitUntil{startedUp};
+  if (booster) SelectBooster(*booster);
+  if (booster || !(TankGame::Running && PlayerDataManager::SelectedGameMode == mode)) {
+    // As the play buttons and the garage's Play do: the mode, the go signal, the load.
+    PlayerDataManager::SelectedGameMode = mode;
+    if (mode == GameMode::Arena || mode == GameMode::Arena2v2)
+      PlayerDataManager::ArenaMultiplayerAICount = mode == GameMode::Arena2v2 ? 3 : 1;
+    TankGame::Running = true;
+    LoadingScreen::ReloadGame([] {
+      MenuController::HideMenu<MainMenu>();
+      TankGame::Running = true;
+    });
+  }
   if (script.empty()) co_return;
   auto started = [] { return TankGame::instance && TankGame::instance->playerTankContainer; };
   co_await engine::WaitUntil{started};
@@ -74,6 +101,17 @@ std::optional<GameMode> BattleHarness::ParseMode(const std::string& name) {
       {"arena", GameMode::Arena},         {"arena2v2", GameMode::Arena2v2}, {"event", GameMode::Event}};
   for (const auto& [n, m] : modes)
     if (name == n) return m;
+  return std::nullopt;
+}
+
+std::optional<BoosterGameplayType> BattleHarness::ParseBooster(const std::string& id) {
+  // A booster's id is its type's name with a small first letter ("repairKit").
+  for (int i = static_cast<int>(BoosterGameplayType::Airstrike); i <= static_cast<int>(BoosterGameplayType::Napalm);
+       ++i) {
+    std::string name(EnumName(static_cast<BoosterGameplayType>(i)));
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    if (name == id) return static_cast<BoosterGameplayType>(i);
+  }
   return std::nullopt;
 }
 
@@ -126,8 +164,9 @@ bool BattleHarness::LoadScript(const std::string& path, Script& out, std::string
   return ParseScript(text.str(), path, out, error);
 }
 
-void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script) {
-  engine.StartRoutine(HarnessRoutine(mode, std::move(script)));
+void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script,
+                          std::optional<BoosterGameplayType> booster) {
+  engine.StartRoutine(HarnessRoutine(mode, std::move(script), booster));
 }
 
 uint64_t BattleHarness::StateHash() {

@@ -33,15 +33,20 @@ class BattleHarness {
 
   // "adventure", "classic", "bossrush", "arena", "arena2v2" or "event".
   static std::optional<GameMode> ParseMode(const std::string& name);
+  // A booster's catalogue id ("airstrike" ... "napalm"); none for another text.
+  static std::optional<BoosterGameplayType> ParseBooster(const std::string& id);
   // The keyboard key that holds a battle button ("left" ...), or Unknown.
   static engine::Key ButtonKey(const std::string& button);
   // Reads a script; false with a message naming the file and the event.
   static bool ParseScript(const std::string& text, const std::string& file, Script& out, std::string& error);
   static bool LoadScript(const std::string& path, Script& out, std::string& error);
 
-  // Once start-up has brought the main menu up, selects the mode and loads the battle
-  // scene; then replays the script against the battle's game time.
-  static void Start(engine::Engine& engine, GameMode mode, Script script);
+  // Once start-up has brought the main menu up, selects the mode (and, when given, gives
+  // the selected tank one card of the booster and selects it, in memory) and starts the
+  // battle through the loading screen (unless the first run's adventure battle is that
+  // battle); then replays the script against the battle's game time.
+  static void Start(engine::Engine& engine, GameMode mode, Script script,
+                    std::optional<BoosterGameplayType> booster = std::nullopt);
 
   // Every vehicle's position, velocity and health, the score, the coins and the frame
   // count, hashed (FNV-1a over their bytes).

@@ -31,7 +31,8 @@ void OnSignal(int) { g_stop = 1; }
 // The battle harness: its battle starts once the start scene has brought the menu up.
 BattleHarness::Script g_script;
 void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
-  if (auto mode = BattleHarness::ParseMode(o.battleMode)) BattleHarness::Start(engine, *mode, g_script);
+  if (auto mode = BattleHarness::ParseMode(o.battleMode))
+    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster));
 }
 void PrintStateHash(const app::Options& o) {
   if (o.stateHash) std::printf("%s\n", BattleHarness::StateHashLine().c_str());

@@ -39,6 +39,8 @@ const char* UsageText() {
          "  --size WxH            window or frame size (default 1280x720)\n"
          "  --battle MODE         start a battle of that mode at once (adventure, classic, bossrush,\n"
          "                        arena, arena2v2, event)\n"
+         "  --booster ID          that battle's tank carries this booster (airstrike, repairKit,\n"
+         "                        circleSaw, shockwave, mine, forceField, napalm)\n"
          "  --input-script FILE   replay timed presses of the battle buttons from a JSON file\n"
          "  --state-hash          print the battle's state hash at exit\n"
          "  --validate-content    check every data file, report each problem, exit 1 on any\n"
@@ -93,6 +95,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.battleMode)) return false;
       if (!BattleHarness::ParseMode(o.battleMode)) {
         error = "--battle takes one of adventure, classic, bossrush, arena, arena2v2, event";
+        return false;
+      }
+    } else if (a == "--booster") {
+      if (!value(o.booster)) return false;
+      if (!BattleHarness::ParseBooster(o.booster)) {
+        error = "--booster takes one of airstrike, repairKit, circleSaw, shockwave, mine, forceField, napalm";
         return false;
       }
     } else if (a == "--input-script") {

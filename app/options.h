@@ -26,6 +26,9 @@ struct Options {
   // The battle harness: a battle of this mode straight from the start scene, timed
   // button presses from a script, and the battle's state hash printed at exit.
   std::string battleMode;
+  // The catalogue id of a booster the player's tank gets selected (with a card) before
+  // that battle ("": the profile's own choice).
+  std::string booster;
   std::string inputScript;
   bool stateHash = false;
 };

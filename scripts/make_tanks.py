@@ -731,7 +731,9 @@ def template_for(t, catalogue_tank):
                                          sortingOrder=3), comp("Rigidbody2D", simulated=False, mass=0.05)],
              active=False),
     ]
-    ragdoll = node("Ragdoll", [tx + dx, ty + dy + 0.1], [comp("Rigidbody2D", mass=0.3),
+    # The driver is thrown out of a wreck with an impulse of about (+-50, 100): his weight
+    # makes that a flight of a few metres.
+    ragdoll = node("Ragdoll", [tx + dx, ty + dy + 0.1], [comp("Rigidbody2D", mass=10),
                                                          comp("CircleCollider2D", radius=0.12)],
                    layer="TankDriver", active=False, children=[
         node("Torso", [0, 0], [comp("SpriteRenderer", sprite="driver_ally_torso", sortingLayer="Vehicles",
@@ -819,6 +821,8 @@ def template_for(t, catalogue_tank):
                                             sortingLayer="Effects", sortingOrder=1)])]))
     children.append(node("CameraFollow", [0.6, 0.5]))
     children.append(node("AirControlBack", [w["rearX"], 0]))
+    # The circle saw's mount: the middle of the hull's nose, where a mounted blade cuts.
+    children.append(node("SawMount", [round(max(x for x, _ in t["hull"]), 3), round(hull_mid_y(t), 3)]))
 
     hull = t["hull"]
     sprites = ["Suspension", "ChassisLower", "ChassisTop", "Turret/TurretShell", "Turret/GunPivot/Gun",
@@ -851,7 +855,7 @@ def template_for(t, catalogue_tank):
     # The recoil body, the camera follow and the engine sound are the root's own.
     body["recoilRigidbody"] = ""
     body["audioSourceEngine"] = ""
-    body["circleSawContainer"] = "Turret"
+    body["circleSawContainer"] = "SawMount"
     body["torso"] = "Driver"
     root_components = [
         comp("Rigidbody2D", mass=catalogue_tank.get("tankMass", 3), angularDrag=0.5),
@@ -867,6 +871,11 @@ def template_for(t, catalogue_tank):
 # Loose pieces of armour that fly off a wreck: hidden while the tank lives, each a
 # sleeping body with a collider, released by the vehicle's debris step.
 DEBRIS_SPRITES = ["debris_plate", "debris_shard", "debris_bolt", "debris_plate_small"]
+
+
+def hull_mid_y(t):
+    ys = [y for _, y in t["hull"]]
+    return (min(ys) + max(ys)) / 2
 
 
 def debris_places(t):

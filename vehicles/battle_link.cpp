@@ -3,8 +3,13 @@
 // otherwise.
 #include "vehicles/battle_link.h"
 
+#include <limits>
+
 #include "battle/controller/tank_game.h"
 #include "battle/waves/enemy.h"
+#include "core/player/player_data_manager.h"
+#include "engine/audio/audio_source.h"
+#include "vehicles/tank_container.h"
 #include "vehicles/vehicle.h"
 
 namespace battle_link {
@@ -56,8 +61,78 @@ engine::Transform* BattleTransform() {
   return game ? &game->transform() : nullptr;
 }
 
+float GroundHeight(float x, bool approximate) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->GetGroundHeight(x, approximate) : 0.0f;
+}
+
+Vehicle* PlayerVehicle() {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->PlayerVehicle() : nullptr;
+}
+
+bool IsBoss(const Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  return game && game->boss && vehicle.Enemy == game->boss;
+}
+
+float BackBlockerX() {
+  TankGame* game = TankGame::instance.Get();
+  engine::Transform* t = game ? game->backBlockerContainer.Get() : nullptr;
+  return t ? t->position().x : -std::numeric_limits<float>::infinity();
+}
+
+float FrontBlockerX() {
+  TankGame* game = TankGame::instance.Get();
+  engine::Transform* t = game ? game->frontBlockerContainer.Get() : nullptr;
+  if (!t || !PlayerDataManager::IsSelectedGameModePvP()) return std::numeric_limits<float>::infinity();
+  return t->position().x;
+}
+
 float EnemySpeedWhileAttacking(const Vehicle& vehicle) {
   return vehicle.Enemy ? vehicle.Enemy->settings.speedWhileAttacking : 0.0f;
+}
+
+bool IsPlayerTank(const Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  return game && game->playerTankContainer.Get() == &vehicle;
+}
+
+bool IsArenaAlly(const Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  if (!game || PlayerDataManager::SelectedGameMode != GameMode::Arena2v2) return false;
+  for (const auto& ally : game->arenaAllies)
+    if (ally.Get() == &vehicle) return true;
+  return false;
+}
+
+float GroundHeight(float x) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->GetGroundHeight(x, true) : 0.0f;
+}
+
+void SetTankOnFire(Vehicle* vehicle, bool onFire) {
+  if (TankGame* game = TankGame::instance.Get(); game && vehicle) game->SetTankOnFire(vehicle, onFire);
+}
+
+std::string BoosterTemplate(BoosterGameplayType type) {
+  TankGame* game = TankGame::instance.Get();
+  if (!game) return "";
+  switch (type) {
+    case BoosterGameplayType::Airstrike: return game->airstrikeMissilePrefab;
+    case BoosterGameplayType::RepairKit: return game->bossHealthPack;
+    case BoosterGameplayType::Shockwave: return game->shockWavePrefab;
+    case BoosterGameplayType::Mine: return game->minePrefab;
+    case BoosterGameplayType::ForceField: return game->forceFieldPrefab;
+    default: return "";
+  }
+}
+
+engine::AudioSource* CameraAudioSource() {
+  TankGame* game = TankGame::instance.Get();
+  if (!game || game->ingameCameras.empty()) return nullptr;
+  engine::Camera* camera = game->ingameCameras.front().Get();
+  return camera ? camera->gameObject().GetComponent<engine::AudioSource>() : nullptr;
 }
 
 }  // namespace battle_link

@@ -7,8 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include <memory>
+#include <string>
 
 #include "battle/projectiles/bullet.h"
 #include "core/catalogue/variables.h"
@@ -17,6 +16,7 @@
 class TankContainer;
 class Vehicle;
 namespace engine {
+class AudioSource;
 class Transform;
 }
 
@@ -53,7 +53,35 @@ void CollectCoin(engine::Transform& from);
 void GivePlayerHealth(TankContainer* tank, float percentage);
 // The battle object that loose battle objects are parented to; none without a battle.
 engine::Transform* BattleTransform();
+// The ground height at x in the battle object's frame (the battle's one terrain query);
+// 0 without a battle.
+float GroundHeight(float x, bool approximate);
+// The player's vehicle; none without a battle or before the player spawned.
+Vehicle* PlayerVehicle();
+// The vehicle is the battle's current boss.
+bool IsBoss(const Vehicle& vehicle);
+// The battle's blockers: the back one's x and, in the arena modes, the front one's x
+// (+infinity otherwise); both infinite without a battle.
+float BackBlockerX();
+float FrontBlockerX();
 // The push of a PvE enemy's debris: its settings' speedWhileAttacking; 0 for none.
 float EnemySpeedWhileAttacking(const Vehicle& vehicle);
+
+// ---- What the boosters ask of the battle ----
+// The vehicle is the battle's player tank; false without a battle.
+bool IsPlayerTank(const Vehicle& vehicle);
+// The vehicle is one of the player's allies of a two-against-two match.
+bool IsArenaAlly(const Vehicle& vehicle);
+// The battle's approximate ground height at world x; 0 without a battle.
+float GroundHeight(float x);
+// Marks or unmarks a burning vehicle (the battle limits the fire sound); nothing without a
+// battle or a vehicle.
+void SetTankOnFire(Vehicle* vehicle, bool onFire);
+// The battle's object template for a fired booster of the type: the airstrike missile,
+// the repair crate, the shockwave ring, the mine or the force field; "" for other types
+// or without a battle.
+std::string BoosterTemplate(BoosterGameplayType type);
+// The audio source of the battle's first in-game camera; none without one.
+engine::AudioSource* CameraAudioSource();
 
 }  // namespace battle_link

@@ -3,15 +3,21 @@
 #include "vehicles/behaviours/contact_behaviours.h"
 #include "vehicles/behaviours/decorations.h"
 #include "vehicles/behaviours/health_pack.h"
+#include "vehicles/boosters/register_boosters.h"
 #include "vehicles/chain.h"
 #include "vehicles/driver.h"
+#include "vehicles/electricity.h"
 #include "vehicles/guided_missile_behaviour.h"
+#include "vehicles/helicopter.h"
 #include "vehicles/scrap.h"
 #include "vehicles/tank_container.h"
 
 void RegisterVehicleComponents() {
   Vehicle::Register();
   TankContainer::Register();
+  Helicopter::Register();
+  LightningBolt::Register();
+  Electricity::Register();
   Chain::Register();
   ChainWayPoint::Register();
   Driver::Register();
@@ -28,4 +34,5 @@ void RegisterVehicleComponents() {
   ClearColliders::Register();
   Coin::Register();
   HealthPack::Register();
+  RegisterBoosterComponents();
 }

@@ -145,19 +145,6 @@ void Vehicle::SetHealthBar(engine::Transform* bar, engine::Transform* base, bool
   }
 }
 
-// ---- Boosters ----
-
-engine::Routine Vehicle::UseBooster() {
-  static bool said = false;
-  if (!said) {
-    said = true;
-    engine::Log::Info("vehicle: boosters have no effect in this build");
-  }
-  co_return;
-}
-
-void Vehicle::SetTankBooster(const ::Booster& b) { Booster = b; }
-
 // ---- Slots with no base behaviour ----
 
 void Vehicle::SetSpeed(float, float) {}

@@ -17,7 +17,15 @@ engine::Routine Vehicle::DetachScrapsRoutine(float forceFactor, ScrapMode scrapM
     if (!piece) continue;
     if (piece->sprite) piece->sprite->SetEnabled(true);
     piece->gameObject().SetLayer(scrapLayer);
-    if (piece->body) piece->body->SetSimulated(true);
+    if (engine::Rigidbody2D* body = piece->body.Get()) {
+      // A sleeping body stays where it was made while the vehicle drives on: it is put
+      // where its piece now is before its collider is built against it, or the collider
+      // would sit as far from the piece as the vehicle has travelled.
+      engine::Vec3 at = body->transform().position();
+      body->SetPosition({at.x, at.y});
+      body->SetRotation(body->transform().rotation());
+      body->SetSimulated(true);
+    }
     if (piece->collider2d) piece->collider2d->SetEnabled(true);
     piece->SetActive(scrapMode);
     float u1 = engine::Random::Gameplay().Value();

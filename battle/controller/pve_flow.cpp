@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kBossDeathPause = 1.5f;
 constexpr float kStagePause = 2;
-constexpr float kResultsFallbackDelay = 3;
+constexpr float kResultsFallbackDelay = 0.5f;
 const engine::Vec3 kBossReviveShift{40, 15, 0};
 
 void StageEvent(GameMode mode, const char* position) {

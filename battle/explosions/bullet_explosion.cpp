@@ -130,7 +130,9 @@ void TankGame::BulletExplosion(bool hitGround, bool spawnParticles, bool drawBla
     if (!v) continue;
     float d = Finite(DoDamage(*bullet, &v->transform(), false));
     CheckHatRagdoll(v, d);
-    if (!(v == player && playerInvincible)) v->CurrentHealth -= d;
+    if (v == player && playerInvincible) continue;
+    if (ForceField* field = v->ActiveForceField.Get()) field->Absorb(p2, d);
+    else v->CurrentHealth -= d;
   }
 }
 

@@ -5,14 +5,6 @@ namespace {
 using engine::RefKind;
 
 constexpr AwaitedName kAwaited[] = {
-    // Templates: the enemies and bosses, the boosters' objects.
-    {RefKind::Template, "boosterCircleSaw"}, {RefKind::Template, "boosterNapalmShell"},
-    {RefKind::Template, "bossArmordillo"}, {RefKind::Template, "bossHellabomber"},
-    {RefKind::Template, "bossHellacopter"}, {RefKind::Template, "bossLaserjaw"}, {RefKind::Template, "bossLegion"},
-    {RefKind::Template, "bossScourge"}, {RefKind::Template, "bossThunderclap"}, {RefKind::Template, "enemyFlamer"},
-    {RefKind::Template, "enemyGunner"}, {RefKind::Template, "enemyHeavy"},
-    {RefKind::Template, "enemyHowitzer"}, {RefKind::Template, "enemyRocketeer"}, {RefKind::Template, "enemyScout"},
-    {RefKind::Template, "enemyTrooper"},
     // Sprites: tank skins and cards, ranks and leagues, chests, boosters, drivers, buttons.
     {RefKind::Sprite, "boss_name_armordillo"}, {RefKind::Sprite, "boss_name_hellabomber"},
     {RefKind::Sprite, "boss_name_hellacopter"}, {RefKind::Sprite, "boss_name_laserjaw"},
@@ -36,9 +28,7 @@ constexpr AwaitedName kAwaited[] = {
     {RefKind::Sprite, "card_shockwave"}, {RefKind::Sprite, "card_tesla"}, {RefKind::Sprite, "card_titan"},
     {RefKind::Sprite, "chest_common"}, {RefKind::Sprite, "chest_epic"}, {RefKind::Sprite, "chest_lite"},
     {RefKind::Sprite, "chest_rare"}, {RefKind::Sprite, "coin_small"}, {RefKind::Sprite, "gem_small"},
-    {RefKind::Sprite, "icon_airstrike"}, {RefKind::Sprite, "icon_circleSaw"}, {RefKind::Sprite, "icon_forceField"},
-    {RefKind::Sprite, "icon_mine"}, {RefKind::Sprite, "icon_napalm"}, {RefKind::Sprite, "icon_repairKit"},
-    {RefKind::Sprite, "icon_shockwave"}, {RefKind::Sprite, "league_bronze_i"},
+    {RefKind::Sprite, "league_bronze_i"},
     {RefKind::Sprite, "league_bronze_i_2v2"}, {RefKind::Sprite, "league_bronze_i_ingame"},
     {RefKind::Sprite, "league_bronze_i_small"}, {RefKind::Sprite, "league_bronze_ii"},
     {RefKind::Sprite, "league_bronze_ii_2v2"}, {RefKind::Sprite, "league_bronze_ii_ingame"},

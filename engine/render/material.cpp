@@ -28,7 +28,7 @@ Bounds Bounds::FromMinMax(Vec2 lo, Vec2 hi, float z) {
 namespace {
 std::vector<std::string>& LayerNames() {
   // Back to front. Later systems may Define their own list.
-  static std::vector<std::string> names = {"Background", "Default", "Ground", "Vehicles", "Trail",
+  static std::vector<std::string> names = {"Background", "Default", "Ground", "Scrap", "Vehicles", "Trail",
                                            "Effects",    "Foreground", "UI"};
   return names;
 }

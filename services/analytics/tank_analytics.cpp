@@ -23,6 +23,8 @@ void TankAnalytics::BoosterCardsRewarded(const std::string& booster, int count) 
   Record("BoosterCardsRewarded", {{"Booster", booster}, {"Count", std::to_string(count)}});
 }
 
+void TankAnalytics::BoosterUsed(const std::string& booster) { Record("BoosterUsed", {{"Booster", booster}}); }
+
 void TankAnalytics::BoosterUpgraded(const std::string& /*booster*/, int /*cardsUsed*/) {}
 
 void TankAnalytics::BoughtWithSoftCurrency(const std::string& productType, const std::string& product, int price) {

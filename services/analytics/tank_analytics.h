@@ -31,6 +31,8 @@ class TankAnalytics {
   };
 
   static void BoosterCardsRewarded(const std::string& booster, int count);
+  // The player's tank fired its booster.
+  static void BoosterUsed(const std::string& booster);
   static void BoosterUpgraded(const std::string& booster, int cardsUsed);  // sends nothing
   static void BoughtWithSoftCurrency(const std::string& productType, const std::string& product, int price);
   static void BoughtWithPremiumCurrency(const std::string& productType, const std::string& product, int price);

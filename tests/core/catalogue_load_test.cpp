@@ -93,6 +93,18 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
       {"booster thresholds", [](json& j) { j["boosterCardsPerLevelUp"][4] = 1; }, "/boosterCardsPerLevelUp/4", "must not go down"},
       {"pooled bullet without object", [](json& j) { j["enemies"][0]["bullet"].erase("prefab"); },
        "/enemies/0/bullet/prefab", "object template"},
+      {"negative shot speed", [](json& j) { j["tanks"][0]["bullet"]["speed"] = -24; }, "/tanks/0/bullet/speed",
+       "must not be negative"},
+      {"negative blast range", [](json& j) { j["enemies"][2]["bullet"]["damageRange"] = -1; },
+       "/enemies/2/bullet/damageRange", "must not be negative"},
+      {"negative reward", [](json& j) { j["enemies"][1]["scoreReward"] = -5; }, "/enemies/1/scoreReward",
+       "must not be negative"},
+      {"negative coins per score", [](json& j) { j["levels"][3]["coinsPerScore"] = -1; }, "/levels/3/coinsPerScore",
+       "must not be negative"},
+      {"negative wreck time", [](json& j) { j["enemyScrapFadeOutTime"] = -1; }, "/enemyScrapFadeOutTime",
+       "must not be negative"},
+      {"curve without keys", [](json& j) { j["damageRangeCurve"] = json::array(); }, "/damageRangeCurve",
+       "at least one key"},
   };
   for (const BadCatalogue& c : cases) {
     json j = catalogue_test::ShippedJson();

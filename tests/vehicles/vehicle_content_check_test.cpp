@@ -1,6 +1,7 @@
 // The vehicle content check: the shipped tanks pass, and each kind of broken tuning is
 // refused with its file and JSON path.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "tests/support/harness.h"
@@ -42,6 +43,20 @@ TEST(VehicleContentCheck, BrokenTuningIsRefusedWithItsPath) {
   EXPECT_TRUE(Has(problems, "variables.json", "/levels/2/dustColors"));
   EXPECT_TRUE(Has(problems, "variables.json", "/enemies/3/stats/health"));
   EXPECT_TRUE(Has(problems, "variables.json", "/tanks/4/prefab"));
+}
+
+TEST(VehicleContentCheck, AWreckWithoutSpriteRenderersIsRefused) {
+  testing_support::TempDir overlay;
+  nlohmann::json cobra;
+  engine::ContentProblem problem;
+  ASSERT_TRUE(engine::ContentFolder::Find().ReadJson("templates/tankCobra.json", cobra, problem));
+  for (auto& c : cobra["components"])
+    if (c["type"] == "TankContainer") c["spriteRenderers"] = nlohmann::json::array();
+  overlay.Write("templates/tankCobra.json", cobra.dump());
+  testing_support::TestGame game({.contentOverlay = overlay.path()});
+  std::vector<engine::ContentProblem> problems;
+  CheckVehicleContent(Variables::instance(), problems);
+  EXPECT_TRUE(Has(problems, "templates/tankCobra.json", "/components/3/spriteRenderers"));
 }
 
 TEST(VehicleContentCheck, AStatsRecordWithoutHealthStandsAtOneAndSaysSo) {

@@ -69,4 +69,27 @@ TEST(DebrisRelease, PiecesBecomeFreeBodiesOnTheScrapLayerAndFlyUp) {
   }
 }
 
+TEST(DebrisRelease, PiecesOfAVehicleThatMovedCollideWhereTheyAre) {
+  testing_support::TestGame game({.frameStep = 0.02, .fixedDeltaTime = 0.02f});
+  engine::Physics2D::SetGravity({0, 0});
+  Vehicle* v = engine::GameObject::Create("Wreck")->AddComponent<Vehicle>();
+  auto* g = engine::GameObject::Create("Piece", &v->transform());
+  auto* piece = g->AddComponent<Scrap>();
+  piece->body = g->AddComponent<engine::Rigidbody2D>();
+  piece->body->SetSimulated(false);
+  auto* box = g->AddComponent<engine::BoxCollider2D>();
+  box->SetEnabled(false);
+  piece->collider2d = box;
+  v->scraps.push_back(piece);
+  game.RunFrames(2);
+  v->transform().SetPosition({80, 5, 0});  // the vehicle drove on with its sleeping piece
+  v->DetachScraps(&v->transform(), 0, ScrapMode::Normal);
+  game.RunFrames(1);
+  engine::Vec3 at = g->transform().position();
+  EXPECT_NEAR(at.x, 80, 0.5f);
+  const uint32_t scrap = engine::Layers::GetMask({"Scrap"});
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({at.x, at.y}, scrap), box) << "its collider is on it";
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}, scrap), nullptr) << "not where it was made";
+}
+
 }  // namespace

@@ -1,0 +1,46 @@
+// The battle's start routine: before the go signal the level, the stage difficulty, the
+// enemy counts, the "Coins" and "Bullet Cache" holders and the pools are set up and no
+// tank is spawned; after it the player's tank stands at x 0, 2 units above the ground
+// mesh, at z -0.5, with the camera on its follow point.
+#include "tests/battle/pve_test_support.h"
+
+namespace {
+
+class BattleStart : public battle_test::PveTest {};
+
+TEST_F(BattleStart, SetsUpBeforeTheGoSignalAndSpawnsAboveTheGroundAtZero) {
+  PlayerDataManager::SetCurrentStage(2);
+  Load(GameMode::Adventure, false);
+  const Variables& vars = TankGame::variables();
+  game.RunFrames(3);
+  EXPECT_EQ(tankGame->stagesCleared, 2);
+  EXPECT_FLOAT_EQ(tankGame->stageDifficultyMultiplier, vars.stageDifficultyAddition * 3 + 1);
+  EXPECT_EQ(tankGame->enemyCountByType, std::vector<int>(vars.enemies.size(), 0));
+  ASSERT_TRUE(tankGame->coinParent && tankGame->bulletCacheParent);
+  EXPECT_EQ(tankGame->bulletCache.size(), vars.tanks.size() + vars.enemies.size());
+  for (size_t i = 0; i < tankGame->bulletDefs.size(); ++i) {
+    const auto& def = tankGame->bulletDefs[i];
+    bool pooled = def && BulletDefinition::IsPooled(def->type);
+    size_t made = 0;
+    for (const auto& set : tankGame->bulletCache[i])
+      if (set.bullet) {
+        ++made;
+        EXPECT_FALSE(set.bullet->activeSelf()) << i;
+      }
+    EXPECT_EQ(made, pooled ? 20u : 0u) << "slot " << i;
+  }
+  EXPECT_FALSE(tankGame->playerTankContainer) << "no tank before the go signal";
+
+  TankGame::Running = true;
+  const engine::MeshFilter* mesh = tankGame->theme->groundMesh.Get();
+  const float expectedY = tankGame->GetGroundHeight(0, true) + (mesh ? mesh->transform().position().y : 0) + 2;
+  ASSERT_TRUE(game.RunUntil([this] { return tankGame->playerTankContainer.IsAlive(); }, 3));
+  engine::Vec3 at = Player()->transform().position();
+  EXPECT_NEAR(at.x, 0, 0.05f);
+  EXPECT_NEAR(at.y, expectedY, 0.05f);
+  EXPECT_FLOAT_EQ(at.z, -0.5f);
+  EXPECT_EQ(tankGame->cameraFollowTransform.Get(), Player()->cameraFollowTransform.Get());
+  PlayerDataManager::SetCurrentStage(0);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+// Makes the booster objects' component types available to object templates.
+#pragma once
+
+void RegisterBoosterComponents();
