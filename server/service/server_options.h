@@ -15,6 +15,9 @@ struct ServerOptions {
   int port = 0;                     // 0: any free port
   std::string databasePath;         // SQLite file; ":memory:" for a private one
   std::string dataDir;              // holds variables.json, events.json, starter_opponents.json
+  // Where one of those files lies (a game's content folder may lay others over them);
+  // unset: in dataDir.
+  std::function<std::string(const std::string& file)> dataFile;
   int threads = 8;                  // request workers
   int64_t sessionSeconds = 14 * 86400;
   // The country code of new players ("" leaves it unknown until set).
