@@ -10,12 +10,15 @@
 
 #include "battle/controller/tank_game.h"
 #include "battle/waves/enemy.h"
+#include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/startup/main_manager.h"
 #include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/scene.h"
+#include "menus/loading/loading_screen.h"
+#include "menus/main/main_menu.h"
 #include "vehicles/tank_container.h"
 
 namespace {
@@ -57,11 +60,24 @@ void SelectBooster(BoosterGameplayType type) {
 }
 
 engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster) {
-  while (!(MainManager::instance && MainManager::instance->startRoutineDone)) co_await engine::NextFrame{};
+  // Start-up is over once the main menu is up and no load runs (a first run has gone on
+  // into its adventure battle by then).
+  auto startedUp = [] {
+    return MainManager::instance && MainManager::instance->startRoutineDone && !LoadingScreen::IsLoading;
+  };
+  co_await engine::WaitUntil{startedUp};
   if (booster) SelectBooster(*booster);
-  PlayerDataManager::SelectedGameMode = mode;
-  TankGame::Running = true;
-  engine::SceneManager::Current().LoadSceneAsync("Game");
+  if (booster || !(TankGame::Running && PlayerDataManager::SelectedGameMode == mode)) {
+    // As the play buttons and the garage's Play do: the mode, the go signal, the load.
+    PlayerDataManager::SelectedGameMode = mode;
+    if (mode == GameMode::Arena || mode == GameMode::Arena2v2)
+      PlayerDataManager::ArenaMultiplayerAICount = mode == GameMode::Arena2v2 ? 3 : 1;
+    TankGame::Running = true;
+    LoadingScreen::ReloadGame([] {
+      MenuController::HideMenu<MainMenu>();
+      TankGame::Running = true;
+    });
+  }
   if (script.empty()) co_return;
   auto started = [] { return TankGame::instance && TankGame::instance->playerTankContainer; };
   co_await engine::WaitUntil{started};

@@ -42,8 +42,9 @@ class BattleHarness {
   static bool LoadScript(const std::string& path, Script& out, std::string& error);
 
   // Once start-up has brought the main menu up, selects the mode (and, when given, gives
-  // the selected tank one card of the booster and selects it, in memory) and loads the
-  // battle scene; then replays the script against the battle's game time.
+  // the selected tank one card of the booster and selects it, in memory) and starts the
+  // battle through the loading screen (unless the first run's adventure battle is that
+  // battle); then replays the script against the battle's game time.
   static void Start(engine::Engine& engine, GameMode mode, Script script,
                     std::optional<BoosterGameplayType> booster = std::nullopt);
 

@@ -101,9 +101,7 @@ void ResetGameState() {
   TankPrefs::Reset();
   PlayerDataManager::ResetSession();
   PlayerDataManager::ResetChestQueueSession();
-  LoadingScreen::MenuLoaded = false;
-  LoadingScreen::loadingReported = false;
-  LoadingScreen::IsLoading = false;
+  LoadingScreen::ResetStatics();
   TankGame::Running = false;
   TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();

@@ -1,5 +1,5 @@
 // The vehicle layer's cost: 50 tanks of the authored templates (the ten tanks in turn)
-// drive toward +x and hold the trigger on the first level's ground for 1,000 physics
+// drive toward +x (and hold the trigger, see the argument below) on the first level's ground for 1,000 physics
 // steps, through whole engine frames (the vehicles' driving step, weapon upkeep, health
 // reaction, track meshes, dust and fumes, and the physics step). The same bodies and
 // joints, read from the built tanks, then run in raw Box2D with the wheel motors at the
@@ -16,6 +16,7 @@
 
 #include "app/game_setup.h"
 #include "core/catalogue/variables.h"
+#include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/core/layers.h"
 #include "engine/engine.h"
@@ -81,11 +82,14 @@ struct OurScene {
   engine::ManualClock clock;
   std::unique_ptr<engine::Engine> engine;
   std::vector<TankContainer*> tanks;
+  bool fire = true;
 
   // Without physics the bodies stand still and the frames hold only the vehicles' work.
-  explicit OurScene(bool physics = true) {
+  explicit OurScene(bool physics = true, bool firing = true) : fire(firing) {
     app::RegisterEverything();
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{.clock = &clock, .fixedDeltaTime = kStep});
+    // The physics module reads its layers from the content, so the content comes first.
+    app::LoadContent(*engine, engine::ContentFolder::Find());
     if (physics) engine->AddModule<engine::PhysicsWorld>();
     const Variables& vars = Variables::instance();
     engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
@@ -110,7 +114,7 @@ struct OurScene {
   void Frame() {
     for (TankContainer* t : tanks) {
       t->SetMovement(-1);
-      t->Shoot(true);
+      if (fire) t->Shoot(true);
       t->SetHealth();
     }
     clock.Advance(kStep);
@@ -183,12 +187,13 @@ struct RawScene {
   std::vector<b2Body*> chassis;
   std::vector<float> startX;
 
-  RawScene(const std::vector<BodyCopy>& bodies, const std::vector<JointCopy>& joints, float gravity) {
+  RawScene(const std::vector<BodyCopy>& bodies, const std::vector<JointCopy>& joints,
+           const std::vector<engine::Vec2>& groundPoints, float gravity) {
     world = std::make_unique<b2World>(b2Vec2(0, gravity));
     b2BodyDef gd;
     b2Body* ground = world->CreateBody(&gd);
     std::vector<b2Vec2> pts;
-    for (engine::Vec2 p : GroundPoints(Variables::instance())) pts.push_back({p.x, p.y});
+    for (engine::Vec2 p : groundPoints) pts.push_back({p.x, p.y});
     std::reverse(pts.begin(), pts.end());  // Box2D collides on the right of the order
     b2ChainShape chain;
     chain.CreateChain(pts.data(), static_cast<int32>(pts.size()), pts[0] + (pts[0] - pts[1]),
@@ -277,17 +282,19 @@ void BM_TanksOurLayerOverRawBox2D(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<BodyCopy> bodies;
     std::vector<JointCopy> joints;
+    std::vector<engine::Vec2> ground;  // read while our engine and its catalogue exist
     float gravity = 0;
     {
-      OurScene scene;
+      OurScene scene(true, state.range(0) != 0);
       CopyBodies(scene, bodies, joints);
       gravity = Variables::instance().levels[0].gravity;
+      ground = GroundPoints(Variables::instance());
       double t0 = CpuSeconds();
       scene.Run();
       ours += CpuSeconds() - t0;
       meanX = scene.MeanX();
     }
-    RawScene rawScene(bodies, joints, gravity);
+    RawScene rawScene(bodies, joints, ground, gravity);
     double t0 = CpuSeconds();
     rawScene.Run();
     raw += CpuSeconds() - t0;
@@ -300,7 +307,11 @@ void BM_TanksOurLayerOverRawBox2D(benchmark::State& state) {
   state.counters["meanX"] = meanX;      // both moved alike: the same work was done
   state.counters["rawMeanX"] = rawMeanX;
 }
-BENCHMARK(BM_TanksOurLayerOverRawBox2D)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arg 1: the tanks hold the trigger. Outside a battle there are no projectile pools, so
+// every shot builds its projectile and three effect objects and removes them 1.2 s later
+// (the garage's preview path), and the shells fly as extra bodies that raw Box2D does
+// not have. Arg 0: driving only, the same bodies on both sides.
+BENCHMARK(BM_TanksOurLayerOverRawBox2D)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One frame of 50 tanks' own work (driving step, trigger, health reaction, weapon upkeep,
 // health bar, moving particles, track meshes, dust and fumes) with no physics module;

@@ -18,10 +18,10 @@ int loadingProgressLink = 0;
 }  // namespace
 
 void RegisterMenuComponents() {
-  engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
-  MenuBase<MainMenu>::Register("MainMenu");
+  LoadingScreen::Register();
+  MainMenu::Register();
   MenuBase<SettingsMenu>::Register("SettingsMenu");
-  MenuBase<GarageMenu>::Register("GarageMenu");
+  GarageMenu::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");

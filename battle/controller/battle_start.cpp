@@ -12,6 +12,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "menus/loading/loading_screen.h"
 #include "vehicles/tank_container.h"
 
 namespace {
@@ -80,6 +81,7 @@ engine::Routine TankGame::MainRoutine() {
   }
   AudioManager::SetMusicTo(0);
   playStartTime = static_cast<float>(engine::Time::time());
+  LoadingScreen::HideForBattle();  // the battle begins in view
   AudioMap::PlayClipAt("levelStart", player->transform().position(), AudioMap::instance().effectsMixerGroup);
   if (pvp) co_return;
   co_await OnGameBegin.Invoke(this, mode);

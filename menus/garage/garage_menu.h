@@ -1,7 +1,29 @@
-// The garage screen as the menu stack knows it: a screen it can show, hide and cache.
-// It has no showcase, upgrade or skin panels; opening it shows its screen file.
+// The garage as the road into a battle: the screen every play button opens, with the
+// Play button that starts the battle through the loading screen. Each opening draws the
+// level of the arena-type modes. It has no showcase, upgrade, skin or booster panels.
 #pragma once
 
 #include "core/menu/menu_base.h"
+#include "engine/scene/game_object.h"
 
-class GarageMenu : public MenuBase<GarageMenu> {};
+namespace engine {
+class Button;
+}
+
+class GarageMenu : public MenuBase<GarageMenu> {
+ public:
+  engine::Handle<engine::Button> playButton;
+
+  // Starts the battle of the selected mode: the ignition sound, the publisher's stage
+  // event, TankGame::Running, and the load whose finish hides the garage.
+  void Play();
+
+  static void Register();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  // Enter presses Play while the garage is the top screen.
+  void Update() override;
+};

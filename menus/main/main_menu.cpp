@@ -5,9 +5,32 @@
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/startup/version_manager.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "menus/garage/garage_menu.h"
+#include "menus/loading/loading_screen.h"
 #include "menus/settings/settings_menu.h"
 
-void MainMenu::Awake() { instance = this; }
+void MainMenu::Awake() {
+  instance = this;
+  if (adventureButton) adventureButton->AddListener(&MainMenu::PlayAdventure);
+}
+
+void MainMenu::PlayAdventure() {
+  PlayerDataManager::SelectedGameMode = GameMode::Adventure;
+  MenuController::HideMenu<MainMenu>();
+  MenuController::ShowMenu<GarageMenu>();
+}
+
+void MainMenu::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Return) && MenuController::TopMenu() == this && !LoadingScreen::IsLoading &&
+      adventureButton && adventureButton->IsInteractable() && adventureButton->gameObject().activeInHierarchy())
+    adventureButton->Press();
+}
+
+void MainMenu::Register() {
+  MenuBase<MainMenu>::Register("MainMenu").Field("adventureButton", &MainMenu::adventureButton);
+}
 
 void MainMenu::Start() {
   SettingsMenu::ApplyStoredSound();

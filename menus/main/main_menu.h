@@ -1,13 +1,19 @@
 // The main menu screen: the screen the menu stack shows whenever nothing else is open.
 // It holds what the menu framework and the profile rely on: the back-key fallback, the
 // queue of stars won, the start of the menu music, and the end of currency flights when
-// it stops being the top screen. It shows no play or chest buttons.
+// it stops being the top screen. Its one play button starts the road of an adventure
+// battle: it selects the mode and opens the garage. It shows no chest buttons.
 #pragma once
 
 #include <array>
 
 #include "core/menu/menu_base.h"
 #include "core/types/shared_types.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+class Button;
+}
 
 class MainMenu : public MenuBase<MainMenu> {
  public:
@@ -25,11 +31,19 @@ class MainMenu : public MenuBase<MainMenu> {
 
   static inline std::array<int, static_cast<int>(GameMode::Count)> starsToAdd{};
 
+  engine::Handle<engine::Button> adventureButton;
+  // Selects Adventure, hides the main menu and shows the garage.
+  static void PlayAdventure();
+
+  static void Register();
+
  protected:
   void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Enter presses the adventure button while the main menu is the top screen.
+  void Update() override;
 
  private:
   int quitToken_ = 0;

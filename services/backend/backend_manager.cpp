@@ -25,12 +25,19 @@ bool IsSilentKind(int mailType) {
 
 // ---- Opponents ---------------------------------------------------------------------------
 
+void BackendManager::DropChallengeReplies() {
+  ++challengeRequestSerial;
+  IsRequestingChallenge = false;
+}
+
 void BackendManager::GetChallenge(int rating) {
   PlayerDataManager::ArenaMatchData.reset();
   IsRequestingChallenge = true;
+  uint64_t serial = ++challengeRequestSerial;
   auto request = std::make_shared<ChallengeRequest>();
   request->rating = std::min(rating, kMaxSentRating);
-  Route<ChallengeRequest, ChallengeResponse>(request, [](const ChallengeResponse& reply) {
+  Route<ChallengeRequest, ChallengeResponse>(request, [serial](const ChallengeResponse& reply) {
+    if (serial != challengeRequestSerial) return;  // given up, or a newer request asks
     if (reply.error == BackendError::Ok) {
       auto data = std::make_shared<ArenaMatchData>();
       data->arenaPayload = reply.payload;
@@ -45,10 +52,12 @@ void BackendManager::GetChallenge(int rating) {
 void BackendManager::GetChallenges(int rating, int count) {
   PlayerDataManager::ArenaMultiMatchData.reset();
   IsRequestingChallenge = true;
+  uint64_t serial = ++challengeRequestSerial;
   auto request = std::make_shared<MultiChallengeRequest>();
   request->rating = std::min(rating, kMaxSentRating);
   request->count = count;
-  Route<MultiChallengeRequest, MultiChallengeResponse>(request, [](const MultiChallengeResponse& reply) {
+  Route<MultiChallengeRequest, MultiChallengeResponse>(request, [serial](const MultiChallengeResponse& reply) {
+    if (serial != challengeRequestSerial) return;
     if (reply.error == BackendError::Ok) {
       auto data = std::make_shared<ArenaMultiMatchData>();
       data->arenaPayload = reply.payload;
@@ -64,12 +73,14 @@ void BackendManager::GetEventOpponent() {
   PlayerDataManager::ArenaMatchData.reset();
   PlayerDataManager::ArenaMultiMatchData.reset();
   IsRequestingChallenge = true;
+  uint64_t serial = ++challengeRequestSerial;
   EventRunCounts run = CurrentEventRun ? CurrentEventRun() : EventRunCounts{};
   auto request = std::make_shared<EventOpponentRequest>();
   request->winCount = run.wins;
   request->lossCount = run.losses;
   request->powerLevel = PlayerDataManager::GetPowerLevel();
-  Route<EventOpponentRequest, EventOpponentResponse>(request, [](const EventOpponentResponse& reply) {
+  Route<EventOpponentRequest, EventOpponentResponse>(request, [serial](const EventOpponentResponse& reply) {
+    if (serial != challengeRequestSerial) return;
     if (reply.error != BackendError::Ok) {
       LogFailure(EventOpponentRequest::RequestRoute, reply);
     } else if (reply.payload.size() == 1) {

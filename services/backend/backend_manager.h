@@ -123,6 +123,12 @@ class BackendManager : public Manager<BackendManager> {
   // ---- Routes ---------------------------------------------------------------------------
 
   static inline bool IsRequestingChallenge = false;
+  // Each opponent request's number; a reply whose number is no longer the newest is
+  // dropped.
+  static inline uint64_t challengeRequestSerial = 0;
+  // The opponent requests in flight are given up (their replies are dropped) and the
+  // request flag clears.
+  static void DropChallengeReplies();
   static inline bool IsEventRunActive = false;
   static inline std::shared_ptr<FetchActiveRunResponse> activeRun;
   static inline bool activeRunFetched = false;

@@ -10,13 +10,13 @@
 #include "menus/main/main_menu.h"
 #include "services/backend/backend_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/returning_player.h"
 
 namespace {
 
 TEST(ServiceLinks, KeepingLocalLetsTheBattleGoOnAndTheCloudCopyEndsARunningBattle) {
   testing_support::TestGame game;
-  ASSERT_TRUE(app::StartGame(game.engine()));
-  ASSERT_TRUE(game.RunUntil([] { return MainManager::instance && MainManager::instance->startRoutineDone; }, 600));
+  ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
   EXPECT_FALSE(BackendManager::BattleRunning());
   BackendManager::OnLocalProfileKept();
   EXPECT_TRUE(TankGame::Running);

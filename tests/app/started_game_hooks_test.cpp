@@ -19,6 +19,7 @@
 #include "menus/main/main_menu.h"
 #include "rewards/shop/shop_menu.h"
 #include "tests/support/harness.h"
+#include "tests/support/returning_player.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ using PDM = PlayerDataManager;
 class StartedGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app::StartGame(game.engine()));
-    ASSERT_TRUE(game.RunUntil([] { return MainManager::instance && MainManager::instance->startRoutineDone; }, 600));
+    ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
     ASSERT_TRUE(MenuController::instance);
     game.RunFrames(2);  // the main menu, shown in the last frame, starts in the next
   }

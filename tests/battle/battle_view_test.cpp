@@ -82,6 +82,11 @@ TEST_F(BattleView, ShotsFlyExplodeAndEnemiesBreakApart) {
   tough.health = 100000;  // it stays in the fight
   player->SetStats(tough);
   float x = player->transform().position().x;
+  // A coin and the classic boss's repair crate lie behind the player.
+  for (auto [name, dx] : {std::pair{tankGame->coinPrefab, -3.5f}, std::pair{tankGame->bossHealthPack, -6.0f}}) {
+    float y = tankGame->GetGroundHeight(x + dx, false) + (tankGame->theme->groundMesh ? tankGame->theme->groundMesh->transform().position().y : 0);
+    ASSERT_TRUE(engine::Templates::Instantiate(name, &tankGame->transform(), {x + dx, y + 0.8f, 0}, 0)) << name;
+  }
   // Grenade, missile and laser tanks; little health, so that one hit wrecks them.
   for (auto [tank, dx] : {std::pair{size_t{2}, 9.0f}, std::pair{size_t{4}, 12.5f}, std::pair{size_t{8}, 16.0f}})
     ASSERT_TRUE(Opponent(tank, x + dx, 1)) << tank;

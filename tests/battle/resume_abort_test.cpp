@@ -24,7 +24,8 @@ TEST(ResumeAbort, ComingBackFromTheBackgroundEndsTheBattleInEveryMode) {
     game.engine().SetApplicationPaused(false);
     EXPECT_FALSE(TankGame::Running);
     EXPECT_EQ(PlayerDataManager::SelectedGameMode, GameMode::Adventure) << static_cast<int>(mode);
-    ASSERT_TRUE(game.RunUntil([] { return !GameLoaded(); }, 30));
+    // The reload waits for the battle's own load to end (its second on screen).
+    ASSERT_TRUE(game.RunUntil([] { return !GameLoaded(); }, 120));
     game.RunFrames(2);
     EXPECT_FALSE(MenuController::GetMenu<GameMenu>()->gameObject().activeInHierarchy());
     EXPECT_TRUE(MenuController::GetMenu<MainMenu>()->gameObject().activeInHierarchy());

@@ -22,10 +22,12 @@ namespace {
 
 int g_probeStarts = 0;
 bool g_initializedAtFirstStart = false;
+bool g_appJustStartedAtFirstStart = false;
 struct Probe : engine::Component {
   void Start() override {
     ++g_probeStarts;
     g_initializedAtFirstStart = TankPrefs::IsInitialized;
+    g_appJustStartedAtFirstStart = PlayerDataManager::AppJustStarted;
   }
 };
 
@@ -45,7 +47,7 @@ TEST(Startup, TheProfileIsLoadedBeforeAnyFirstFrame) {
   ASSERT_TRUE(MainManager::instance);
   EXPECT_TRUE(BackendManager::instance);
   EXPECT_TRUE(PlayerDataManager::instance);
-  EXPECT_TRUE(PlayerDataManager::AppJustStarted);
+  EXPECT_TRUE(g_appJustStartedAtFirstStart) << "(a first run's start-up load clears it soon after)";
   EXPECT_EQ(MainManager::instance->gameObject().scene(), &game.engine().scenes().persistentScene());
   EXPECT_TRUE(engine::Files::Exists(TankPrefs::SavePathAlt)) << "a first start writes its converted profile";
 }
@@ -74,6 +76,7 @@ TEST(Startup, ResumeAfterTheFirstRunAsksForTheEventStatus) {
     return server.Count("fetchEventStatus");
   };
   int before = statusRequests();
+  PlayerDataManager::AppJustStarted = true;  // as before the start-up load ends
   game.engine().SetApplicationPaused(true);
   game.engine().SetApplicationPaused(false);
   EXPECT_EQ(statusRequests(), before) << "a returning player's resume stops early";

@@ -17,6 +17,7 @@
 #include "engine/scene/transform.h"
 #include "services/analytics/tank_analytics.h"
 #include "tests/support/harness.h"
+#include "tests/support/returning_player.h"
 #include "vehicles/behaviours/health_pack.h"
 #include "vehicles/boosters/circle_saw.h"
 #include "vehicles/boosters/mine.h"
@@ -71,7 +72,8 @@ TEST(BoosterButton, EachBoosterFiresOnceFromTheBKeyInAdventure) {
     SCOPED_TRACE(std::string(EnumName(c.type)));
     testing_support::TestGame game;
     TankAnalytics::recorded.clear();
-    ASSERT_TRUE(app::StartGame(game.engine()));
+    // A returning player: a first run would begin with its own adventure battle.
+    ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
     // Held for a few frames, like a finger on the button.
     BattleHarness::Start(game.engine(), GameMode::Adventure,
                          {{0.5, engine::Key::B, true}, {0.6, engine::Key::B, false}}, c.type);
@@ -95,7 +97,7 @@ TEST(BoosterButton, EachBoosterFiresOnceFromTheBKeyInAdventure) {
 
 TEST(BoosterButton, TheCircleSawIsMountedAndHasNoButton) {
   testing_support::TestGame game;
-  ASSERT_TRUE(app::StartGame(game.engine()));
+  ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
   BattleHarness::Start(game.engine(), GameMode::Adventure, {{0.5, engine::Key::B, true}},
                        BoosterGameplayType::CircleSaw);
   ASSERT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->playerTankContainer; }, 900));
