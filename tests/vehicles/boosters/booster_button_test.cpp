@@ -117,7 +117,7 @@ namespace {
 
 TEST(BoosterButton, AnEnemysMineHidesAfterTwoSecondsAndTheOwnMineStaysInSight) {
   testing_support::TestGame game;
-  ASSERT_TRUE(app::StartGame(game.engine()));
+  ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
   BattleHarness::Start(game.engine(), GameMode::Adventure, {{0.2, engine::Key::B, true}, {0.3, engine::Key::B, false}},
                        BoosterGameplayType::Mine);
   ASSERT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->playerTankContainer; }, 900));
