@@ -136,10 +136,10 @@ void LoadingScreen::Update() {
 
 void LoadingScreen::ReloadGame(std::function<void()> onFinish) {
   if (IsLoading) {
-    // Dropped, unless the running load has already swapped its scenes and run its finish
-    // action: a battle that began behind it may end (an abort) before the load does, and
-    // that reload runs when the load ends.
-    if (LoadingScreen* self = instance.Get(); self && self->swapped_) {
+    // Dropped, unless the running load has already brought a battle in and run its
+    // finish action: that battle began behind the loading screen and may end (an abort)
+    // before the load does; its reload runs when the load ends.
+    if (LoadingScreen* self = instance.Get(); self && self->battleIn_) {
       queuedReload_ = std::move(onFinish);
       reloadQueued_ = true;
     }
@@ -236,7 +236,7 @@ engine::Routine LoadingScreen::FadeOut() { return Fade(1, 0, true); }
 
 engine::Routine LoadingScreen::LoadingRoutine() {
   // 1. What this load is for, and the screen for it, at once (no fade-in).
-  swapped_ = false;
+  battleIn_ = false;
   const GameMode selectedGameMode = PlayerDataManager::SelectedGameMode;
   const double startTime = engine::Time::time();
   std::function<void()> newReloadAction;
@@ -299,7 +299,7 @@ engine::Routine LoadingScreen::LoadingRoutine() {
 
   // 10. The finish action, or on the app's very first run the chained load into the
   // first adventure battle.
-  swapped_ = true;
+  battleIn_ = SceneLoaded(kBattleScene);
   if (OnFinish) {
     std::function<void()> finish = OnFinish;  // it may replace OnFinish while it runs
     finish();
@@ -330,7 +330,7 @@ engine::Routine LoadingScreen::LoadingRoutine() {
 
   // 14. The chained load holds its action by value: its own step 10 cannot lose it.
   IsLoading = false;
-  swapped_ = false;
+  battleIn_ = false;
   if (newReloadAction) {
     ReloadGame([action = std::move(newReloadAction)] { action(); });
   } else if (reloadQueued_) {

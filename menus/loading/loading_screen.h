@@ -60,7 +60,8 @@ class LoadingScreen : public engine::Component {
   // Starts a load unless one runs: stores onFinish, puts the bar at 0 and runs the
   // routine's first step at once, so IsLoading is true on return. onFinish runs right
   // after the scene swap, before the one-second minimum and the fade-out. Asked while a
-  // load runs it is dropped, or, once that load has swapped its scenes, run after it.
+  // load runs it is dropped, or, once that load has brought a battle in (which may
+  // abort at once), run after it.
   static void ReloadGame(std::function<void()> onFinish);
   // A routine the caller starts: waits until the loading screen exists, then adds value
   // to the bar's target, clamped to 0..1.
@@ -116,8 +117,9 @@ class LoadingScreen : public engine::Component {
   static engine::Routine Fade(float from, float to, bool hideAtEnd);
   static void RefreshMainMenuEvents();
   engine::RoutineHandle fadeRoutine_;
-  bool swapped_ = false;  // the running load has passed its scene swap and finish action
-  // A reload asked for after the running load's swap, run when that load ends.
+  bool battleIn_ = false;  // the running load has brought a battle in and run its finish action
+  // A reload asked for by a battle that began behind the running load, run when that
+  // load ends.
   static inline std::function<void()> queuedReload_;
   static inline bool reloadQueued_ = false;
   static inline engine::AsyncOperation menuLoad_;  // the pending load of "Menu"
