@@ -1,5 +1,6 @@
 #include "battle/register_battle.h"
 
+#include "battle/bosses/boss_intro_settings.h"
 #include "battle/controller/tank_game.h"
 #include "battle/hud/game_menu.h"
 #include "battle/input/touch_button.h"
@@ -10,6 +11,7 @@
 void RegisterBattleComponents() {
   BulletContainer::Register();
   TankGame::Register();
+  BossIntroSettings::Register();
   Theme::Register();
   ParallaxLayer::Register();
   TouchButton::Register();  // after the UI's Button, whose properties it takes over

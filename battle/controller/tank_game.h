@@ -307,6 +307,20 @@ class TankGame : public engine::Component {
   static inline std::optional<BattleResults> LastResults;
   void SetNextBossKillCount();
   engine::Routine PveRoutine(GameMode mode);
+
+  // ---- Enemy waves and bosses (waves/, bosses/) ----
+  // The PvE wave update of every frame: wrecks of dead enemies, spawn points with coin
+  // rows or groups, and the boss once the stage's kills are made.
+  void UpdateEnemies();
+  // Spawns a group of enemyCount enemies from x = pos, one per frame.
+  engine::Routine SpawnEnemies(int enemyCount, float pos);
+  // The behaviour of one enemy or boss (group 0..7); runs on the enemy's vehicle.
+  engine::Routine EnemyLogic(std::shared_ptr<Enemy> enemy, int group);
+  // Picks, places and starts the boss of the current boss record.
+  void SpawnBoss();
+  // The x where a boss spawns for the player at local x px: the lowest terrain minimum
+  // strictly within 10 units of px + 40, else px + 40.
+  float BossPlacementX(float px) const;
   engine::Routine EndLevel();
   void ExitLevel(bool bossDefeated);
   static std::string LevelName(int level);

@@ -5,13 +5,6 @@ namespace {
 using engine::RefKind;
 
 constexpr AwaitedName kAwaited[] = {
-    // Templates: the enemies and bosses.
-    {RefKind::Template, "bossArmordillo"}, {RefKind::Template, "bossHellabomber"},
-    {RefKind::Template, "bossHellacopter"}, {RefKind::Template, "bossLaserjaw"}, {RefKind::Template, "bossLegion"},
-    {RefKind::Template, "bossScourge"}, {RefKind::Template, "bossThunderclap"}, {RefKind::Template, "enemyFlamer"},
-    {RefKind::Template, "enemyGunner"}, {RefKind::Template, "enemyHeavy"},
-    {RefKind::Template, "enemyHowitzer"}, {RefKind::Template, "enemyRocketeer"}, {RefKind::Template, "enemyScout"},
-    {RefKind::Template, "enemyTrooper"},
     // Sprites: tank skins and cards, ranks and leagues, chests, boosters, drivers, buttons.
     {RefKind::Sprite, "boss_name_armordillo"}, {RefKind::Sprite, "boss_name_hellabomber"},
     {RefKind::Sprite, "boss_name_hellacopter"}, {RefKind::Sprite, "boss_name_laserjaw"},
