@@ -70,7 +70,12 @@ void Vehicle::FlameStep(float firingTime, float dt) {
   for (const engine::RaycastHit2D& hit : hits) {
     engine::Transform* t = hit.transform();
     if (!t) continue;
-    if (t->gameObject().layer() == ground) break;
+    // The ground stops the flame where it lies in its path; ground the nozzle's circle
+    // already touches at its start is no obstacle.
+    if (t->gameObject().layer() == ground) {
+      if (hit.distance > 0) break;
+      continue;
+    }
     if (auto* container = t->gameObject().GetComponentInParent<BulletContainer>()) {
       // The flame burns the projectile: it ends the normal way, with its effects.
       if (container->Bullet) battle_link::DestroyBullet(container->Bullet, 0);

@@ -6,6 +6,7 @@
 #include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
 #include "battle/waves/enemy.h"
+#include "battle/waves/enemy_setup.h"
 #include "core/audio/music_manager.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/log.h"
@@ -88,18 +89,11 @@ void TankGame::SpawnBoss() {
     return;
   }
   boss->vehicleContainer = v;
-  v->SetHat(vars.CurrentLevel().hat);
-  v->BulletDef = boss->settings.bullet;
-  v->BulletTypeIndex = type + static_cast<int>(vars.tanks.size());
-  v->Enemy = boss;
-  v->SetDustColors(vars.dustColors());
+  enemy_setup::Prepare(*v, boss, vars);
   const float meshY = theme && theme->groundMesh ? theme->groundMesh->transform().localPosition().y : 0;
   const float lift = g->GetComponent<Helicopter>() ? kHelicopterLift : kGroundBossLift;
   g->transform().SetLocalPosition({x, GetGroundHeight(x, false) + meshY + lift, 0});
-  TankProgression::Stats stats = boss->settings.stats;
-  stats.damage *= stageDifficultyMultiplier;
-  stats.health *= stageDifficultyMultiplier;
-  v->SetStats(stats);
+  v->SetStats(enemy_setup::ScaledStats(boss->settings.stats, stageDifficultyMultiplier));
   v->LogicRoutine = v->StartRoutine(EnemyLogic(boss, 0));
   engine::Routine intro = OnBossIntro.Invoke(this, boss.get());
   if (intro.valid()) StartRoutine(std::move(intro));

@@ -9,6 +9,7 @@
 #include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
 #include "battle/waves/enemy.h"
+#include "battle/waves/enemy_setup.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -105,17 +106,10 @@ engine::Routine TankGame::SpawnEnemies(int enemyCount, float pos) {
       co_return;
     }
     e->vehicleContainer = v;
-    v->SetHat(vars.CurrentLevel().hat);
-    v->BulletDef = settings->bullet;
-    v->BulletTypeIndex = type + static_cast<int>(vars.tanks.size());
-    v->Enemy = e;
-    v->SetDustColors(vars.dustColors());
+    enemy_setup::Prepare(*v, e, vars);
     const float x = pos + vars.extraTankSpacing() * static_cast<float>(i);
     g->transform().SetLocalPosition({x, GetGroundHeight(x, true) + GroundMeshY(theme.Get()) + kEnemyLift, 0});
-    TankProgression::Stats stats = settings->stats;
-    stats.damage *= stageDifficultyMultiplier;
-    stats.health *= stageDifficultyMultiplier;
-    v->SetStats(stats);
+    v->SetStats(enemy_setup::ScaledStats(settings->stats, stageDifficultyMultiplier));
     v->LogicRoutine = v->StartRoutine(EnemyLogic(e, enemyCounter));
     enemies.push_back(e);
     ++enemiesSpawned;
