@@ -300,8 +300,8 @@ class TankGame : public engine::Component {
     int coins = 0;
     bool bossDefeated = false;
   };
-  // Raised when a PvE battle ends (ExitLevel): the game-over screen shows the results.
-  // With no handler the battle goes back to the main menu by itself.
+  // Raised when a PvE battle ends (ExitLevel), before the game-over screen shows the
+  // results; with no game-over screen the battle goes back to the main menu by itself.
   static inline engine::Event<void(const BattleResults&)> OnBattleResults;
   // The results of the last PvE battle that ended.
   static inline std::optional<BattleResults> LastResults;
