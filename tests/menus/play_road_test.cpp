@@ -24,6 +24,7 @@ TEST_F(LoadingTest, BattleAfterBattleFromTheMainMenu) {
     if (battle == 0) {
       PressKey(game, engine::Key::Return);  // the main menu's play button
       ASSERT_TRUE(InGarage());
+      EXPECT_FALSE(LoadingScreen::IsLoading) << "the Enter that opened the garage does not press its Play";
       EXPECT_EQ(PlayerDataManager::SelectedGameMode, GameMode::Adventure);
       PressKey(game, engine::Key::Return);  // the garage's Play
     } else {
