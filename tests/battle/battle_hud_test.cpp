@@ -168,7 +168,7 @@ TEST(ReloadGauge, EachWeaponKindFillsFromItsOwnClock) {
 TEST_F(BattleHud, PauseButtonAndBackKeyFreezeAndSilenceTheBattleUntilResumed) {
   Begin();
   for (int way = 0; way < 2; ++way) {
-    if (way == 0) ASSERT_TRUE(Press("GameMenu/Pause"));
+    if (way == 0) ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
     else PressBack();
     ASSERT_TRUE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled()) << way;
     EXPECT_EQ(engine::Time::timeScale(), 0) << way;
@@ -185,7 +185,7 @@ TEST_F(BattleHud, PauseButtonAndBackKeyFreezeAndSilenceTheBattleUntilResumed) {
 TEST_F(BattleHud, PauseDoesNothingWhileBlocked) {
   Begin();
   hud->pauseBlocked = true;
-  ASSERT_TRUE(Press("GameMenu/Pause"));
+  ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
   PressBack();
   EXPECT_FALSE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled());
   EXPECT_EQ(engine::Time::timeScale(), 1);
@@ -194,7 +194,7 @@ TEST_F(BattleHud, PauseDoesNothingWhileBlocked) {
 
 TEST_F(BattleHud, ResignEndsTheBattleAndReloadsIntoTheMainMenu) {
   Begin();
-  ASSERT_TRUE(Press("GameMenu/Pause"));
+  ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
   ASSERT_TRUE(Press("PauseMenu/Panel/Resign"));
   EXPECT_FALSE(TankGame::Running);
   EXPECT_FALSE(hud->isActiveAndEnabled());
