@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: build.sh [release|asan] (default release).
+# TREADFIRE_JOBS=N limits the parallel jobs (default: every core), as on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
@@ -9,4 +10,4 @@ case "$kind" in
   *) echo "usage: build.sh [release|asan]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" > /dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${TREADFIRE_JOBS:-$(nproc)}"
