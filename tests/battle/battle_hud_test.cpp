@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "battle/gameover/game_end_menu.h"
 #include "battle/hud/game_menu.h"
 #include "core/currency/animated_currency_controller.h"
 #include "menus/pause/pause_menu.h"
@@ -168,7 +169,7 @@ TEST(ReloadGauge, EachWeaponKindFillsFromItsOwnClock) {
 TEST_F(BattleHud, PauseButtonAndBackKeyFreezeAndSilenceTheBattleUntilResumed) {
   Begin();
   for (int way = 0; way < 2; ++way) {
-    if (way == 0) ASSERT_TRUE(Press("GameMenu/Pause"));
+    if (way == 0) ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
     else PressBack();
     ASSERT_TRUE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled()) << way;
     EXPECT_EQ(engine::Time::timeScale(), 0) << way;
@@ -185,7 +186,7 @@ TEST_F(BattleHud, PauseButtonAndBackKeyFreezeAndSilenceTheBattleUntilResumed) {
 TEST_F(BattleHud, PauseDoesNothingWhileBlocked) {
   Begin();
   hud->pauseBlocked = true;
-  ASSERT_TRUE(Press("GameMenu/Pause"));
+  ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
   PressBack();
   EXPECT_FALSE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled());
   EXPECT_EQ(engine::Time::timeScale(), 1);
@@ -194,7 +195,7 @@ TEST_F(BattleHud, PauseDoesNothingWhileBlocked) {
 
 TEST_F(BattleHud, ResignEndsTheBattleAndReloadsIntoTheMainMenu) {
   Begin();
-  ASSERT_TRUE(Press("GameMenu/Pause"));
+  ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
   ASSERT_TRUE(Press("PauseMenu/Panel/Resign"));
   EXPECT_FALSE(TankGame::Running);
   EXPECT_FALSE(hud->isActiveAndEnabled());
@@ -207,6 +208,36 @@ TEST_F(BattleHud, PauseIsBlockedForAWholeArenaMatch) {
   EXPECT_TRUE(hud->pauseBlocked);
   PressBack();
   EXPECT_FALSE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled());
+}
+
+TEST_F(BattleHud, SurrenderWorksOnceThenHidesAndShowsTheGameOverScreen) {
+  Begin(GameMode::Arena);
+  engine::RoutineHandle begin = tankGame->StartRoutine(TankGame::OnGameBegin.Invoke(tankGame, GameMode::Arena));
+  game.RunFrames(2);
+  ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Arena/OneOnOne/Surrender"));
+  EXPECT_TRUE(tankGame->PlayerSurrendered);
+  EXPECT_FALSE(hud->arenaSurrenderButton->gameObject().activeSelf());
+  EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<GameEndMenu>());
+}
+
+TEST_F(BattleHud, TheStageClearedBannerGrowsInAndShrinksOut) {
+  Begin(GameMode::Classic);
+  engine::GameObject* banner = hud->classicStageClearedContainer.Get();
+  struct Case {
+    bool shownAfter;
+    float seconds;
+  };
+  for (const Case& c : {Case{true, 0.4f}, Case{false, 0.2f}}) {
+    engine::RoutineHandle toggle = tankGame->StartRoutine(hud->ToggleStageClearedText());
+    int frames = 0;
+    while (toggle.IsRunning() && frames < 120) {
+      game.RunFrames(1);
+      ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, c.seconds, 0.03);
+    EXPECT_EQ(banner->activeSelf(), c.shownAfter);
+    EXPECT_FLOAT_EQ(banner->transform().localScale().x, c.shownAfter ? 1.0f : 0.0f);
+  }
 }
 
 }  // namespace
