@@ -69,9 +69,10 @@ class BackendManager : public Manager<BackendManager> {
   static void HandleIsNewUser(bool isNewUser);
 
   // Sends the request and calls the callback (may be empty) once with the reply read
-  // into response. A request that needs a session, sent while a login is under way,
-  // goes out once that login has ended (or after requestTimeoutSeconds), so it carries
-  // the new session; without one it carries the empty token. An InvalidToken reply is
+  // into response. A request that needs a session (or, as the platform connect, joins
+  // it), sent while a login is under way, goes out once that login has ended (or after
+  // requestTimeoutSeconds), so it carries the new session; without one it carries the
+  // empty token. An InvalidToken reply is
   // not passed on: the client logs in again and resends (at most kMaxRelogins times); a
   // failed new login is passed on as the failure.
   template <class Request, class Response>
@@ -209,7 +210,9 @@ class BackendManager : public Manager<BackendManager> {
     std::function<void()> deliver;
     int relogins = 0;
     bool isLogin = false;  // an InvalidToken answer to a login is a plain failure
-    bool needsSession = true;
+    // Needs a session, or joins the one it carries (the platform connect): such a
+    // request waits for a login under way.
+    bool waitsForLogin = true;
   };
 
   // Sends the request, or first waits for a login under way when it needs a session.
@@ -252,7 +255,8 @@ void BackendManager::SendRequest(std::shared_ptr<Request> request, std::shared_p
   pending->read = [response](std::string_view text) { return wire::Merge(text, *response); };
   pending->response = response;
   pending->isLogin = std::is_base_of_v<SessionReply, Response>;
-  pending->needsSession = !IsAuthenticationUnnecessary<Request>();
+  pending->waitsForLogin =
+      !IsAuthenticationUnnecessary<Request>() || std::is_same_v<Request, ConnectWithGooglePlayGamesRequest>;
   pending->deliver = [response, callback = std::move(callback)] {
     if (callback) callback(*response);
   };

@@ -46,7 +46,7 @@ void BackendManager::Send(std::shared_ptr<PendingRequest> pending) {
     return;
   }
   // Sent now, it would go without a session and be turned away: wait for the login.
-  if (pending->needsSession && loginInFlight && !IsAuthenticated()) {
+  if (pending->waitsForLogin && loginInFlight && !IsAuthenticated()) {
     StartRoutine(SendAfterLogin(std::move(pending)));
     return;
   }

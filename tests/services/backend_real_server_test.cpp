@@ -48,6 +48,8 @@ class RealServerTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(serverErrors.load(), 0);
     Globals::SetServerHost("");
+    PlatformManager::signedIn = false;
+    PlatformManager::localUserId.clear();
   }
   void StartClient() {
     client = engine::GameObject::Create("BackendManager")->AddComponent<BackendManager>();
@@ -259,14 +261,15 @@ TEST_F(RealServerTest, ARunsRewardsAreMailedAndClaimedOneByOneOrAllAtOnce) {
 }
 
 TEST_F(RealServerTest, ThePlatformConnectJoinsTheDevicesPlayerAndReplacesItsSession) {
+  // Signed in at once: the connect goes out after the device login, carrying its session.
+  PlatformManager::signedIn = true;
+  PlatformManager::localUserId = "g-4711";
   StartClient();
-  ASSERT_TRUE(LoggedIn());
+  BackendManager::ConnectWithPlayGamesServices();
+  ASSERT_TRUE(Until([] { return BackendManager::IsAuthenticated(); }));
   std::string deviceSession = client->_sessionToken->token;
   std::string shortId = engine::Prefs::GetString("shortId", "");
   ASSERT_FALSE(shortId.empty());
-  PlatformManager::signedIn = true;
-  PlatformManager::localUserId = "g-4711";
-  BackendManager::ConnectWithPlayGamesServices();
   ASSERT_TRUE(Until([&] { return client->_sessionToken->token != deviceSession; }));
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(BackendManager::IsAuthenticated());
@@ -275,8 +278,6 @@ TEST_F(RealServerTest, ThePlatformConnectJoinsTheDevicesPlayerAndReplacesItsSess
   BackendManager::FetchCountryCode([&](const FetchCountryCodeResponse& r) { country = r; });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(country->error, BackendError::Ok) << "the new session is good";
-  PlatformManager::signedIn = false;
-  PlatformManager::localUserId.clear();
 }
 
 }  // namespace
