@@ -139,6 +139,9 @@ engine::Routine EndArenaMatch(TankGame& game, std::shared_ptr<ArenaMatch> match)
   int allies = game.arenaAlliesAliveCount, enemies = game.arenaEnemiesAliveCount;
   MatchResult result = arena::Result(game.PlayerSurrendered, allies, enemies);
   match->result = result;
+  engine::Log::Info(engine::Str("Arena: ", EnumName(match->mode), " ended in a ", EnumName(result), " after ",
+                                match->suddenDeathDone ? "the sudden death" : "the first pass", " (allies ", allies,
+                                ", enemies ", enemies, " alive)"));
   Reports(match->mode, arena::ReportsOf(game.PlayerSurrendered, allies, enemies));
   if (match->mode == GameMode::Event) EndEvent(game, *match, result);
   else EndArena(game, *match, result);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "battle/controller/tank_game.h"
+#include "engine/physics/physics2d.h"
 
 namespace ai_link {
 
@@ -44,6 +45,9 @@ bool PredictHit(const BulletDefinition& def, engine::Vec3 start, engine::Vec3 di
                 Vehicle* target) {
   TankGame* game = TankGame::instance.Get();
   if (!game || !target) return false;
+  // A shoot point already inside a tank of the other side hits it (a ray starting in a
+  // collider does not report that collider).
+  if (engine::Physics2D::OverlapPoint({start.x, start.y}, mask)) return true;
   return game->PredictTrajectory(def, start, direction, static_cast<int>(mask), target) !=
          std::numeric_limits<float>::max();
 }

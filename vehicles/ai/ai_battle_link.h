@@ -27,7 +27,8 @@ struct SamplePoints {
 };
 SamplePoints FetchSamplePoints();
 // Whether a shot of the definition from start along direction meets a collider of the
-// layer mask (the battle's aim test gives anything but its no-hit value).
+// layer mask: the shoot point lies in such a collider, or the battle's aim test gives
+// anything but its no-hit value.
 bool PredictHit(const BulletDefinition& def, engine::Vec3 start, engine::Vec3 direction, uint32_t mask,
                 Vehicle* target);
 // Runs the action after t seconds of game time on the battle object; nothing without one.

@@ -96,9 +96,8 @@ void AIBehaviour::Update(float dt) {
   if (!self || !self->IsActive) return;
   UpdateShooting();
   uint64_t frame = engine::Time::frameCount();
-  if (static_cast<uint64_t>(self->team) == frame % 2) UpdateProperties();
-  int count = Controller() ? Controller()->AiCount() : 1;
-  if (count > 0 && self->id == frame % static_cast<uint64_t>(count) + 1) {
+  if (RefreshesInFrame(self->team, frame)) UpdateProperties();
+  if (DecidesInFrame(self->id, Controller() ? Controller()->AiCount() : 1, frame)) {
     UpdateBehaviour();
     UpdateState();
     UpdateWaypoint();

@@ -116,6 +116,15 @@ class AIBehaviour {
   bool NeedsResolve() const;
   bool ResolveR1() const;
 
+  // ---- Schedule ----
+  // Whether the AI with this id decides in this frame: with n AIs (ids 1..n) each one
+  // decides every n-th frame, in id order.
+  static bool DecidesInFrame(int id, int aiCount, uint64_t frame) {
+    return aiCount > 0 && static_cast<uint64_t>(id) == frame % static_cast<uint64_t>(aiCount) + 1;
+  }
+  // Whether a team refreshes its view in this frame (the two teams on alternate frames).
+  static bool RefreshesInFrame(AI::Team team, uint64_t frame) { return static_cast<uint64_t>(team) == frame % 2; }
+
   // ---- Difficulty ----
   static float DifficultyOf(int rating);
   // A curve over the difficulty factor into range (0 gives range.max, 1 range.min), with
