@@ -6,6 +6,7 @@
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"
+#include "menus/pause/pause_menu.h"
 #include "menus/popups/disk_full_popup.h"
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/popups/whats_new_popup.h"
@@ -25,6 +26,7 @@ void RegisterMenuComponents() {
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
+  PauseMenu::Register();
 
   TankPrefs::OnDiskFull.Remove(diskFullLink);
   diskFullLink = TankPrefs::OnDiskFull.Add([] { DiskFullPopup::Show(); });

@@ -1,6 +1,7 @@
 #include "rewards/register_rewards.h"
 
 #include "core/player/player_data_manager.h"
+#include "engine/render/sprite_property.h"
 #include "engine/scene/templates.h"
 #include "rewards/chests/chest_popup.h"
 #include "rewards/events/event_menu.h"
@@ -19,7 +20,13 @@ void RegisterRewardComponents() {
   OutOfCurrencyPopup::Register();
   MenuBase<MailboxPopup>::Register("MailboxPopup");
   MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
-  MenuBase<EventMenu>::Register("EventMenu");
+  MenuBase<EventMenu>::Register("EventMenu")
+      .Property("defeatedSprite", [](EventMenu& m, const nlohmann::json& j, engine::PropertyContext& ctx) {
+        m.defeatedSprite = engine::SpriteByName(j, ctx);
+      }, engine::RefKind::Sprite)
+      .Property("undefeatedSprite", [](EventMenu& m, const nlohmann::json& j, engine::PropertyContext& ctx) {
+        m.undefeatedSprite = engine::SpriteByName(j, ctx);
+      }, engine::RefKind::Sprite);
 
   PlayerDataManager::OnOutOfCurrency.Remove(outOfCurrencyLink);
   outOfCurrencyLink = PlayerDataManager::OnOutOfCurrency.Add([](CurrencyType c) { OutOfCurrencyPopup::ShowFor(c); });

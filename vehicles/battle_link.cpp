@@ -3,6 +3,8 @@
 // otherwise.
 #include "vehicles/battle_link.h"
 
+#include <limits>
+
 #include "battle/controller/tank_game.h"
 #include "battle/waves/enemy.h"
 #include "core/player/player_data_manager.h"
@@ -57,6 +59,34 @@ void GivePlayerHealth(TankContainer* tank, float percentage) {
 engine::Transform* BattleTransform() {
   TankGame* game = TankGame::instance.Get();
   return game ? &game->transform() : nullptr;
+}
+
+float GroundHeight(float x, bool approximate) {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->GetGroundHeight(x, approximate) : 0.0f;
+}
+
+Vehicle* PlayerVehicle() {
+  TankGame* game = TankGame::instance.Get();
+  return game ? game->PlayerVehicle() : nullptr;
+}
+
+bool IsBoss(const Vehicle& vehicle) {
+  TankGame* game = TankGame::instance.Get();
+  return game && game->boss && vehicle.Enemy == game->boss;
+}
+
+float BackBlockerX() {
+  TankGame* game = TankGame::instance.Get();
+  engine::Transform* t = game ? game->backBlockerContainer.Get() : nullptr;
+  return t ? t->position().x : -std::numeric_limits<float>::infinity();
+}
+
+float FrontBlockerX() {
+  TankGame* game = TankGame::instance.Get();
+  engine::Transform* t = game ? game->frontBlockerContainer.Get() : nullptr;
+  if (!t || !PlayerDataManager::IsSelectedGameModePvP()) return std::numeric_limits<float>::infinity();
+  return t->position().x;
 }
 
 float EnemySpeedWhileAttacking(const Vehicle& vehicle) {

@@ -53,6 +53,17 @@ void CollectCoin(engine::Transform& from);
 void GivePlayerHealth(TankContainer* tank, float percentage);
 // The battle object that loose battle objects are parented to; none without a battle.
 engine::Transform* BattleTransform();
+// The ground height at x in the battle object's frame (the battle's one terrain query);
+// 0 without a battle.
+float GroundHeight(float x, bool approximate);
+// The player's vehicle; none without a battle or before the player spawned.
+Vehicle* PlayerVehicle();
+// The vehicle is the battle's current boss.
+bool IsBoss(const Vehicle& vehicle);
+// The battle's blockers: the back one's x and, in the arena modes, the front one's x
+// (+infinity otherwise); both infinite without a battle.
+float BackBlockerX();
+float FrontBlockerX();
 // The push of a PvE enemy's debris: its settings' speedWhileAttacking; 0 for none.
 float EnemySpeedWhileAttacking(const Vehicle& vehicle);
 

@@ -6,13 +6,18 @@
 #include "vehicles/boosters/register_boosters.h"
 #include "vehicles/chain.h"
 #include "vehicles/driver.h"
+#include "vehicles/electricity.h"
 #include "vehicles/guided_missile_behaviour.h"
+#include "vehicles/helicopter.h"
 #include "vehicles/scrap.h"
 #include "vehicles/tank_container.h"
 
 void RegisterVehicleComponents() {
   Vehicle::Register();
   TankContainer::Register();
+  Helicopter::Register();
+  LightningBolt::Register();
+  Electricity::Register();
   Chain::Register();
   ChainWayPoint::Register();
   Driver::Register();

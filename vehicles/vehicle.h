@@ -58,6 +58,8 @@ class Chain;
 class Vehicle : public engine::Component {
  public:
   // ---- Nested records ----
+  // The machine gun's states: warm-up, firing, cool-down.
+  enum class SmallBulletState { Starting = 0, Shooting = 1, Cooldown = 2 };
   // Template data: gameObject is set active = active once the health fraction is at or
   // below health. A negative health keeps the entry out of SetHealth and of the
   // switching-off at destruction.
@@ -255,6 +257,12 @@ class Vehicle : public engine::Component {
   void SetFlamerActive(bool val);
   // Empties the lightning bolt's point list, when the vehicle has one.
   void ClearElectricity();
+  // Sparks at `to` and a fading tracer line from `from` (time has no effect).
+  void SpawnBullet(engine::Vec3 from, engine::Vec3 to, float time, bool hitGround);
+  // One physics step of the flame after `firingTime` seconds of burning, and of the
+  // lightning beam with its chain.
+  void FlameStep(float firingTime, float dt);
+  void LightningStep(float dt);
 
   // ---- Boosters ----
   // Starts the vehicle's booster; the routine is run by the caller's object.
@@ -288,6 +296,8 @@ class Vehicle : public engine::Component {
   engine::Routine FlameWeaponRoutine();
   engine::Routine MachineGunRoutine();
   engine::Routine LightningWeaponRoutine();
+  engine::Routine TracerRoutine(engine::Handle<engine::LineRenderer> line, engine::Vec3 from, engine::Vec3 to);
+  void MachineGunShot(bool shotSoundLoops);
   engine::Routine HealthBarRoutine();
   engine::Routine MovingParticlesRoutine();
   engine::Routine DetachScrapsRoutine(float forceFactor, ScrapMode scrapMode);

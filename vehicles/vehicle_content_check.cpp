@@ -88,12 +88,28 @@ void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentP
   Discard(holder);
 }
 
+// An enemy type's template must exist and carry a Vehicle on its root.
+void CheckEnemy(const Variables& vars, size_t index, std::vector<engine::ContentProblem>& out) {
+  const Variables::EnemyTank& enemy = vars.enemies[index];
+  const std::string at = "/enemies/" + std::to_string(index);
+  CheckStats(enemy.stats, at + "/stats", out);
+  if (!engine::Templates::Exists(enemy.prefab)) {
+    out.push_back({kCatalogue, at + "/prefab", engine::DanglingMessage(engine::RefKind::Template, enemy.prefab)});
+    return;
+  }
+  engine::GameObject* holder = engine::GameObject::Create("check-enemies");
+  holder->SetActive(false);
+  engine::GameObject* g = engine::Templates::Instantiate(enemy.prefab, &holder->transform());
+  if (g && !g->GetComponent<Vehicle>())
+    out.push_back({"templates/" + enemy.prefab + ".json", "", "an enemy's template needs a Vehicle on its root"});
+  Discard(holder);
+}
+
 }  // namespace
 
 void CheckVehicleContent(const Variables& vars, std::vector<engine::ContentProblem>& problems) {
   for (size_t i = 0; i < vars.tanks.size(); ++i) CheckTank(vars, i, problems);
-  for (size_t i = 0; i < vars.enemies.size(); ++i)
-    CheckStats(vars.enemies[i].stats, "/enemies/" + std::to_string(i) + "/stats", problems);
+  for (size_t i = 0; i < vars.enemies.size(); ++i) CheckEnemy(vars, i, problems);
 }
 
 void VehicleContent::Check(std::vector<engine::ContentProblem>& problems) {

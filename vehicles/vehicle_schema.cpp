@@ -7,6 +7,8 @@
 #include "engine/scene/templates.h"
 #include "vehicles/behaviours/contact_behaviours.h"
 #include "vehicles/chain.h"
+#include "vehicles/electricity.h"
+#include "vehicles/helicopter.h"
 #include "vehicles/tank_container.h"
 #include "vehicles/template_links.h"
 
@@ -90,6 +92,7 @@ void VehicleFields(engine::ComponentType<T>& t) {
   Link(t, "lightningSparkles", &Vehicle::lightningSparkles);
   Link(t, "lightningLiquidTank", &Vehicle::lightningLiquidTank);
   Link(t, "recoilRigidbody", &Vehicle::recoilRigidbody);
+  Link(t, "electricity", &Vehicle::electricity);
   Link(t, "torso", &Vehicle::torso);
   Link(t, "driverRagdoll", &Vehicle::driverRagdoll);
   LinkList(t, "hats", &Vehicle::hats);
@@ -144,4 +147,10 @@ void TankContainer::Register() {
   LinkList(t, "wheelSprite", &TankContainer::wheelSprite);
   LinkList(t, "suspensionSprite", &TankContainer::suspensionSprite);
   LinkList(t, "componentsToFlip", &TankContainer::componentsToFlip);
+}
+
+void Helicopter::Register() {
+  auto t = engine::ComponentRegistry::Register<Helicopter>("Helicopter");
+  VehicleFields(t);
+  OwnFields(t);
 }

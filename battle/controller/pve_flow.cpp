@@ -3,6 +3,7 @@
 // (EndLevel), the death of a boss by mode, the advance of level and stage, and the
 // hand-over of the results to the game-over screen (ExitLevel).
 #include "battle/controller/tank_game.h"
+#include "battle/gameover/game_end_menu.h"
 #include "battle/hud/game_menu.h"
 #include "battle/waves/enemy.h"
 #include "core/audio/audio_map.h"
@@ -251,7 +252,8 @@ void TankGame::ExitLevel(bool bossDefeated) {
   int old = PlayerDataManager::GetLeaderboardScore(board);
   PlayerDataManager::SetLeaderboardScore(board, score);
   LastResults = BattleResults{old, oldXp, score, coinsGotten, bossDefeated};
-  if (OnBattleResults.Count() > 0) OnBattleResults.Invoke(*LastResults);
+  OnBattleResults.Invoke(*LastResults);
+  if (GameEndMenu* end = MenuController::ShowMenu<GameEndMenu>()) end->Init(old, oldXp, score, coinsGotten, bossDefeated);
   else StartRoutine(ResultsFallback());
   if (PlayerDataManager::IsFirstTimeUser) {
     if (bossDefeated) TankAnalytics::FirstLevelBossDefeated();

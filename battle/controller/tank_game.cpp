@@ -95,6 +95,7 @@ void TankGame::Update() {
     RemovePlayerControllers();
   }
   UpdateEnvironment();
+  if (!pvp) UpdateEnemies();
   if (!pvp) {
     if (boss)
       if (Vehicle* b = boss->vehicleContainer.Get()) CheckWheels(b);

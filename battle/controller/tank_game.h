@@ -300,13 +300,27 @@ class TankGame : public engine::Component {
     int coins = 0;
     bool bossDefeated = false;
   };
-  // Raised when a PvE battle ends (ExitLevel): the game-over screen shows the results.
-  // With no handler the battle goes back to the main menu by itself.
+  // Raised when a PvE battle ends (ExitLevel), before the game-over screen shows the
+  // results; with no game-over screen the battle goes back to the main menu by itself.
   static inline engine::Event<void(const BattleResults&)> OnBattleResults;
   // The results of the last PvE battle that ended.
   static inline std::optional<BattleResults> LastResults;
   void SetNextBossKillCount();
   engine::Routine PveRoutine(GameMode mode);
+
+  // ---- Enemy waves and bosses (waves/, bosses/) ----
+  // The PvE wave update of every frame: wrecks of dead enemies, spawn points with coin
+  // rows or groups, and the boss once the stage's kills are made.
+  void UpdateEnemies();
+  // Spawns a group of enemyCount enemies from x = pos, one per frame.
+  engine::Routine SpawnEnemies(int enemyCount, float pos);
+  // The behaviour of one enemy or boss (group 0..7); runs on the enemy's vehicle.
+  engine::Routine EnemyLogic(std::shared_ptr<Enemy> enemy, int group);
+  // Picks, places and starts the boss of the current boss record.
+  void SpawnBoss();
+  // The x where a boss spawns for the player at local x px: the lowest terrain minimum
+  // strictly within 10 units of px + 40, else px + 40.
+  float BossPlacementX(float px) const;
   engine::Routine EndLevel();
   void ExitLevel(bool bossDefeated);
   static std::string LevelName(int level);

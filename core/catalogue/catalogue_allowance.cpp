@@ -5,14 +5,7 @@ namespace {
 using engine::RefKind;
 
 constexpr AwaitedName kAwaited[] = {
-    // Templates: the enemies and bosses.
-    {RefKind::Template, "bossArmordillo"}, {RefKind::Template, "bossHellabomber"},
-    {RefKind::Template, "bossHellacopter"}, {RefKind::Template, "bossLaserjaw"}, {RefKind::Template, "bossLegion"},
-    {RefKind::Template, "bossScourge"}, {RefKind::Template, "bossThunderclap"}, {RefKind::Template, "enemyFlamer"},
-    {RefKind::Template, "enemyGunner"}, {RefKind::Template, "enemyHeavy"},
-    {RefKind::Template, "enemyHowitzer"}, {RefKind::Template, "enemyRocketeer"}, {RefKind::Template, "enemyScout"},
-    {RefKind::Template, "enemyTrooper"},
-    // Sprites: tank skins and cards, ranks and leagues, chests, boosters, drivers, buttons.
+    // Sprites: tank skins and cards, chests, boosters, drivers, buttons.
     {RefKind::Sprite, "boss_name_armordillo"}, {RefKind::Sprite, "boss_name_hellabomber"},
     {RefKind::Sprite, "boss_name_hellacopter"}, {RefKind::Sprite, "boss_name_laserjaw"},
     {RefKind::Sprite, "boss_name_legion"}, {RefKind::Sprite, "boss_name_scourge"},
@@ -35,39 +28,6 @@ constexpr AwaitedName kAwaited[] = {
     {RefKind::Sprite, "card_shockwave"}, {RefKind::Sprite, "card_tesla"}, {RefKind::Sprite, "card_titan"},
     {RefKind::Sprite, "chest_common"}, {RefKind::Sprite, "chest_epic"}, {RefKind::Sprite, "chest_lite"},
     {RefKind::Sprite, "chest_rare"}, {RefKind::Sprite, "coin_small"}, {RefKind::Sprite, "gem_small"},
-    {RefKind::Sprite, "league_bronze_i"},
-    {RefKind::Sprite, "league_bronze_i_2v2"}, {RefKind::Sprite, "league_bronze_i_ingame"},
-    {RefKind::Sprite, "league_bronze_i_small"}, {RefKind::Sprite, "league_bronze_ii"},
-    {RefKind::Sprite, "league_bronze_ii_2v2"}, {RefKind::Sprite, "league_bronze_ii_ingame"},
-    {RefKind::Sprite, "league_bronze_ii_small"}, {RefKind::Sprite, "league_bronze_iii"},
-    {RefKind::Sprite, "league_bronze_iii_2v2"}, {RefKind::Sprite, "league_bronze_iii_ingame"},
-    {RefKind::Sprite, "league_bronze_iii_small"}, {RefKind::Sprite, "league_champion"},
-    {RefKind::Sprite, "league_champion_2v2"}, {RefKind::Sprite, "league_champion_ingame"},
-    {RefKind::Sprite, "league_champion_small"}, {RefKind::Sprite, "league_diamond"},
-    {RefKind::Sprite, "league_diamond_2v2"}, {RefKind::Sprite, "league_diamond_ingame"},
-    {RefKind::Sprite, "league_diamond_small"}, {RefKind::Sprite, "league_gold_i"},
-    {RefKind::Sprite, "league_gold_i_2v2"}, {RefKind::Sprite, "league_gold_i_ingame"},
-    {RefKind::Sprite, "league_gold_i_small"}, {RefKind::Sprite, "league_gold_ii"},
-    {RefKind::Sprite, "league_gold_ii_2v2"}, {RefKind::Sprite, "league_gold_ii_ingame"},
-    {RefKind::Sprite, "league_gold_ii_small"}, {RefKind::Sprite, "league_gold_iii"},
-    {RefKind::Sprite, "league_gold_iii_2v2"}, {RefKind::Sprite, "league_gold_iii_ingame"},
-    {RefKind::Sprite, "league_gold_iii_small"}, {RefKind::Sprite, "league_platinum"},
-    {RefKind::Sprite, "league_platinum_2v2"}, {RefKind::Sprite, "league_platinum_ingame"},
-    {RefKind::Sprite, "league_platinum_small"}, {RefKind::Sprite, "league_silver_i"},
-    {RefKind::Sprite, "league_silver_i_2v2"}, {RefKind::Sprite, "league_silver_i_ingame"},
-    {RefKind::Sprite, "league_silver_i_small"}, {RefKind::Sprite, "league_silver_ii"},
-    {RefKind::Sprite, "league_silver_ii_2v2"}, {RefKind::Sprite, "league_silver_ii_ingame"},
-    {RefKind::Sprite, "league_silver_ii_small"}, {RefKind::Sprite, "league_silver_iii"},
-    {RefKind::Sprite, "league_silver_iii_2v2"}, {RefKind::Sprite, "league_silver_iii_ingame"},
-    {RefKind::Sprite, "league_silver_iii_small"}, {RefKind::Sprite, "rank_0"}, {RefKind::Sprite, "rank_0_small"},
-    {RefKind::Sprite, "rank_1"}, {RefKind::Sprite, "rank_10"}, {RefKind::Sprite, "rank_10_small"},
-    {RefKind::Sprite, "rank_11"}, {RefKind::Sprite, "rank_11_small"}, {RefKind::Sprite, "rank_12"},
-    {RefKind::Sprite, "rank_12_small"}, {RefKind::Sprite, "rank_1_small"}, {RefKind::Sprite, "rank_2"},
-    {RefKind::Sprite, "rank_2_small"}, {RefKind::Sprite, "rank_3"}, {RefKind::Sprite, "rank_3_small"},
-    {RefKind::Sprite, "rank_4"}, {RefKind::Sprite, "rank_4_small"}, {RefKind::Sprite, "rank_5"},
-    {RefKind::Sprite, "rank_5_small"}, {RefKind::Sprite, "rank_6"}, {RefKind::Sprite, "rank_6_small"},
-    {RefKind::Sprite, "rank_7"}, {RefKind::Sprite, "rank_7_small"}, {RefKind::Sprite, "rank_8"},
-    {RefKind::Sprite, "rank_8_small"}, {RefKind::Sprite, "rank_9"}, {RefKind::Sprite, "rank_9_small"},
 };
 
 }  // namespace

@@ -60,6 +60,9 @@ class ShapeCheck {
         {"shootTime", b.shootTime},   {"maxDistance", b.maxDistance},       {"maxTime", b.maxTime},
         {"maxSpeed", b.maxSpeed},     {"seekRadius", b.seekRadius},         {"angleRandomization", b.angleRandomization}};
     for (const auto& [key, value] : amounts) NotNegative(JsonPath(path, key), value);
+    // Weapons that heat up divide by their heat limit (gauges, shoot points, cooling).
+    if (b.type != BulletType::Cannon && b.type != BulletType::Grenade && !(b.maxTime > 0))
+      Problem(JsonPath(path, "maxTime"), engine::Str("a weapon that heats up needs a maxTime above 0, found ", b.maxTime));
   }
 
   // The numbers of the damage rule, the wrecks and the rewards: amounts, times and
@@ -196,6 +199,7 @@ class ShapeCheck {
       if (v_.enemies[i].prefab.empty()) Problem(JsonPath(at, "prefab"), "an enemy needs its object template");
       if (v_.enemies[i].stats.health <= 0) Problem(JsonPath(JsonPath(at, "stats"), "health"), "must be above 0");
       Bullet(JsonPath(at, "bullet"), v_.enemies[i].bullet);
+      NonEmpty(JsonPath(at, "shots"), v_.enemies[i].shots.size());
     }
     EnemyIndex("/firstLevelBossIndex", v_.firstLevelBossIndex);
     NonEmpty("/bossSpawnOrder", v_.bossSpawnOrder.size());

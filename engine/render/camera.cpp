@@ -6,7 +6,7 @@
 
 namespace engine {
 namespace {
-int g_width = 1280, g_height = 720;
+int g_width = Screen::kDefaultWidth, g_height = Screen::kDefaultHeight;
 std::vector<Camera*>& Cameras() {
   static std::vector<Camera*> cams;
   return cams;
@@ -20,6 +20,7 @@ void Screen::SetSize(int width, int height) {
   g_width = std::max(1, width);
   g_height = std::max(1, height);
 }
+void Screen::Reset() { SetSize(kDefaultWidth, kDefaultHeight); }
 
 void Camera::OnEnable() {
   enableSerial_ = ++g_serial;

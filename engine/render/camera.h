@@ -25,8 +25,11 @@ class Screen {
  public:
   static int width();
   static int height();
-  // Set by the render module from its backend (the window size).
+  // Set by the render module from its backend (the window size); back to the default
+  // size when the module goes, so no engine's screen outlives it.
   static void SetSize(int width, int height);
+  static void Reset();
+  static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
 };
 
 // What a camera sees this frame, ready for drawing.

@@ -49,6 +49,8 @@ RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
   Screen::SetSize(backend_->width(), backend_->height());
 }
 
+RenderModule::~RenderModule() { Screen::Reset(); }
+
 RenderModule* RenderModule::Current() {
   Engine* e = Engine::Current();
   return e ? e->GetModule<RenderModule>() : nullptr;

@@ -28,6 +28,7 @@ struct RenderStats {
 class RenderModule final : public EngineModule {
  public:
   explicit RenderModule(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderModule() override;
 
   // The module of the current engine, or nullptr.
   static RenderModule* Current();

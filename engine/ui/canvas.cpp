@@ -149,6 +149,7 @@ Rect SafeArea::Get() {
   if (SafeRect()) return *SafeRect();
   return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
+bool SafeArea::IsSet() { return SafeRect().has_value(); }
 void SafeArea::Set(Rect pixels) { SafeRect() = pixels; }
 void SafeArea::Reset() { SafeRect().reset(); }
 

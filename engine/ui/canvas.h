@@ -105,6 +105,8 @@ bool BlocksRaycasts(const GameObject& g);
 class SafeArea {
  public:
   static Rect Get();
+  // Whether a reported area stands in for the whole screen.
+  static bool IsSet();
   static void Set(Rect pixels);
   static void Reset();
 };

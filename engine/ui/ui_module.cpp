@@ -79,7 +79,11 @@ UiModule::UiModule() {
   UiLayout::MarkDirty();
 }
 
-UiModule::~UiModule() = default;
+// The term tables, the language and the safe area are the engine's: none outlives it.
+UiModule::~UiModule() {
+  Localization::Reset();
+  SafeArea::Reset();
+}
 
 void UiModule::CollectTree(GameObject& g, float alpha, PixelRect clip, bool blocks, bool pixelPerfect) {
   if (!g.activeInHierarchy()) return;

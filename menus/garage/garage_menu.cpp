@@ -7,6 +7,7 @@
 #include "core/player/player_data_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "menus/loading/loading_screen.h"
@@ -24,13 +25,15 @@ void GarageMenu::Start() {
 }
 
 void GarageMenu::OnEnable() {
+  enabledFrame_ = engine::Time::frameCount();
   // The arena-type modes play a random level, never the last one.
   int levels = static_cast<int>(Variables::instance().levels.size());
   PlayerDataManager::SelectedArenaLevel = levels > 1 ? engine::Random::Gameplay().Range(0, levels - 1) : 0;
 }
 
 void GarageMenu::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Return) && MenuController::TopMenu() == this && !LoadingScreen::IsLoading &&
+  if (engine::Input::GetKeyDown(engine::Key::Return) && engine::Time::frameCount() > enabledFrame_ &&
+      MenuController::TopMenu() == this && !LoadingScreen::IsLoading &&
       playButton && playButton->IsInteractable() && playButton->gameObject().activeInHierarchy())
     playButton->Press();
 }

@@ -3,6 +3,8 @@
 // level of the arena-type modes. It has no showcase, upgrade, skin or booster panels.
 #pragma once
 
+#include <cstdint>
+
 #include "core/menu/menu_base.h"
 #include "engine/scene/game_object.h"
 
@@ -24,6 +26,9 @@ class GarageMenu : public MenuBase<GarageMenu> {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
-  // Enter presses Play while the garage is the top screen.
+  // Enter presses Play while the garage is the top screen (not the Enter that opened it).
   void Update() override;
+
+ private:
+  uint64_t enabledFrame_ = 0;
 };

@@ -41,6 +41,10 @@ void TankAnalytics::BoughtWithPremiumCurrency(const std::string& productType, co
                                        {"RemainingGems", std::to_string(PlayerDataManager::GetGems())}});
 }
 
+void TankAnalytics::PlayerPromotion(const std::string& rankName) { Record("Promotion", {{"Rank", rankName}}); }
+
+void TankAnalytics::ShareButtonClicked(const std::string& from) { Record("ShareClicked", {{"From", from}}); }
+
 void TankAnalytics::LeveledUpTank(const Tank& tank, int level) {
   Record("LeveledUpTank", {{"Tank", tank.name}, {"Level", std::to_string(level)}});
 }

@@ -56,6 +56,12 @@ class TankAnalytics {
   // A design event of the design-event service (the battle's "finish:" + mode).
   static void DesignEvent(const std::string& name);
 
+  // ---- The game-over screen's events ----
+  // The player reached a new rank (the rank's name).
+  static void PlayerPromotion(const std::string& rankName);
+  // The share button was pressed on a screen of that name.
+  static void ShareButtonClicked(const std::string& from);
+
   // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
   // outside the enumeration.
   static std::string EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg);

@@ -34,6 +34,9 @@ class PlatformManager : public Manager<PlatformManager> {
     if (onFailure) onFailure();  // no platform services on this device: the attempt fails at once
   }
   static inline bool signedIn = false;
+  // The platform user's name, the default of the player's arena name.
+  static const std::string& UserName() { return userName; }
+  static inline std::string userName = "Player";
   // The signed-in platform user's id ("" while none is signed in).
   static inline std::string localUserId;
   // A reconnect is under way; the server client clears it after the cloud check that

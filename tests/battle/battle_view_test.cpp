@@ -4,6 +4,7 @@
 // fly as drawn projectiles, their explosions leave blast rings, and each wreck breaks
 // apart (its wheels and turret come loose and fly off the hull). With TREADFIRE_SHOT_DIR
 // set the frames are written there as battle_view_<n>.png.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -49,18 +50,14 @@ class BattleView : public battle_test::PveTest {
     return enemy;
   }
 
-  // What the wave update does with a fallen enemy: the wreck, then out of the list.
-  void WreckTheFallen() {
-    const Variables& vars = TankGame::variables();
-    for (auto it = tankGame->enemies.begin(); it != tankGame->enemies.end();) {
-      Vehicle* v = (*it)->vehicleContainer.Get();
-      if (v && v->CurrentHealth <= 0) {
-        tankGame->DestroyVehicle(v, vars.EvaluateDeathForceFactor(v->CurrentHealth), true);
-        wrecks.emplace_back(v);
-        it = tankGame->enemies.erase(it);
-      } else {
-        ++it;
-      }
+  // The enemies listed before a frame that the wave update wrecked during it.
+  void NoteTheFallen(const std::vector<engine::Handle<Vehicle>>& before) {
+    for (const auto& handle : before) {
+      Vehicle* v = handle.Get();
+      if (!v || v->CurrentHealth > 0) continue;
+      bool listed = false;
+      for (const auto& e : tankGame->enemies) listed = listed || e->vehicleContainer.Get() == v;
+      if (!listed && std::find(wrecks.begin(), wrecks.end(), handle) == wrecks.end()) wrecks.push_back(handle);
     }
   }
 
@@ -97,8 +94,10 @@ TEST_F(BattleView, ShotsFlyExplodeAndEnemiesBreakApart) {
     player->Shoot(true);
     for (const auto& enemy : tankGame->enemies)
       if (Vehicle* v = enemy->vehicleContainer.Get()) v->Shoot(true);
+    std::vector<engine::Handle<Vehicle>> listed;
+    for (const auto& enemy : tankGame->enemies) listed.push_back(enemy->vehicleContainer);
     game.RunFrames(1);
-    WreckTheFallen();
+    NoteTheFallen(listed);
     mostShots = std::max(mostShots, tankGame->bullets.size());
     for (int i = 0; i < tankGame->transform().childCount(); ++i)
       if (tankGame->transform().GetChild(i)->gameObject().name() == tankGame->damageRangePrefab) ++rings;

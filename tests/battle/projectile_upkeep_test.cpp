@@ -127,14 +127,14 @@ TEST_F(Projectiles, ContactIsClassifiedGroundProjectileWreckAndEnemies) {
   EXPECT_EQ(GroundSounds(), 1u) << "a shell touching another counts as no ground hit";
   EXPECT_GE(Plays("hit_metal"), 1u);
 
-  // A wreck and the ground: no target, no ground effect, no damage.
+  // A dead enemy still listed is wrecked by the next wave update and leaves the list
+  // with its kill counted; it is no target for later shells.
   Vehicle* wreck = Target(OnGround(20), 0);
-  size_t metal = Plays("hit_metal");
+  int kills = tankGame->enemiesKilled;
   Place(OnGround(20));
   Steps(3);
-  EXPECT_EQ(GroundSounds(), 1u);
-  EXPECT_GT(Plays("hit_metal"), metal);
-  EXPECT_LT(wreck->CurrentHealth, 0) << "a wreck in the blast is damaged by it like any vehicle";
+  EXPECT_EQ(tankGame->enemiesKilled, kills + 1);
+  for (const auto& e : tankGame->enemies) EXPECT_NE(e->vehicleContainer.Get(), wreck);
 
   // Two living enemies at once: the later one in the list is the target, the other is
   // only in the blast and takes nothing.

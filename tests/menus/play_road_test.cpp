@@ -1,5 +1,6 @@
 // The player's road through the window: from the main menu into a battle and back, then
 // into the next battle, with the keyboard's Enter and with mouse presses.
+#include "battle/gameover/game_end_menu.h"
 #include "engine/input/input.h"
 #include "menus/garage/garage_menu.h"
 #include "tests/menus/loading_test_support.h"
@@ -23,6 +24,7 @@ TEST_F(LoadingTest, BattleAfterBattleFromTheMainMenu) {
     if (battle == 0) {
       PressKey(game, engine::Key::Return);  // the main menu's play button
       ASSERT_TRUE(InGarage());
+      EXPECT_FALSE(LoadingScreen::IsLoading) << "the Enter that opened the garage does not press its Play";
       EXPECT_EQ(PlayerDataManager::SelectedGameMode, GameMode::Adventure);
       PressKey(game, engine::Key::Return);  // the garage's Play
     } else {
@@ -39,7 +41,12 @@ TEST_F(LoadingTest, BattleAfterBattleFromTheMainMenu) {
 
     TankGame::instance->playerTankContainer->CurrentHealth = 0;  // the battle is lost
     auto backInTheMenu = [] { return InMainMenu() && !engine::SceneManager::Current().GetSceneByName("Game"); };
-    ASSERT_TRUE(game.RunUntil(backInTheMenu, 1200)) << "the battle's end reloads into the main menu";
+    // The revive offer runs out; the game-over screen's continue reloads into the menu.
+    auto continued = [&] {
+      if (GameEndMenu* end = GameEndMenu::instance.Get(); end && end->isActiveAndEnabled()) end->Continue();
+      return backInTheMenu();
+    };
+    ASSERT_TRUE(game.RunUntil(continued, 1200)) << "the battle's end reloads into the main menu";
     EXPECT_FALSE(TankGame::Running);
   }
 }

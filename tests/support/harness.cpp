@@ -81,6 +81,7 @@ void TestGame::Shutdown() {
   engine_->NotifyQuit();
   engine_.reset();
   EXPECT_EQ(engine::Engine::LeakedAtLastShutdown(), 0) << "objects outlived the test's engine";
+  app::ResetGameState();  // the game's own statics end with the engine too
 }
 
 engine::FaultyFileSystem& TestGame::faults() {
