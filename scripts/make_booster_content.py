@@ -14,8 +14,9 @@ Physics layers (data/physics.json): the missiles and shells fly on "Bullet" and 
 (it meets every vehicle layer of the other side, never the player's) and goes to
 "ShockwaveRight" for the other side; the mine and the napalm blobs are on "Mine"; the
 force field is on "ForceField" and moves itself to "ForceFieldRight" for the other side.
-Rings, fields and saws ride on their vehicle with a kinematic body of their own, so their
-triggers are in the world whatever the vehicle's parts do.
+The ring and the field have a kinematic body of their own (the ring stays where it was fired,
+the field is moved onto its vehicle every frame); the saw's trigger is part of its tank's
+body.
 
 Run it from the repository root after changing a description: python3 scripts/make_booster_content.py
 """
@@ -148,7 +149,7 @@ def particles(name, sprite_name="booster_flame", layer="Effects", order=0, posit
 
 
 def projectile(name, art_name, radius, extra_components=None, gravity=None, children=None):
-    body = dict(mass=0.08, isBullet=True, angularDrag=0.05)
+    body = dict(mass=1, isBullet=True, angularDrag=0.05)
     if gravity is not None:
         body["gravityScale"] = gravity
     comps = [comp("Rigidbody2D", **body), comp("CircleCollider2D", radius=radius, friction=0.4), comp("BulletContainer"),
@@ -204,7 +205,7 @@ def templates():
                             sizeOverLifetime=[[0, 1, 0, 0], [1, 0.3, 0, 0]], colorOverLifetime=FIRE),
                        comp("SetSortingLayer", sortingLayerName="Effects", sortingOrder=5)], rotation=90)])
     out["boosterNapalmFire"] = node("boosterNapalmFire", [
-        comp("Rigidbody2D", mass=0.05, angularDrag=1.0, gravityScale=1),
+        comp("Rigidbody2D", mass=1, angularDrag=1.0, gravityScale=1),
         comp("CircleCollider2D", radius=0.1, friction=0.9, bounciness=0.2),
         comp("NapalmCollisionBehaviour", fireBehaviour="Fire")], [
         node("Sprite", [comp("SpriteRenderer", sprite="booster_napalm_blob", sortingLayer="Effects", sortingOrder=4),
@@ -235,8 +236,8 @@ def templates():
                             bursts=[{"time": 0, "count": [40, 50]}], colorOverLifetime=FIRE,
                             sizeOverLifetime=[[0, 0.7, 0, 0], [1, 1.6, 0, 0]])])], layer="Mine")
     out["boosterMine"] = node("boosterMine", [
-        comp("Rigidbody2D", mass=0.3, angularDrag=2, gravityScale=1),
-        comp("CircleCollider2D", radius=0.12, offset=[0, 0.12], friction=1)], [mine_body], layer="Mine")
+        comp("Rigidbody2D", mass=0.3, angularDrag=2, gravityScale=1, freezeRotation=True),
+        comp("BoxCollider2D", size=[0.9, 0.16], offset=[0, 0.08], friction=1)], [mine_body], layer="Mine")
 
     out["boosterForceField"] = node("boosterForceField", [
         comp("Rigidbody2D", bodyType="Kinematic"),
@@ -249,8 +250,8 @@ def templates():
                              shape="Circle", radius=0.1, gravityModifier=0.5, colorOverLifetime=SPARK)])],
         position=[0, 0, -0.6], layer="ForceField")
 
+    # The saw's trigger joins its tank's body, so it goes wherever the tank goes.
     out["boosterCircleSaw"] = node("boosterCircleSaw", [
-        comp("Rigidbody2D", bodyType="Kinematic"),
         comp("CircleCollider2D", radius=0.42, isTrigger=True),
         comp("CircleSaw", particles="Sparks", damageCollider="", rotation="Blade", startSound="StartSound",
              damageSound="CutSound", endSound="EndSound")], [

@@ -864,8 +864,97 @@ def template_for(t, catalogue_tank):
         body,
     ] + joint_comps
     tpl = {"name": t["prefab"], "layer": "PlayerTank", "components": root_components, "children": children}
+    add_weapon_parts(tpl, bullet.get("type", "Cannon"))
     set_layers(tpl, "PlayerTank")
     return tpl
+
+
+# ---------------------------------------------------------------------------------------
+# Weapons that need parts of their own.
+
+
+def add_machine_gun_parts(tpl):
+    """Tracer lines and spark systems of the machine gun."""
+    body = body_of(tpl)
+    lines = []
+    for i in range(4):
+        name = "Tracer%d" % i
+        lines.append(name)
+        tpl["children"].append(node(name, [0, 0], [comp("LineRenderer", enabled=False, startWidth=0.05, endWidth=0.04,
+                                                        sortingLayer="Effects", sortingOrder=3,
+                                                        useWorldSpace=True)]))
+    tpl["children"].append(particles("Sparks", [0, 0], sprite="particle", playOnAwake=False, loop=False,
+                                     rateOverTime=0, startLifetime=[0.1, 0.3], startSpeed=[2, 5],
+                                     startSize=[0.05, 0.12], shape="Circle", radius=0.05, sortingLayer="Effects",
+                                     sortingOrder=4, startColor="#fff4a0", startColorAlt="#ffb040"))
+    tpl["children"].append(particles("GroundSparks", [0, 0], sprite="smoke", playOnAwake=False, loop=False,
+                                     rateOverTime=0, startLifetime=[0.2, 0.5], startSpeed=[0.5, 2],
+                                     startSize=[0.1, 0.25], shape="Cone", angle=40, sortingLayer="Effects",
+                                     sortingOrder=4, startColor="#c8b890", startColorAlt="#8a7a5a"))
+    body["bulletLines"] = lines
+    body["bulletSparks"] = ["Sparks"]
+    body["bulletGroundSparks"] = ["GroundSparks"]
+    body["bulletShootTransforms"] = ["Turret/GunPivot/TurretMarker"]
+
+
+def add_flame_parts(tpl):
+    """The flame's particle system at the nozzle, blowing along the barrel."""
+    body = body_of(tpl)
+    pivot = find(tpl, "Turret/GunPivot")
+    marker = find(tpl, "Turret/GunPivot/TurretMarker")
+    pivot["children"].append(particles("Flame", list(marker["position"]), node_rotation=-90, sprite="particle",
+                                       rateOverTime=0, maxParticles=160, startLifetime=[0.35, 0.6],
+                                       startSpeed=[9, 13], startSize=[0.25, 0.5], shape="Cone", angle=8,
+                                       sortingLayer="Effects", sortingOrder=3, startColor="#fff0a0",
+                                       startColorAlt="#ff7a20", sizeOverLifetime=[[0, 0.6, 0, 0], [1, 2.6, 0, 0]],
+                                       colorOverLifetime={"colors": [[0, "#ffffff"], [0.4, "#ffa030"],
+                                                                     [1, "#5a1a0a"]],
+                                                          "alphas": [[0, 1], [1, 0]]}))
+    body["flamerParticles"] = ["Turret/GunPivot/Flame"]
+    body["flamerEmissionRates"] = [140]
+
+
+def body_of(tpl):
+    for c in tpl["components"]:
+        if c["type"] in ("TankContainer", "Helicopter"):
+            return c
+    raise KeyError("no vehicle component")
+
+
+def find(tpl, path):
+    n = tpl
+    for part in path.split("/"):
+        n = next(c for c in n.get("children", []) if c["name"] == part)
+    return n
+
+def add_lightning_parts(tpl):
+    """The lightning gun's bolt (its path drawn by a LightningBolt on a line renderer),
+    the bolt's free end and the sparkles thrown at every vehicle it strikes."""
+    body = body_of(tpl)
+    pivot = find(tpl, "Turret/GunPivot")
+    marker = find(tpl, "Turret/GunPivot/TurretMarker")
+    pivot["children"].append(node("Electricity", list(marker["position"]), [
+        comp("LineRenderer", startWidth=0.14, endWidth=0.08, startColor="#b8fbff", endColor="#ffffff",
+             sortingLayer="Effects", sortingOrder=5, useWorldSpace=True, enabled=False),
+        comp("LightningBolt", jagsPerSegment=5, jagSize=0.35),
+        comp("Electricity", lightningBolt="Turret/GunPivot/Electricity",
+             lightningEnd="Turret/GunPivot/Electricity/End")], children=[node("End", [15, 0])]))
+    tpl["children"].append(particles("LightningSparkles", [0, 0], sprite="particle", playOnAwake=False, loop=False,
+                                     rateOverTime=0, startLifetime=[0.2, 0.5], startSpeed=[2, 6],
+                                     startSize=[0.08, 0.2], shape="Circle", radius=0.4, sortingLayer="Effects",
+                                     sortingOrder=6, startColor="#e0ffff", startColorAlt="#40e0e8"))
+    body["electricity"] = "Turret/GunPivot/Electricity"
+    body["lightningSparkles"] = "LightningSparkles"
+
+
+def add_weapon_parts(tpl, bullet_type):
+    """The parts a cast weapon needs beyond the tank body's gun."""
+    if bullet_type == "Small":
+        add_machine_gun_parts(tpl)
+    elif bullet_type == "Flame":
+        add_flame_parts(tpl)
+    elif bullet_type == "Lightning":
+        add_lightning_parts(tpl)
 
 
 # Loose pieces of armour that fly off a wreck: hidden while the tank lives, each a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "battle/gameover/game_end_menu.h"
 #include "battle/hud/game_menu.h"
 #include "core/currency/animated_currency_controller.h"
 #include "menus/pause/pause_menu.h"
@@ -207,6 +208,36 @@ TEST_F(BattleHud, PauseIsBlockedForAWholeArenaMatch) {
   EXPECT_TRUE(hud->pauseBlocked);
   PressBack();
   EXPECT_FALSE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled());
+}
+
+TEST_F(BattleHud, SurrenderWorksOnceThenHidesAndShowsTheGameOverScreen) {
+  Begin(GameMode::Arena);
+  engine::RoutineHandle begin = tankGame->StartRoutine(TankGame::OnGameBegin.Invoke(tankGame, GameMode::Arena));
+  game.RunFrames(2);
+  ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Arena/OneOnOne/Surrender"));
+  EXPECT_TRUE(tankGame->PlayerSurrendered);
+  EXPECT_FALSE(hud->arenaSurrenderButton->gameObject().activeSelf());
+  EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<GameEndMenu>());
+}
+
+TEST_F(BattleHud, TheStageClearedBannerGrowsInAndShrinksOut) {
+  Begin(GameMode::Classic);
+  engine::GameObject* banner = hud->classicStageClearedContainer.Get();
+  struct Case {
+    bool shownAfter;
+    float seconds;
+  };
+  for (const Case& c : {Case{true, 0.4f}, Case{false, 0.2f}}) {
+    engine::RoutineHandle toggle = tankGame->StartRoutine(hud->ToggleStageClearedText());
+    int frames = 0;
+    while (toggle.IsRunning() && frames < 120) {
+      game.RunFrames(1);
+      ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, c.seconds, 0.03);
+    EXPECT_EQ(banner->activeSelf(), c.shownAfter);
+    EXPECT_FLOAT_EQ(banner->transform().localScale().x, c.shownAfter ? 1.0f : 0.0f);
+  }
 }
 
 }  // namespace

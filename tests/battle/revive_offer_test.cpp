@@ -192,4 +192,14 @@ TEST_F(ReviveOffer, TheVideoPathAsTheHostAnswers) {
   }
 }
 
+TEST_F(ReviveOffer, AnAdventureBossDeathOffersNothing) {
+  Begin();
+  engine::RoutineHandle end = tankGame->StartRoutine(TankGame::OnGameEnd.Invoke(tankGame, GameMode::Adventure));
+  EXPECT_FALSE(end.IsRunning()) << "the player is alive: only the boss-end music";
+  EXPECT_FALSE(OfferOpen());
+  EXPECT_EQ(hud->canvasGroup()->alpha, 1);
+  EXPECT_FALSE(tankGame->ReviveTried);
+}
+
 }  // namespace
+

@@ -48,7 +48,9 @@ Vehicle* CircleSaw::FindVictim() {
   return nullptr;
 }
 
-void CircleSaw::FixedUpdate() {
+void CircleSaw::FixedUpdate() { CutStep(); }
+
+void CircleSaw::CutStep() {
   if (!thisVehicle || !transform().parent()) return;
   if (Vehicle* victim = FindVictim()) Cut(*victim);
   else if (!didEnd) Idle();

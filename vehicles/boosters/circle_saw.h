@@ -31,6 +31,9 @@ class CircleSaw : public BoosterBehaviour {
 
   // The vehicle the blade cuts in this physics step, or none (public for the tests).
   Vehicle* FindVictim();
+  // One physics step of the saw: cut the victim, or wind down after cutting (the
+  // physics-step update runs it).
+  void CutStep();
 
   static void Register();
 

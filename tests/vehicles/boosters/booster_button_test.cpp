@@ -12,6 +12,8 @@
 #include "battle/hud/game_menu.h"
 #include "battle/input/touch_screen_controller.h"
 #include "core/menu/menu_controller.h"
+#include "engine/core/layers.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
 #include "services/analytics/tank_analytics.h"
 #include "tests/support/harness.h"
@@ -107,6 +109,44 @@ TEST(BoosterButton, TheCircleSawIsMountedAndHasNoButton) {
   EXPECT_FALSE(MenuController::GetMenu<GameMenu>()->touchScreenController->boosterButton->activeSelf());
   game.RunSeconds(1);
   EXPECT_EQ(player->gameObject().GetComponentsInChildren<CircleSaw>(true).size(), 1u) << "a passive booster fires nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoosterButton, AnEnemysMineHidesAfterTwoSecondsAndTheOwnMineStaysInSight) {
+  testing_support::TestGame game;
+  ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
+  BattleHarness::Start(game.engine(), GameMode::Adventure, {{0.2, engine::Key::B, true}, {0.3, engine::Key::B, false}},
+                       BoosterGameplayType::Mine);
+  ASSERT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->playerTankContainer; }, 900));
+  TankGame& battle = *TankGame::instance.Get();
+  // An opponent-side tank lays one too.
+  const Tank& tank = Variables::instance().tanks.at(1);
+  float x = battle.PlayerVehicle()->transform().position().x + 10;
+  engine::GameObject* g = engine::Templates::Instantiate(tank.prefab, &battle.transform(),
+                                                         {x, battle.GetGroundHeight(x, false) + 0.6f, 0}, 0);
+  auto* enemy = g->GetComponent<TankContainer>();
+  TankGame::SetLayerRecursive(&g->transform(), engine::Layers::NameToLayer("PlayerTankRight"));
+  enemy->UpdateHitMask();
+  enemy->SetStats(tank.GetProgression(0, 14));
+  enemy->SetTankBooster(battle.PlayerVehicle()->Booster);
+  game.RunSeconds(0.5);
+  TankGame::DoBooster(enemy);
+  Mine* own = nullptr;
+  Mine* theirs = nullptr;
+  for (auto* m : battle.gameObject().GetComponentsInChildren<Mine>()) {
+    float mx = m->transform().position().x;
+    (std::abs(mx - x) < 2 ? theirs : own) = m;
+  }
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  game.RunSeconds(1.5);
+  EXPECT_TRUE(theirs->mainSprite->enabled()) << "seen while it is laid";
+  game.RunSeconds(1);
+  EXPECT_FALSE(theirs->mainSprite->enabled()) << "an enemy's mine turns invisible";
+  EXPECT_TRUE(own->mainSprite->enabled()) << "the player's own mine stays in sight";
 }
 
 }  // namespace
