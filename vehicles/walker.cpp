@@ -70,6 +70,17 @@ void Walker::Awake() {
   const float fy = pivotFront ? pivotFront->position().y : body.y;
   centerOffset = {body.x - bx, body.y - fy - 0.25f};
   if (auto* own = GetComponent<engine::Animator>()) animator = own;
+  ListenToAnimator();
+}
+
+void Walker::ListenToAnimator() {
+  engine::Animator* a = animator.Get();
+  if (!a || listened_.Get() == a) return;
+  listened_ = a;
+  engine::Handle<Walker> self(this);
+  a->onEvent.Add([self](const engine::AnimationEvent& e) {
+    if (Walker* w = self.Get(); w && e.function == "OnAnimationStep") w->OnAnimationStep();
+  });
 }
 
 void Walker::Start() {
@@ -118,7 +129,7 @@ void Walker::GroundStep(float dt) {
   back = under(pivotBack, at - engine::Vec2{1, 0});
   front = under(pivotFront, at + engine::Vec2{1, 0});
   const StepResult r = Step(back, front, centerOffset, at.x, Movement, collisionMatrix, animationSpeedMultiplier,
-                            collisionSpeedMultiplier, Stats().maxSpeed, dt);
+                            collisionSpeedMultiplier, Stats().maxSpeed * walkSpeedScale, dt);
   center = r.center;
   chassisRotationTarget = r.chassisRotation;
   animationSpeed = r.animationSpeed;

@@ -26,6 +26,10 @@ class Walker : public TankContainer {
   // ---- Template fields ----
   float animationSpeedMultiplier = 1.1f, collisionSpeedMultiplier = 0.2f, engineMaxPitch = 1.075f;
   float collisionRadius = 2;
+  // Ground speed per unit of the stats' maximum speed. The catalogue's maximum speeds
+  // are wheel motor speeds (degrees per second); a walker's template scales them to a
+  // walking speed in units per second (1 takes the stat as it stands).
+  float walkSpeedScale = 1;
   engine::Handle<engine::Animator> animator;
   engine::Handle<engine::Transform> pivotBack, pivotFront, chassis;
   std::vector<engine::Handle<engine::SpringJoint2D>> springJoints;
@@ -84,6 +88,9 @@ class Walker : public TankContainer {
 
  private:
   engine::Routine ChassisRotationRoutine();
+  // Listens to the legs' animator for the footfall event.
+  void ListenToAnimator();
+  engine::Handle<engine::Animator> listened_;
 };
 
 template <typename T>
@@ -95,6 +102,7 @@ void Walker::OwnFields(engine::ComponentType<T>& t) {
   Value(t, "collisionSpeedMultiplier", &Walker::collisionSpeedMultiplier);
   Value(t, "engineMaxPitch", &Walker::engineMaxPitch);
   Value(t, "collisionRadius", &Walker::collisionRadius);
+  Value(t, "walkSpeedScale", &Walker::walkSpeedScale);
   Link(t, "animator", &Walker::animator);
   Link(t, "pivotBack", &Walker::pivotBack);
   Link(t, "pivotFront", &Walker::pivotFront);

@@ -5,6 +5,7 @@
 #include "battle/arena/arena_match.h"
 #include "battle/arena/arena_rules.h"
 #include "battle/controller/tank_game.h"
+#include "battle/gameover/game_end_menu.h"
 #include "battle/hud/game_menu.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
@@ -43,7 +44,8 @@ Challenge PlayerChallenge(const TankGame& game, GameMode mode) {
     c.skin = PlayerDataManager::GetSelectedSkin(*tank);
     c.tankLevel = PlayerDataManager::GetTankUpgradeLevel(*tank);
   }
-  if (const TankContainer* v = game.playerTankContainer.Get()) {
+  // A tank without a booster sends none (the server knows only real boosters).
+  if (const TankContainer* v = game.playerTankContainer.Get(); v && v->Booster.type != BoosterGameplayType::None) {
     c.boosterId = v->Booster.id;
     c.boosterCount = v->Booster.Count;
     c.boosterLevel = v->Booster.Level;
@@ -55,11 +57,51 @@ Challenge PlayerChallenge(const TankGame& game, GameMode mode) {
   return c;
 }
 
-void ShowResults(TankGame& game, const ArenaMatch::Results& results) {
-  ArenaMatch::LastResults = results;
+// The game-over cards, copied from the HUD's cards of the match (with the rating in
+// Arena2v2).
+std::vector<GameEndMenu::ArenaGameOverStats> Cards(const ArenaMatch& match) {
+  std::vector<GameEndMenu::ArenaGameOverStats> out;
+  GameMenu* hud = GameMenu::instance.Get();
+  if (!hud) return out;
+  bool multi = match.mode == GameMode::Arena2v2;
+  const auto& cards = multi ? hud->arenaMultiplayerHUDs : hud->arenaPlayerHUDs;
+  for (int i = 0; i < match.playersTotal && i < static_cast<int>(cards.size()); ++i) {
+    const ArenaPlayerHUD* card = cards[static_cast<size_t>(i)].Get();
+    if (!card) continue;
+    GameEndMenu::ArenaGameOverStats s;
+    if (card->profilePicture) s.profileTexture = card->profilePicture->sprite();
+    if (card->flag) s.flagSprite = card->flag->sprite();
+    if (card->rank) s.rankSprite = card->rank->sprite();
+    if (card->nameText) s.name = card->nameText->text();
+    if (multi && card->ratingText) s.rating = card->ratingText->text();
+    s.isVip = card->IsVip;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// Shows only the result text of the result (0 Loss, 1 Tie, 2 Win).
+void ShowResultText(std::vector<engine::Handle<engine::Text>>& texts, MatchResult result) {
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (texts[i]) texts[i]->gameObject().SetActive(static_cast<int>(i) == static_cast<int>(result) + 1);
+}
+
+void ShowResults(TankGame& game, const ArenaMatch& match, const ArenaMatch::Results& r) {
+  ArenaMatch::LastResults = r;
+  std::vector<GameEndMenu::ArenaGameOverStats> cards = Cards(match);
   MenuController::HideMenu<GameMenu>();
-  if (ArenaMatch::OnArenaResults.Count() > 0) ArenaMatch::OnArenaResults.Invoke(results);
-  else game.StartRoutine(game.ResultsFallback());
+  ArenaMatch::OnArenaResults.Invoke(r);
+  GameEndMenu* end = MenuController::ShowMenu<GameEndMenu>();
+  if (!end) {
+    game.StartRoutine(game.ResultsFallback());
+    return;
+  }
+  if (r.mode == GameMode::Event) {
+    end->Init(r.result, r.wins, r.losses, r.streak, cards);
+    return;
+  }
+  end->Init(r.ratingBefore, r.ratingDifference, cards, r.winStreakCount, r.winStreakBonus, r.showWinStreak);
+  ShowResultText(r.mode == GameMode::Arena ? end->arenaGameOverTexts : end->arena2v2GameOverTexts, r.result);
 }
 
 void EndArena(TankGame& game, ArenaMatch& match, MatchResult result) {
@@ -100,7 +142,7 @@ void EndArena(TankGame& game, ArenaMatch& match, MatchResult result) {
   results.winStreakCount = streak;
   results.winStreakBonus = TankGame::variables().GetWinStreakBonus(streak);
   results.showWinStreak = lostStreak || streak > 1;
-  ShowResults(game, results);
+  ShowResults(game, match, results);
   TankPrefs::Save();
   game.RemovePlayerControllers();
   if (game.aiController) game.aiController->Disable();
@@ -124,7 +166,7 @@ void EndEvent(TankGame& game, ArenaMatch& match, MatchResult result) {
   results.wins = tally.wins;
   results.losses = tally.losses;
   results.streak = tally.streak;
-  ShowResults(game, results);
+  ShowResults(game, match, results);
   game.HandleEventMatchEnd(result);
   TankAnalytics::EventMatchEnded(result);
   if (tally.winCountReached) TankAnalytics::EventWinCountReached(tally.wins);
@@ -156,7 +198,7 @@ void TankGame::HandleEventMatchEnd(MatchResult result) {
     record.skin = PlayerDataManager::GetSelectedSkin(*playerTank);
     record.tankLevel = PlayerDataManager::GetTankUpgradeLevel(*playerTank);
   }
-  if (const TankContainer* v = playerTankContainer.Get()) {
+  if (const TankContainer* v = playerTankContainer.Get(); v && v->Booster.type != BoosterGameplayType::None) {
     record.boosterId = v->Booster.id;
     record.boosterLevel = v->Booster.Level;
   }
