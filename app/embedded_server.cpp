@@ -19,8 +19,12 @@ bool EmbeddedServer::Start() {
   options.port = 0;
   options.databasePath = engine::Files::DataDir() + "/" + kDatabaseFile;
   engine::Content* content = engine::Content::Current();
-  options.dataDir = content ? content->folder().root() : engine::ContentFolder::Find().root();
+  // The content folder in use, with any folder laid over it.
+  engine::ContentFolder folder = content ? content->folder() : engine::ContentFolder::Find();
+  options.dataDir = folder.root();
+  options.dataFile = [folder](const std::string& file) { return folder.PathOf(file); };
   options.threads = 4;
+  options.syncToDisk = syncToDisk;
   options.defaultCountryCode = server::CountryFromLocale();
   // A bounded queue: a flood of lines between two frames keeps the newest ones.
   options.log = [lines = lines_](server::ServerLogLevel level, const std::string& line) {

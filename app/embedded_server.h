@@ -22,6 +22,9 @@ namespace app {
 class EmbeddedServer final : public engine::EngineModule {
  public:
   static constexpr const char* kDatabaseFile = "server.db";
+  // Whether the database waits for the disk (see server::ServerOptions); test runs,
+  // whose data folders are thrown away, turn it off.
+  static inline bool syncToDisk = true;
 
   EmbeddedServer();
   ~EmbeddedServer() override;

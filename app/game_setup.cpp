@@ -31,9 +31,11 @@
 #include "engine/scene/templates.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/register_menus.h"
+#include "rewards/events/event_menu.h"
 #include "rewards/register_rewards.h"
 #include "services/backend/backend_manager.h"
 #include "services/register_services.h"
+#include "vehicles/ai/ai_settings.h"
 #include "vehicles/register_vehicles.h"
 #include "vehicles/vehicle_content_check.h"
 
@@ -61,6 +63,7 @@ void AddGameContent(engine::Content& content) {
   content.Add<Catalogue>();
   content.Add<ServerData>();
   content.Add<VehicleContent>();
+  content.Add<AIContent>();
 }
 
 bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {
@@ -106,6 +109,7 @@ void ResetGameState() {
   TankGame::SelectedLevel = 0;
   MenuController::ResetStatics();
   BackendManager::ResetStatics();
+  EventMenu::ResetRun();
 }
 
 }  // namespace app

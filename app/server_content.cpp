@@ -6,7 +6,9 @@ namespace app {
 
 void ServerData::Load(const engine::ContentFolder& folder, std::vector<engine::ContentProblem>& problems) {
   server::DataProblems found;
-  server::GameService::ValidateData(folder.root(), found);
+  server::ServerOptions options;
+  options.dataFile = [&folder](const std::string& file) { return folder.PathOf(file); };
+  server::GameService::ValidateData(options, found);
   for (auto& f : found) problems.push_back({f.file, f.path, f.expected});
 }
 

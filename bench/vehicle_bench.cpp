@@ -16,6 +16,7 @@
 
 #include "app/game_setup.h"
 #include "core/catalogue/variables.h"
+#include "engine/content/content.h"
 #include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/core/layers.h"
@@ -88,9 +89,11 @@ struct OurScene {
   explicit OurScene(bool physics = true, bool firing = true) : fire(firing) {
     app::RegisterEverything();
     engine = std::make_unique<engine::Engine>(engine::EngineConfig{.clock = &clock, .fixedDeltaTime = kStep});
-    // The physics module reads its layers from the content, so the content comes first.
+    // The physics module takes its layers from the content, so the content comes first;
+    // without the module the layers are set from the content directly.
     app::LoadContent(*engine, engine::ContentFolder::Find());
     if (physics) engine->AddModule<engine::PhysicsWorld>();
+    else engine::ApplyPhysicsLayout(engine::Content::Current()->Get<engine::PhysicsFile>().layout());
     const Variables& vars = Variables::instance();
     engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
     auto* ground = engine::GameObject::Create("Ground");

@@ -94,7 +94,6 @@ ENEMIES = [
                 "tip": 0.66, "twin": True},
         "wheels": wheels(-0.36, [-0.55, -0.1, 0.35], 0.17, -0.85, 0.8, spokes=3),
         "driver": [-0.1, 0.22], "exhaust": [-0.95, 0.1], "torque": 2.5,
-        "weapon": "machineGun",
     },
     {  # Howitzer: a wide dark-brown artillery tank with a short, fat mortar pointing high.
         "key": "howitzer", "prefab": "enemyHowitzer",
@@ -124,7 +123,6 @@ ENEMIES = [
                 "tip": 0.74},
         "wheels": wheels(-0.38, [-0.65, -0.22, 0.22, 0.65], 0.18, -0.95, 0.95),
         "driver": [-0.05, 0.28], "exhaust": [-1.05, 0.1], "torque": 3.5,
-        "weapon": "flame",
     },
     {  # Rocketeer: a purple-grey launcher carrying a tilted box of six rockets.
         "key": "rocketeer", "prefab": "enemyRocketeer",
@@ -266,67 +264,7 @@ def intro_shots():
 
 
 # ---------------------------------------------------------------------------------------
-# Weapons that need parts of their own.
-
-
-def add_machine_gun_parts(tpl):
-    """Tracer lines and spark systems of the machine gun."""
-    body = body_of(tpl)
-    lines = []
-    for i in range(4):
-        name = "Tracer%d" % i
-        lines.append(name)
-        tpl["children"].append(node(name, [0, 0], [comp("LineRenderer", enabled=False, startWidth=0.05, endWidth=0.04,
-                                                        sortingLayer="Effects", sortingOrder=3,
-                                                        useWorldSpace=True)]))
-    tpl["children"].append(particles("Sparks", [0, 0], sprite="particle", playOnAwake=False, loop=False,
-                                     rateOverTime=0, startLifetime=[0.1, 0.3], startSpeed=[2, 5],
-                                     startSize=[0.05, 0.12], shape="Circle", radius=0.05, sortingLayer="Effects",
-                                     sortingOrder=4, startColor="#fff4a0", startColorAlt="#ffb040"))
-    tpl["children"].append(particles("GroundSparks", [0, 0], sprite="smoke", playOnAwake=False, loop=False,
-                                     rateOverTime=0, startLifetime=[0.2, 0.5], startSpeed=[0.5, 2],
-                                     startSize=[0.1, 0.25], shape="Cone", angle=40, sortingLayer="Effects",
-                                     sortingOrder=4, startColor="#c8b890", startColorAlt="#8a7a5a"))
-    body["bulletLines"] = lines
-    body["bulletSparks"] = ["Sparks"]
-    body["bulletGroundSparks"] = ["GroundSparks"]
-    body["bulletShootTransforms"] = ["Turret/GunPivot/TurretMarker"]
-    body["audioSourceShoot"] = ""
-
-
-def add_flame_parts(tpl):
-    """The flame's particle system at the nozzle, blowing along the barrel."""
-    body = body_of(tpl)
-    pivot = find(tpl, "Turret/GunPivot")
-    marker = find(tpl, "Turret/GunPivot/TurretMarker")
-    pivot["children"].append(particles("Flame", list(marker["position"]), node_rotation=-90, sprite="particle",
-                                       rateOverTime=0, maxParticles=160, startLifetime=[0.35, 0.6],
-                                       startSpeed=[9, 13], startSize=[0.25, 0.5], shape="Cone", angle=8,
-                                       sortingLayer="Effects", sortingOrder=3, startColor="#fff0a0",
-                                       startColorAlt="#ff7a20", sizeOverLifetime=[[0, 0.6, 0, 0], [1, 2.6, 0, 0]],
-                                       colorOverLifetime={"colors": [[0, "#ffffff"], [0.4, "#ffa030"],
-                                                                     [1, "#5a1a0a"]],
-                                                          "alphas": [[0, 1], [1, 0]]}))
-    body["flamerParticles"] = ["Turret/GunPivot/Flame"]
-    body["flamerEmissionRates"] = [140]
-
-
-# ---------------------------------------------------------------------------------------
 # Template helpers.
-
-
-def body_of(tpl):
-    for c in tpl["components"]:
-        if c["type"] in ("TankContainer", "Helicopter"):
-            return c
-    raise KeyError("no vehicle component")
-
-
-def find(tpl, path):
-    n = tpl
-    for part in path.split("/"):
-        n = next(c for c in n.get("children", []) if c["name"] == part)
-    return n
 
 
 def mirror(n, keep=("HealthBarBase",)):
@@ -381,11 +319,6 @@ def enemy_template(desc, catalogue_enemy, boss):
         d = scaled(d, desc["scale"])
     tank = {"bullet": catalogue_enemy["bullet"], "tankMass": 6 if boss else 3}
     tpl = mt.template_for(d, tank)
-    weapon = desc.get("weapon")
-    if weapon == "machineGun":
-        add_machine_gun_parts(tpl)
-    elif weapon == "flame":
-        add_flame_parts(tpl)
     mirror(tpl)
     relayer(tpl, "PlayerTank", "EnemyTankMain")
     tpl = enemy_uniform(tpl)

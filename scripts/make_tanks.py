@@ -261,12 +261,52 @@ def draw_suspension(t, p):
     return s
 
 
+# Legs of the walking tanks. Their sprites take the skin's wheel-part slots so that every
+# skin paints them: suspension = thigh (hip to knee), wheel = shin with its foot (knee
+# to sole), cogwheel = hip joint, smallWheel = knee joint.
+
+
+def draw_thigh(legs, p):
+    kx, ky = legs["knee"]
+    r = legs["thighR"]
+    ang = math.degrees(math.atan2(ky, kx))
+    plate = offset([rbox(0.05, -r * 1.25, math.hypot(kx, ky) * 0.7, r * 2.5, r * 0.8)], 0, 0, ang)
+    return [tube(0, 0, kx, ky, r, fill=shade(p["metal"], -0.2), shade=0.2)] + painted(plate, p, "base") + [
+        tube(kx * 0.25, ky * 0.25, kx * 0.7, ky * 0.7, r * 0.3, fill=p["accent"], outline=False)]
+
+
+def draw_shin(legs, p):
+    fx, fy = legs["foot"]
+    r = legs["shinR"]
+    s = [tube(0, 0, fx, fy, r, fill=shade(p["dark"], 0.1), shade=0.2),
+         tube(fx * 0.15, fy * 0.15, fx * 0.55, fy * 0.55, r * 0.55, fill=shade(p["metal"], 0.2), outline=False)]
+    if legs["foot_kind"] == "claw":
+        s.append(poly([[fx - r * 1.4, fy + r], [fx + r * 1.4, fy + r], [fx + r * 0.3, fy - r * 2.2]],
+                      fill=p["accent"]))
+    else:
+        s.append(rbox(fx - r * 3.2, fy - r * 1.1, r * 6.8, r * 1.6, r * 0.5, fill=shade(p["dark"], -0.1)))
+        s.append(box(fx - r * 2.6, fy - r * 0.2, r * 5.6, r * 0.35, fill=p["accent"], outline=False))
+    return s
+
+
+def draw_joint(r, p, cap="accent"):
+    return [circ(0, 0, r, fill=shade(p["metal"], -0.35), shade=0.3), circ(0, 0, r * 0.45, fill=p[cap])]
+
+
 SKIN_PARTS = ["gun", "gunRecoil", "turret", "chassisLower", "chassisTop", "cogwheel", "smallWheel", "wheel",
               "suspension"]
 
 
 def part_shapes(t, p):
     w = t["wheels"]
+    legs = t.get("legs")
+    if legs:
+        return {
+            "gun": draw_gun(t, p), "gunRecoil": draw_gun_recoil(t, p), "turret": draw_turret(t, p),
+            "chassisLower": draw_chassis_lower(t, p), "chassisTop": draw_chassis_top(t, p),
+            "cogwheel": draw_joint(legs["hipR"], p), "smallWheel": draw_joint(legs["kneeR"], p, "dark"),
+            "wheel": draw_shin(legs, p), "suspension": draw_thigh(legs, p),
+        }
     return {
         "gun": draw_gun(t, p),
         "gunRecoil": draw_gun_recoil(t, p),
@@ -321,6 +361,8 @@ def preview_shapes(t, parts):
     gx, gy = t["gun"]["at"]
     ga = t["gun"].get("angle", 0)
     s = []
+    if t.get("legs"):
+        return legged_preview(t, parts)
     s += offset(parts["suspension"], 0, 0)
     s += track_preview(t)
     s += offset(parts["cogwheel"], w["rearX"], w["cogY"])
@@ -334,6 +376,60 @@ def preview_shapes(t, parts):
     s += offset(parts["chassisTop"], 0, 0)
     dx, dy = t["driver"]
     s += offset(DRIVER_SEATED, tx + dx, ty + dy)
+    return s
+
+
+def mirrored(shapes, side):
+    if side > 0:
+        return shapes
+    out = json.loads(json.dumps(shapes))
+    for sh in out:
+        k = sh["shape"]
+        if k == "polygon":
+            sh["points"] = [[-x, y] for x, y in sh["points"]]
+        elif k in ("circle", "ellipse"):
+            sh["center"] = [-sh["center"][0], sh["center"][1]]
+        elif k == "capsule":
+            sh["from"] = [-sh["from"][0], sh["from"][1]]
+            sh["to"] = [-sh["to"][0], sh["to"][1]]
+        elif k in ("rect", "roundedRect"):
+            x, y, w, h = sh["rect"]
+            sh["rect"] = [-x - w, y, w, h]
+        if "gradient" in sh:
+            g = sh["gradient"]
+            g["from"] = [-g["from"][0], g["from"][1]]
+            g["to"] = [-g["to"][0], g["to"][1]]
+    return out
+
+
+def legged_preview(t, parts):
+    """A walking tank standing: legs behind the hull first, then the hull and the near legs."""
+    legs = t["legs"]
+    tx, ty = t["turret"]["at"]
+    gx, gy = t["gun"]["at"]
+    ga = t["gun"].get("angle", 0)
+    kx, ky = legs["knee"]
+
+    def leg(h):
+        x, y, side = h[0], h[1], h[2]
+        one = parts["suspension"] + offset(parts["wheel"], kx, ky) + offset(parts["smallWheel"], kx, ky) + \
+            parts["cogwheel"]
+        return offset(mirrored(one, side), x, y)
+
+    s = []
+    for h in legs["hips"]:
+        if h[4] < 0:
+            s += leg(h)
+    s += offset(parts["gunRecoil"], tx + gx, ty + gy, ga)
+    s += offset(parts["gun"], tx + gx, ty + gy, ga)
+    s += offset(parts["turret"], tx, ty)
+    s += offset(parts["chassisLower"], 0, 0)
+    s += offset(parts["chassisTop"], 0, 0)
+    dx, dy = t["driver"]
+    s += offset(DRIVER_SEATED, tx + dx, ty + dy)
+    for h in legs["hips"]:
+        if h[4] >= 0:
+            s += leg(h)
     return s
 
 
@@ -607,6 +703,14 @@ TANKS = [
         "wheels": {"y": -0.5, "xs": [-0.72, -0.24, 0.24, 0.72], "r": 0.22, "rearX": -1.0, "cogY": -0.22,
                    "cogR": 0.14, "frontX": 1.0, "idlerY": -0.22, "idlerR": 0.13, "spokes": 6},
         "driver": [-0.15, 0.18], "exhaust": [-1.0, 0.2], "torque": 3.5,
+        # Four spider legs: hips under the hull, knees raised high, clawed feet far out.
+        # side -1 mirrors a rear leg; the gait moves the diagonal pairs together.
+        "legs": {"component": "Walker", "chassis": True,
+                 "hips": [[-0.62, -0.08, -1, 0.0, 8], [-0.2, -0.12, -1, 0.5, -2], [0.2, -0.12, 1, 0.0, -2],
+                          [0.62, -0.08, 1, 0.5, 8]],
+                 "knee": [0.42, 0.44], "foot": [0.3, -1.42], "thighR": 0.065, "shinR": 0.05, "hipR": 0.1,
+                 "kneeR": 0.075, "foot_kind": "claw", "swing": 14, "lift": 22, "cycle": 0.6},
+        "walkSpeedScale": 0.004,
     },
     {  # Atlas: white and orange heavy carrying a missile battery of eight on its back.
         "key": "atlas", "prefab": "tankAtlas", "type": "Atlas",
@@ -624,6 +728,12 @@ TANKS = [
         "wheels": {"y": -0.5, "xs": [-1.0, -0.5, 0.0, 0.5, 1.0], "r": 0.19, "rearX": -1.28, "cogY": -0.26,
                    "cogR": 0.16, "frontX": 1.26, "idlerY": -0.26, "idlerR": 0.14},
         "driver": [-0.05, 0.25], "exhaust": [-1.35, 0.2], "torque": 4.5,
+        # Two heavy reverse-knee legs, one behind the hull and one in front of it.
+        "legs": {"component": "Mech", "chassis": False,
+                 "hips": [[-0.7, -0.3, 1, 0.0, -3], [0.7, -0.3, 1, 0.5, 8]],
+                 "knee": [0.38, -0.5], "foot": [-0.28, -0.62], "thighR": 0.12, "shinR": 0.08, "hipR": 0.17,
+                 "kneeR": 0.11, "foot_kind": "plate", "swing": 18, "lift": -24, "cycle": 0.8},
+        "walkSpeedScale": 0.004,
     },
 ]
 
@@ -864,8 +974,233 @@ def template_for(t, catalogue_tank):
         body,
     ] + joint_comps
     tpl = {"name": t["prefab"], "layer": "PlayerTank", "components": root_components, "children": children}
+    add_weapon_parts(tpl, bullet.get("type", "Cannon"))
     set_layers(tpl, "PlayerTank")
     return tpl
+
+
+# ---------------------------------------------------------------------------------------
+# Walking tanks: the wheeled body's template with its wheels, track and joints taken
+# away, a kinematic root, and legs played by an animator.
+
+
+def leg_path(i):
+    return "Legs/Leg%d" % i
+
+
+def walk_controller_name(t):
+    return t["key"] + "Walk"
+
+
+def leg_nodes(t):
+    legs = t["legs"]
+    kx, ky = legs["knee"]
+    key = t["key"]
+    out = []
+    for i, (x, y, side, _phase, order) in enumerate(legs["hips"]):
+        sprite = lambda part: "%s_standard_%s" % (key, part)
+        knee = node("Knee", [kx, ky], [comp("SpriteRenderer", sprite=sprite("wheel"), sortingLayer="Vehicles",
+                                            sortingOrder=order)], children=[
+            sprite_node("Joint", sprite("smallWheel"), [0, 0], order + 1)])
+        leg = node("Leg%d" % i, [x, y], [comp("SpriteRenderer", sprite=sprite("suspension"), sortingLayer="Vehicles",
+                                              sortingOrder=order)], children=[
+            knee, sprite_node("Hip", sprite("cogwheel"), [0, 0], order + 1)])
+        if side < 0:
+            leg["scale"] = [-1, 1]
+        out.append(leg)
+    return out
+
+
+def foot_x(t, i):
+    legs = t["legs"]
+    x, _y, side = legs["hips"][i][:3]
+    return x + side * (legs["knee"][0] + legs["foot"][0])
+
+
+def sole_y(t, i):
+    legs = t["legs"]
+    return legs["hips"][i][1] + legs["knee"][1] + legs["foot"][1] - legs["shinR"]
+
+
+def walker_template(t, catalogue_tank):
+    legs = t["legs"]
+    tpl = template_for(t, catalogue_tank)
+    w = t["wheels"]
+    wheel_names = ["Sprocket", "Idler"] + ["Wheel%d" % i for i in range(len(w["xs"]))]
+    gone = set(wheel_names) | {"Suspension", "Track", "Dust0", "Dust1"}
+    tpl["children"] = [c for c in tpl["children"] if c["name"] not in gone]
+    root = [c for c in tpl["components"] if c["type"] != "WheelJoint2D"]
+    for c in root:
+        if c["type"] == "Rigidbody2D":
+            c["bodyType"] = "Kinematic"
+    body = body_of(tpl)
+    body["type"] = legs["component"]
+    n = len(legs["hips"])
+    thighs = [leg_path(i) for i in range(n)]
+    shins = [leg_path(i) + "/Knee" for i in range(n)]
+    hips = [leg_path(i) + "/Hip" for i in range(n)]
+    knees = [leg_path(i) + "/Knee/Joint" for i in range(n)]
+    order = sorted(range(n), key=lambda i: foot_x(t, i))
+    back, front = order[0], order[-1]
+    lowest = min(sole_y(t, i) for i in range(n))
+    # The feet stand a little into the ground's grass: the pivots are 0.15 below the soles
+    # and the body sits 0.25 above its pivots' ground.
+    pivot_y = round(lowest + 0.1, 3)
+    tpl["children"] += [node("Legs", [0, 0], children=leg_nodes(t)),
+                        node("PivotBack", [round(foot_x(t, back), 3), pivot_y]),
+                        node("PivotFront", [round(foot_x(t, front), 3), pivot_y]),
+                        node("BackStep", [round(foot_x(t, back), 3), round(lowest, 3)]),
+                        node("FrontStep", [round(foot_x(t, front), 3), round(lowest, 3)]),
+                        particles("StepDust", [0, round(lowest, 3)], playOnAwake=False, loop=False, duration=0.3,
+                                  rateOverTime=0, startLifetime=[0.4, 0.8], startSpeed=[0.4, 1.4],
+                                  startSize=[0.2, 0.45], shape="Cone", angle=60, gravityModifier=-0.05,
+                                  bursts=[{"time": 0, "count": [5, 8]}],
+                                  colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#ffffff"]],
+                                                     "alphas": [[0, 0.7], [1, 0]]})]
+    if legs["chassis"]:
+        top = next(c for c in tpl["children"] if c["name"] == "ChassisTop")
+        tpl["children"].remove(top)
+        tpl["children"].append(node("Chassis", [0, 0], children=[top]))
+        body["chassisTopSprite"] = ["Chassis/ChassisTop"]
+        body["chassis"] = "Chassis"
+    sprites = [sp for sp in body["spriteRenderers"] if sp not in gone and sp not in wheel_names]
+    sprites = ["Chassis/ChassisTop" if sp == "ChassisTop" and legs["chassis"] else sp for sp in sprites]
+    body.update(
+        wheels=[], wheelJoints=[], chains=[], rigidbodies=[""], collider2Ds=[""], playOnCollisions=["Turret"],
+        dustParticles=["StepDust"], dustRaycastDistance=round(-lowest + 0.8, 3),
+        spriteRenderers=sprites + thighs + shins + hips + knees,
+        suspensionSprite=thighs, wheelSprite=shins, cogwheelSprite=hips, smallWheelSprite=knees,
+        animator="", pivotBack="PivotBack", pivotFront="PivotFront", springJoints=[],
+        frontStepParticlePosition="FrontStep", backStepParticlePosition="BackStep", walkParticles=["StepDust"],
+        walkSpeedScale=t["walkSpeedScale"], recoilRigidbody="")
+    if legs["component"] == "Mech":
+        body["missileSprites"] = list(body.get("bulletShootTransforms", []))
+    root.append(comp("Animator", controller=walk_controller_name(t)))
+    tpl["components"] = root
+    set_layers(tpl, "PlayerTank")
+    return tpl
+
+
+def walk_controller(t):
+    """The legs' animator: Idle holds the legs at rest, Walk swings them in a loop at the
+    speed the walker sets ("Speed", negative plays backward) while "IsWalking" holds. Each
+    pair's foot comes down at half its swing and raises the footfall event."""
+    legs = t["legs"]
+    cycle = legs["cycle"]
+    steps = 16
+    walk, idle = [], []
+    for i, h in enumerate(legs["hips"]):
+        phase = h[3]
+        hip_keys, knee_keys = [], []
+        for k in range(steps + 1):
+            time = cycle * k / steps
+            u = (k / steps - phase) % 1.0
+            hip_keys.append([round(time, 4), round(-legs["swing"] * math.cos(2 * math.pi * u), 3)])
+            lift = h[2] * legs["lift"] * math.sin(2 * math.pi * u) if u < 0.5 else 0.0
+            knee_keys.append([round(time, 4), round(lift, 3)])
+        walk.append({"path": leg_path(i), "property": "rotation", "keys": hip_keys})
+        walk.append({"path": leg_path(i) + "/Knee", "property": "rotation", "keys": knee_keys})
+        idle.append({"path": leg_path(i), "property": "rotation", "keys": [[0, 0], [1, 0]]})
+        idle.append({"path": leg_path(i) + "/Knee", "property": "rotation", "keys": [[0, 0], [1, 0]]})
+    footfalls = sorted({round(((h[3] + 0.5) % 1.0) * cycle, 4) for h in legs["hips"]})
+    return {
+        "parameters": [{"name": "Speed", "type": "float", "default": 0}, {"name": "IsWalking", "type": "bool"}],
+        "clips": [{"name": "idle", "length": 1, "loop": True, "curves": idle},
+                  {"name": "walk", "length": cycle, "loop": True, "curves": walk,
+                   "events": [{"time": f, "function": "OnAnimationStep"} for f in footfalls]}],
+        "states": [{"name": "Idle", "clip": "idle"}, {"name": "Walk", "clip": "walk", "speedParameter": "Speed"}],
+        "defaultState": "Idle",
+        "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "IsWalking", "mode": "If"}]},
+                        {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "IsWalking", "mode": "IfNot"}]}],
+    }
+
+
+# ---------------------------------------------------------------------------------------
+# Weapons that need parts of their own.
+
+
+def add_machine_gun_parts(tpl):
+    """Tracer lines and spark systems of the machine gun."""
+    body = body_of(tpl)
+    lines = []
+    for i in range(4):
+        name = "Tracer%d" % i
+        lines.append(name)
+        tpl["children"].append(node(name, [0, 0], [comp("LineRenderer", enabled=False, startWidth=0.05, endWidth=0.04,
+                                                        sortingLayer="Effects", sortingOrder=3,
+                                                        useWorldSpace=True)]))
+    tpl["children"].append(particles("Sparks", [0, 0], sprite="particle", playOnAwake=False, loop=False,
+                                     rateOverTime=0, startLifetime=[0.1, 0.3], startSpeed=[2, 5],
+                                     startSize=[0.05, 0.12], shape="Circle", radius=0.05, sortingLayer="Effects",
+                                     sortingOrder=4, startColor="#fff4a0", startColorAlt="#ffb040"))
+    tpl["children"].append(particles("GroundSparks", [0, 0], sprite="smoke", playOnAwake=False, loop=False,
+                                     rateOverTime=0, startLifetime=[0.2, 0.5], startSpeed=[0.5, 2],
+                                     startSize=[0.1, 0.25], shape="Cone", angle=40, sortingLayer="Effects",
+                                     sortingOrder=4, startColor="#c8b890", startColorAlt="#8a7a5a"))
+    body["bulletLines"] = lines
+    body["bulletSparks"] = ["Sparks"]
+    body["bulletGroundSparks"] = ["GroundSparks"]
+    body["bulletShootTransforms"] = ["Turret/GunPivot/TurretMarker"]
+
+
+def add_flame_parts(tpl):
+    """The flame's particle system at the nozzle, blowing along the barrel."""
+    body = body_of(tpl)
+    pivot = find(tpl, "Turret/GunPivot")
+    marker = find(tpl, "Turret/GunPivot/TurretMarker")
+    pivot["children"].append(particles("Flame", list(marker["position"]), node_rotation=-90, sprite="particle",
+                                       rateOverTime=0, maxParticles=160, startLifetime=[0.35, 0.6],
+                                       startSpeed=[9, 13], startSize=[0.25, 0.5], shape="Cone", angle=8,
+                                       sortingLayer="Effects", sortingOrder=3, startColor="#fff0a0",
+                                       startColorAlt="#ff7a20", sizeOverLifetime=[[0, 0.6, 0, 0], [1, 2.6, 0, 0]],
+                                       colorOverLifetime={"colors": [[0, "#ffffff"], [0.4, "#ffa030"],
+                                                                     [1, "#5a1a0a"]],
+                                                          "alphas": [[0, 1], [1, 0]]}))
+    body["flamerParticles"] = ["Turret/GunPivot/Flame"]
+    body["flamerEmissionRates"] = [140]
+
+
+def body_of(tpl):
+    for c in tpl["components"]:
+        if c["type"] in ("TankContainer", "Walker", "Mech", "Helicopter"):
+            return c
+    raise KeyError("no vehicle component")
+
+
+def find(tpl, path):
+    n = tpl
+    for part in path.split("/"):
+        n = next(c for c in n.get("children", []) if c["name"] == part)
+    return n
+
+def add_lightning_parts(tpl):
+    """The lightning gun's bolt (its path drawn by a LightningBolt on a line renderer),
+    the bolt's free end and the sparkles thrown at every vehicle it strikes."""
+    body = body_of(tpl)
+    pivot = find(tpl, "Turret/GunPivot")
+    marker = find(tpl, "Turret/GunPivot/TurretMarker")
+    pivot["children"].append(node("Electricity", list(marker["position"]), [
+        comp("LineRenderer", startWidth=0.14, endWidth=0.08, startColor="#b8fbff", endColor="#ffffff",
+             sortingLayer="Effects", sortingOrder=5, useWorldSpace=True, enabled=False),
+        comp("LightningBolt", jagsPerSegment=5, jagSize=0.35),
+        comp("Electricity", lightningBolt="Turret/GunPivot/Electricity",
+             lightningEnd="Turret/GunPivot/Electricity/End")], children=[node("End", [15, 0])]))
+    tpl["children"].append(particles("LightningSparkles", [0, 0], sprite="particle", playOnAwake=False, loop=False,
+                                     rateOverTime=0, startLifetime=[0.2, 0.5], startSpeed=[2, 6],
+                                     startSize=[0.08, 0.2], shape="Circle", radius=0.4, sortingLayer="Effects",
+                                     sortingOrder=6, startColor="#e0ffff", startColorAlt="#40e0e8"))
+    body["electricity"] = "Turret/GunPivot/Electricity"
+    body["lightningSparkles"] = "LightningSparkles"
+
+
+def add_weapon_parts(tpl, bullet_type):
+    """The parts a cast weapon needs beyond the tank body's gun."""
+    if bullet_type == "Small":
+        add_machine_gun_parts(tpl)
+    elif bullet_type == "Flame":
+        add_flame_parts(tpl)
+    elif bullet_type == "Lightning":
+        add_lightning_parts(tpl)
 
 
 # Loose pieces of armour that fly off a wreck: hidden while the tank lives, each a
@@ -947,7 +1282,12 @@ def main():
         with open(os.path.join(ROOT, "data", "art", "tanks", t["key"] + ".json"), "w") as f:
             json.dump({"sprites": sprites}, f, indent=1)
             f.write("\n")
-        tpl = template_for(t, cat)
+        tpl = walker_template(t, cat) if t.get("legs") else template_for(t, cat)
+        if t.get("legs"):
+            os.makedirs(os.path.join(ROOT, "data", "animations"), exist_ok=True)
+            with open(os.path.join(ROOT, "data", "animations", walk_controller_name(t) + ".json"), "w") as f:
+                json.dump(walk_controller(t), f, indent=1)
+                f.write("\n")
         with open(os.path.join(ROOT, "data", "templates", t["prefab"] + ".json"), "w") as f:
             json.dump(tpl, f, indent=1)
             f.write("\n")

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev
   nlohmann-json3-dev

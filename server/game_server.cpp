@@ -23,7 +23,8 @@ bool Refused(const httplib::Request& req, httplib::Response& res) {
   if (req.method != "POST") return false;
   auto refuse = [&](int status, const char* reason) {
     Send(res, GameService::Refusal(status, reason));
-    // The unread body stays on the connection: close it instead of reading on.
+    // The unread body stays on the connection: the client is asked to close it (the
+    // listener keeps the socket only until its keep-alive time-out).
     res.set_header("Connection", "close");
     return true;
   };

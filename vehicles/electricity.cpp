@@ -9,9 +9,14 @@ void LightningBolt::LateUpdate() {
   if (!line) return;
   std::vector<engine::Vec3> points;
   auto jitter = engine::Random::Presentation();
+  // The beam appends gun, target and chain step after step; the bolt shows the latest
+  // strike: from the last time the path comes back to the gun.
+  size_t from = 0;
+  for (size_t i = 1; i < path.size(); ++i)
+    if (!path.empty() && path[i] == path[0]) from = i;
   engine::GameObject* previous = nullptr;
-  for (auto& handle : path) {
-    engine::GameObject* g = handle.Get();
+  for (size_t i = from; i < path.size(); ++i) {
+    engine::GameObject* g = path[i].Get();
     if (!g) continue;
     engine::Vec3 to = g->transform().position();
     if (previous) {

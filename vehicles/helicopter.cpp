@@ -48,7 +48,14 @@ engine::Routine Helicopter::FlightRoutine() {
   }
 }
 
+float Helicopter::HoverHeight(float playerY, float unitsAbovePlayer, float groundY, float bobTime,
+                              float oscillationTime, float oscillation) {
+  return std::max(playerY + unitsAbovePlayer, groundY + kGroundClearance) +
+         std::cos(oscillationTime * bobTime * 2 * engine::Mathf::PI) * oscillation;
+}
+
 void Helicopter::FlightStep(float dt) {
+  if (!body_ && !IsAliveStuffDisabled()) body_ = gameObject().GetComponent<engine::Rigidbody2D>();
   engine::Rigidbody2D* rb = body_.Get();
   if (!rb) return;
   extraMove_ = engine::Vec2::SmoothDamp(extraMove_, {0, 0}, currentExtra, 1, dt, 1000);
@@ -57,9 +64,8 @@ void Helicopter::FlightStep(float dt) {
   if (Vehicle* player = battle_link::PlayerVehicle()) {
     engine::Transform* battle = battle_link::BattleTransform();
     float localX = rb->position().x - (battle ? battle->position().x : 0);
-    float h = std::max(player->transform().position().y + unitsAbovePlayer,
-                       battle_link::GroundHeight(localX, true) + kGroundClearance) +
-              std::cos(heightOscillationTime * bobTime_ * 2 * engine::Mathf::PI) * heightOscillation;
+    float h = HoverHeight(player->transform().position().y, unitsAbovePlayer, battle_link::GroundHeight(localX, true),
+                          bobTime_, heightOscillationTime, heightOscillation);
     y = engine::Mathf::SmoothDamp(rb->position().y, h, heightVelocity_, 1, dt) + dt * extraMove_.y;
   }
   rb->MovePosition({pos.x, y});

@@ -30,6 +30,10 @@ class Helicopter : public Vehicle {
   void SetSpeed(float speed, float movement) override;
   void DisableAliveStuff() override;
 
+  // The height it hovers toward: above the player by unitsAbovePlayer and at least 2
+  // above the ground, bobbing by the oscillation at the bob time.
+  static float HoverHeight(float playerY, float unitsAbovePlayer, float groundY, float bobTime,
+                           float oscillationTime, float oscillation);
   // One physics step of the flight (the flight routine runs it every step).
   void FlightStep(float dt);
 

@@ -9,6 +9,8 @@
 #include "vehicles/electricity.h"
 #include "vehicles/guided_missile_behaviour.h"
 #include "vehicles/helicopter.h"
+#include "vehicles/mech.h"
+#include "vehicles/walker.h"
 #include "vehicles/scrap.h"
 #include "vehicles/tank_container.h"
 
@@ -16,6 +18,8 @@ void RegisterVehicleComponents() {
   Vehicle::Register();
   TankContainer::Register();
   Helicopter::Register();
+  Walker::Register();
+  Mech::Register();
   LightningBolt::Register();
   Electricity::Register();
   Chain::Register();

@@ -64,24 +64,23 @@ void Vehicle::FlameStep(float firingTime, float dt) {
   if (!nozzle) return;
   const engine::Vec2 dir = nozzle->right() * (SideFactor() * transform().localScale().x);
   const uint32_t mask = cast_weapons::FlameMask(hitMask, gameObject().layer());
-  const int ground = engine::Layers::NameToLayer("Ground");
-  const auto hits = engine::Physics2D::CircleCastAll(nozzle->position(), kFlameRadius, dir,
-                                                    cast_weapons::FlameLength(firingTime), mask);
+  const float length = cast_weapons::FlameLength(firingTime);
+  // The ground stops the flame where the nozzle's line meets it; ground the cone only
+  // grazes (below the nozzle, touched by its circle from the start) is no obstacle.
+  const uint32_t groundMask = engine::Layers::GetMask({"Ground"});
+  const engine::RaycastHit2D wall = engine::Physics2D::Raycast(nozzle->position(), dir, length, groundMask);
+  const float groundAt = wall ? wall.distance : engine::Mathf::Infinity;
+  const auto hits = engine::Physics2D::CircleCastAll(nozzle->position(), kFlameRadius, dir, length, mask & ~groundMask);
   for (const engine::RaycastHit2D& hit : hits) {
     engine::Transform* t = hit.transform();
     if (!t) continue;
-    // The ground stops the flame where it lies in its path; ground the nozzle's circle
-    // already touches at its start is no obstacle.
-    if (t->gameObject().layer() == ground) {
-      if (hit.distance > 0) break;
-      continue;
-    }
+    if (hit.distance > groundAt) break;
     if (auto* container = t->gameObject().GetComponentInParent<BulletContainer>()) {
       // The flame burns the projectile: it ends the normal way, with its effects.
       if (container->Bullet) battle_link::DestroyBullet(container->Bullet, 0);
       continue;
     }
-    if (auto* field = t->gameObject().GetComponent<ForceField>(); field && field != ActiveForceField.Get()) {
+    if (auto* field = t->gameObject().GetComponent<ForceField>(); field && field->attachedVehicle.Get() != this) {
       field->Absorb(hit.point, stats_.damage * dt);
       break;
     }
@@ -179,7 +178,7 @@ void Vehicle::MachineGunShot(bool shotSoundLoops) {
     engine::Transform* t = hit.transform();
     if (!t) continue;
     auto* field = t->gameObject().GetComponent<ForceField>();
-    if (field && field == ActiveForceField.Get()) continue;
+    if (field && field->attachedVehicle.Get() == this) continue;
     const engine::Vec3 at{hit.point.x, hit.point.y, from.z};
     const float damage =
         battle_link::variables().GetDamageAdjustedWithPosition(from.x, hit.point.x, stats_.damage * BulletDef.shootTime);
@@ -333,7 +332,7 @@ void Vehicle::LightningStep(float dt) {
   }
   if (a) {
     auto* field = a.gameObject() ? a.gameObject()->GetComponent<ForceField>() : nullptr;
-    if (field && field != ActiveForceField.Get()) {
+    if (field && field->attachedVehicle.Get() != this) {
       e->SetLightningEnd(a.point);
       e->TargetEnd();
       field->Absorb(a.point, stats_.damage * dt);

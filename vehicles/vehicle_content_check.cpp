@@ -60,7 +60,9 @@ void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentP
     Discard(holder);
     return;
   }
-  const int component = ComponentIndex(tank.prefab, "TankContainer");
+  int component = -1;  // the tank body's place among the root's components, by its type
+  for (const char* type : {"TankContainer", "Walker", "Mech"})
+    if (component < 0) component = ComponentIndex(tank.prefab, type);
   const std::string bodyPath = "/components/" + std::to_string(component);
   auto* body = g->GetComponent<TankContainer>();
   if (!body) {

@@ -9,6 +9,8 @@
 #include "vehicles/chain.h"
 #include "vehicles/electricity.h"
 #include "vehicles/helicopter.h"
+#include "vehicles/mech.h"
+#include "vehicles/walker.h"
 #include "vehicles/tank_container.h"
 #include "vehicles/template_links.h"
 
@@ -129,10 +131,12 @@ void Vehicle::Register() {
   VehicleFields(t);
 }
 
-void TankContainer::Register() {
-  auto t = engine::ComponentRegistry::Register<TankContainer>("TankContainer");
+namespace {
+
+template <typename T>
+void TankFields(engine::ComponentType<T>& t) {
   VehicleFields(t);
-  t.Property("tankType", [](TankContainer& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
+  t.Property("tankType", [](T& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
     if (!j.is_string() || !EnumFromName(j.get<std::string>(), c.tankType))
       ctx.Error("expected one of " + EnumNameList<PlayerTankType>() + ", found " + j.dump());
   });
@@ -147,6 +151,26 @@ void TankContainer::Register() {
   LinkList(t, "wheelSprite", &TankContainer::wheelSprite);
   LinkList(t, "suspensionSprite", &TankContainer::suspensionSprite);
   LinkList(t, "componentsToFlip", &TankContainer::componentsToFlip);
+}
+
+}  // namespace
+
+void TankContainer::Register() {
+  auto t = engine::ComponentRegistry::Register<TankContainer>("TankContainer");
+  TankFields(t);
+}
+
+void Walker::Register() {
+  auto t = engine::ComponentRegistry::Register<Walker>("Walker");
+  TankFields(t);
+  OwnFields(t);
+}
+
+void Mech::Register() {
+  auto t = engine::ComponentRegistry::Register<Mech>("Mech");
+  TankFields(t);
+  Walker::OwnFields(t);
+  OwnFields(t);
 }
 
 void Helicopter::Register() {

@@ -2,6 +2,7 @@
 // cameras, the projectile pools), the wait for the go signal Running, and the spawn of
 // the player's tank with its booster, the camera on it and the ground built ahead of it.
 // In the PvE modes it then waits for the HUD's start sequence.
+#include "battle/arena/arena_match.h"
 #include "battle/controller/tank_game.h"
 #include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
@@ -83,7 +84,10 @@ engine::Routine TankGame::MainRoutine() {
   playStartTime = static_cast<float>(engine::Time::time());
   LoadingScreen::HideForBattle();  // the battle begins in view
   AudioMap::PlayClipAt("levelStart", player->transform().position(), AudioMap::instance().effectsMixerGroup);
-  if (pvp) co_return;
+  if (pvp) {
+    co_await ArenaMatch::Run(*this, mode);
+    co_return;
+  }
   co_await OnGameBegin.Invoke(this, mode);
   co_await PveRoutine(mode);
 }

@@ -96,6 +96,7 @@ void TankGame::Update() {
   }
   UpdateEnvironment();
   if (!pvp) UpdateEnemies();
+  if (pvp) UpdateArena();
   if (!pvp) {
     if (boss)
       if (Vehicle* b = boss->vehicleContainer.Get()) CheckWheels(b);

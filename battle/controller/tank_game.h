@@ -39,7 +39,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
-class AIController;
+#include "vehicles/ai/ai_controller.h"
+
+struct ArenaMatch;
 namespace engine {
 class Collider2D;
 }
@@ -93,7 +95,8 @@ class TankGame : public engine::Component {
   float themeOffset = 0;
   std::vector<engine::Handle<engine::Camera>> ingameCameras;
   engine::Handle<engine::Camera> backgroundCamera;
-  engine::Handle<AIController> aiController;
+  // The arena AI of an arena or event match (none in the PvE modes).
+  std::shared_ptr<AIController> aiController;
   bool arenaTanksShouldCollide = false;
 
   // ---- Battle state ----
@@ -163,7 +166,9 @@ class TankGame : public engine::Component {
   engine::Vec3 lastCameraPos;
   Variables::GroundGenerationSettings groundGenerationSettings;
   bool levelLoading = false;
-  std::mutex deathLock;
+  // Guards the arena alive counts; recursive, as a death may lead to another on the
+  // same thread.
+  std::recursive_mutex deathLock;
   bool arenaIntroDone = false;
   int enemyCounter = 0;
   // One cell per 0.1 units of x; index i stands for cell number i + groundHeightCacheOffset.
@@ -325,6 +330,21 @@ class TankGame : public engine::Component {
   void ExitLevel(bool bossDefeated);
   static std::string LevelName(int level);
 
+  // ---- Arena and event matches (arena/) ----
+  // The state of the running arena or event match (none in the PvE modes).
+  std::shared_ptr<ArenaMatch> arenaMatch;
+  // A tank of the match died (the AI's trigger, or the player's): lowers its side's
+  // alive count, disables its record, lets the AI charge and wrecks the vehicle.
+  void ArenaPlayerDied(const std::shared_ptr<AIController::TankData>& tank);
+  // Lets an arena tank collide with the player's side (true) or pass through it.
+  void SetArenaPlayerCollision(Vehicle* tank, bool value);
+  // Posts the player's event record and result; the reply refills the event run.
+  void HandleEventMatchEnd(MatchResult result);
+  // The frame's arena step: the AI, once the intro is over and the player's tank exists.
+  void UpdateArena();
+  // Goes back to the main menu after a short pause when no game-over screen is there.
+  engine::Routine ResultsFallback();
+
   // Ends a running battle and reloads into the main menu (the abort on resume, a
   // level that cannot be loaded).
   static void AbortToMenu();
@@ -360,7 +380,6 @@ class TankGame : public engine::Component {
   engine::Routine BossDeath(GameMode mode);
   void RemoveAllEnemies();
   void AdvanceAdventureLevel();
-  engine::Routine ResultsFallback();
   bool nonFiniteHeightLogged_ = false;
   std::vector<std::shared_ptr<Bullet>> bulletsToRemove_;
 };

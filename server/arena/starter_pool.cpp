@@ -6,6 +6,7 @@
 #include <random>
 
 #include "server/arena/challenge_pool.h"
+#include "services/messages/wire_json.h"
 
 namespace server {
 namespace {
@@ -31,11 +32,11 @@ bool StarterSettings::Load(const std::string& path, StarterSettings& out, DataPr
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "bandWidth" && it.key() != "perBand" && it.key() != "highestRating" && it.key() != "vipShare" &&
         it.key() != "names" && it.key() != "countryCodes")
-      problem(it.key(), "unknown key");
+      problem(wire::PointerTo("", it.key()), "unknown key");
   auto whole = [&](const char* key, int lo, int hi, int& v) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer() || it->get<int64_t>() < lo || it->get<int64_t>() > hi)
-      problem(key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+      problem(wire::PointerTo("", key), "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     else
       v = it->get<int>();
   };
@@ -43,18 +44,18 @@ bool StarterSettings::Load(const std::string& path, StarterSettings& out, DataPr
   whole("perBand", 1, 20, s.perBand);
   whole("highestRating", 0, 100000, s.highestRating);
   if (auto it = j.find("vipShare"); it == j.end() || !it->is_number() || it->get<double>() < 0 || it->get<double>() > 1)
-    problem("vipShare", "expected a number from 0 to 1");
+    problem("/vipShare", "expected a number from 0 to 1");
   else
     s.vipShare = it->get<double>();
   auto texts = [&](const char* key, std::vector<std::string>& v, bool country) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->empty()) {
-      problem(key, "expected a non-empty array of texts");
+      problem(wire::PointerTo("", key), "expected a non-empty array of texts");
       return;
     }
     for (size_t i = 0; i < it->size(); ++i) {
       const auto& e = (*it)[i];
-      std::string at = std::string(key) + "[" + std::to_string(i) + "]";
+      std::string at = wire::PointerTo(wire::PointerTo("", key), i);
       if (!e.is_string() || e.get_ref<const std::string&>().empty())
         problem(at, "expected a non-empty text");
       else if (country && !IsCountryCodeForm(e.get<std::string>()))

@@ -1,7 +1,5 @@
 #include "server/auth/sessions.h"
 
-#include <cstdio>
-
 #include "server/auth/secure_random.h"
 #include "server/auth/sha256.h"
 #include "server/db/database.h"
@@ -72,27 +70,6 @@ AuthStatus Sessions::Authenticate(std::string_view token, int64_t now, int64_t& 
   if (s.Int(1) <= now) return AuthStatus::Expired;
   playerId = s.Int(0);
   return AuthStatus::Ok;
-}
-
-std::string ExpiryText(int64_t t) {
-  int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
-  int64_t secs = t - days * 86400;
-  // Civil date from days since 1970-01-01 (proleptic Gregorian).
-  int64_t z = days + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  int hour = static_cast<int>(secs / 3600), minute = static_cast<int>(secs / 60 % 60), second = static_cast<int>(secs % 60);
-  int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-  char out[48];
-  std::snprintf(out, sizeof out, "%d/%d/%lld %d:%02d:%02d %s", static_cast<int>(month), static_cast<int>(day),
-                static_cast<long long>(year), hour12, minute, second, hour < 12 ? "AM" : "PM");
-  return out;
 }
 
 }  // namespace server

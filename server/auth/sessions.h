@@ -42,7 +42,4 @@ class Sessions {
   int64_t lifetime_;
 };
 
-// "M/d/yyyy h:mm:ss tt" in UTC, for example 3/7/2027 4:05:09 PM.
-std::string ExpiryText(int64_t unixSeconds);
-
 }  // namespace server

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "services/messages/wire_json.h"
+
 namespace server {
 namespace {
 
@@ -45,21 +47,21 @@ bool Catalogue::Load(const std::string& path, Catalogue& out, DataProblems& prob
       if (r >= 0) maxLevelByRarity[r] = std::max(0, static_cast<int>(p["levelUpCostCards"].size()) - 1);
     }
   } else {
-    problem("tankRarityProgression", "expected an array");
+    problem("/tankRarityProgression", "expected an array");
   }
   if (auto it = j.find("tanks"); it != j.end() && it->is_array()) {
     for (size_t i = 0; i < it->size(); ++i) {
       const auto& t = (*it)[i];
-      std::string at = "tanks[" + std::to_string(i) + "]";
+      std::string at = wire::PointerTo("/tanks", i);
       if (!t.is_object() || !t.contains("id") || !t["id"].is_string() || t["id"].get<std::string>().empty()) {
-        problem(at + ".id", "expected a tank id");
+        problem(wire::PointerTo(at, "id"), "expected a tank id");
         continue;
       }
       CatalogueTank tank;
       tank.id = t["id"].get<std::string>();
       tank.rarity = t.contains("rarity") && t["rarity"].is_string() ? RarityValue(t["rarity"].get<std::string>()) : -1;
       if (tank.rarity < 0) {
-        problem(at + ".rarity", "expected Lite, Common, Rare or Epic");
+        problem(wire::PointerTo(at, "rarity"), "expected Lite, Common, Rare or Epic");
         continue;
       }
       tank.skins = t.contains("tankSkins") && t["tankSkins"].is_array() ? static_cast<int>(t["tankSkins"].size()) : 0;
@@ -68,18 +70,18 @@ bool Catalogue::Load(const std::string& path, Catalogue& out, DataProblems& prob
       c.tanks.push_back(tank);
     }
   }
-  if (c.tanks.empty()) problem("tanks", "expected at least one tank");
+  if (c.tanks.empty()) problem("/tanks", "expected at least one tank");
   if (auto it = j.find("boosters"); it != j.end() && it->is_array()) {
     for (const auto& b : *it)
       if (b.is_object() && b.contains("id") && b["id"].is_string() && !b["id"].get<std::string>().empty())
         c.boosters.push_back(b["id"].get<std::string>());
   }
-  if (c.boosters.empty()) problem("boosters", "expected at least one booster");
+  if (c.boosters.empty()) problem("/boosters", "expected at least one booster");
   if (auto it = j.find("boosterCardsPerLevelUp"); it != j.end() && it->is_array()) {
     for (const auto& n : *it)
       if (n.is_number_integer()) c.boosterCardsPerLevel.push_back(n.get<int>());
   }
-  if (c.boosterCardsPerLevel.empty()) problem("boosterCardsPerLevelUp", "expected an array of card counts");
+  if (c.boosterCardsPerLevel.empty()) problem("/boosterCardsPerLevelUp", "expected an array of card counts");
   if (problems.size() != before) return false;
   out = std::move(c);
   return true;

@@ -15,7 +15,7 @@ struct Checker {
   bool Int(const nlohmann::json& o, const std::string& at, const char* key, int lo, int hi, int& out) {
     auto it = o.find(key);
     if (it == o.end() || !it->is_number_integer() || it->get<int64_t>() < lo || it->get<int64_t>() > hi) {
-      Add(at + "." + key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+      Add(wire::PointerTo(at, key), "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
       return false;
     }
     out = it->get<int>();
@@ -24,7 +24,7 @@ struct Checker {
   bool Text(const nlohmann::json& o, const std::string& at, const char* key, bool nonEmpty, std::string& out) {
     auto it = o.find(key);
     if (it == o.end() || !it->is_string() || (nonEmpty && it->get_ref<const std::string&>().empty())) {
-      Add(at + "." + key, nonEmpty ? "expected a non-empty text" : "expected a text");
+      Add(wire::PointerTo(at, key), nonEmpty ? "expected a non-empty text" : "expected a text");
       return false;
     }
     out = it->get<std::string>();
@@ -34,7 +34,7 @@ struct Checker {
     for (auto it = o.begin(); it != o.end(); ++it) {
       bool known = false;
       for (const char* k : keys) known = known || it.key() == k;
-      if (!known) Add(at + "." + it.key(), "unknown key");
+      if (!known) Add(wire::PointerTo(at, it.key()), "unknown key");
     }
   }
 };
@@ -61,7 +61,7 @@ bool CheckReward(Checker& c, const nlohmann::json& o, const std::string& at, int
     ok = c.Int(o, at, "startPos", 1, 1000000, startPos) && ok;
     ok = c.Int(o, at, "endPos", 1, 1000000, endPos) && ok;
     if (ok && endPos < startPos) {
-      c.Add(at + ".endPos", "expected a place at or after startPos");
+      c.Add(wire::PointerTo(at, "endPos"), "expected a place at or after startPos");
       ok = false;
     }
   }
@@ -71,12 +71,12 @@ bool CheckReward(Checker& c, const nlohmann::json& o, const std::string& at, int
 bool CheckRewards(Checker& c, const nlohmann::json& o, const std::string& at, const char* key, int kind) {
   auto it = o.find(key);
   if (it == o.end() || !it->is_array()) {
-    c.Add(at + "." + key, "expected an array of rewards");
+    c.Add(wire::PointerTo(at, key), "expected an array of rewards");
     return false;
   }
   bool ok = true;
   for (size_t i = 0; i < it->size(); ++i) {
-    ok = CheckReward(c, (*it)[i], at + "." + key + "[" + std::to_string(i) + "]", kind) && ok;
+    ok = CheckReward(c, (*it)[i], wire::PointerTo(wire::PointerTo(at, key), i), kind) && ok;
   }
   return ok;
 }
@@ -91,12 +91,12 @@ bool ReadDefinition(Checker& c, const nlohmann::json& o, const std::string& at, 
   bool ok = true;
   auto names = o.find("eventName");
   if (names == o.end() || !names->is_array() || names->empty()) {
-    c.Add(at + ".eventName", "expected an array of translations");
+    c.Add(wire::PointerTo(at, "eventName"), "expected an array of translations");
     ok = false;
   } else {
     for (size_t i = 0; i < names->size(); ++i) {
       const auto& t = (*names)[i];
-      std::string tat = at + ".eventName[" + std::to_string(i) + "]";
+      std::string tat = wire::PointerTo(wire::PointerTo(at, "eventName"), i);
       std::string lang, trans;
       if (!t.is_object()) {
         c.Add(tat, "expected {\"lang\", \"trans\"}");
@@ -127,7 +127,7 @@ bool ReadDefinition(Checker& c, const nlohmann::json& o, const std::string& at, 
   const ChallengeEvent& e = out.event;
   // The two rows are paired by index and matched with mails by reward id.
   if (e.vipProgressRewards.size() < e.progressRewards.size()) {
-    c.Add(at + ".vipProgressRewards", "expected at least as many entries as progressRewards");
+    c.Add(wire::PointerTo(at, "vipProgressRewards"), "expected at least as many entries as progressRewards");
     ok = false;
   }
   std::set<std::string> ids;
@@ -142,7 +142,7 @@ bool ReadDefinition(Checker& c, const nlohmann::json& o, const std::string& at, 
   for (const auto& r : e.endRewards) unique(r);
   for (const auto& line : e.progressRewards)
     if (!wins.insert(line.winsRequired).second) {
-      c.Add(at + ".progressRewards", "two rewards at " + std::to_string(line.winsRequired) + " wins");
+      c.Add(wire::PointerTo(at, "progressRewards"), "two rewards at " + std::to_string(line.winsRequired) + " wins");
       ok = false;
     }
   return ok;
@@ -169,16 +169,13 @@ bool EventSchedule::Load(const std::string& path, EventSchedule& out, DataProble
   c.Text(j, "", "minVersionString", false, s.minVersionString_);
   auto events = j.find("events");
   if (events == j.end() || !events->is_array() || events->empty()) {
-    c.Add("events", "expected a non-empty array of event definitions");
+    c.Add("/events", "expected a non-empty array of event definitions");
   } else {
     for (size_t i = 0; i < events->size(); ++i) {
       EventDefinition d;
-      if (ReadDefinition(c, (*events)[i], "events[" + std::to_string(i) + "]", d)) s.events_.push_back(std::move(d));
+      if (ReadDefinition(c, (*events)[i], wire::PointerTo("/events", i), d)) s.events_.push_back(std::move(d));
     }
   }
-  // Top-level keys are reported without the leading "." of a nested path.
-  for (size_t i = before; i < problems.size(); ++i)
-    if (!problems[i].path.empty() && problems[i].path[0] == '.') problems[i].path.erase(0, 1);
   if (problems.size() != before) return false;
   out = std::move(s);
   return true;

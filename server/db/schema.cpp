@@ -1,5 +1,8 @@
 #include "server/db/schema.h"
 
+#include <iterator>
+#include <vector>
+
 #include "server/db/database.h"
 
 namespace server {
@@ -8,7 +11,6 @@ namespace {
 // Login keys, session tokens and device ids are stored only as SHA-256 digests.
 constexpr const char* kStatements[] = {
     "PRAGMA journal_mode = WAL",
-    "PRAGMA synchronous = NORMAL",
     "PRAGMA foreign_keys = ON",
     R"(CREATE TABLE IF NOT EXISTS players (
          id INTEGER PRIMARY KEY,
@@ -88,8 +90,12 @@ constexpr const char* kStatements[] = {
 
 }  // namespace
 
-bool ApplySchema(const Database& db, std::string& error) {
-  for (const char* sql : kStatements) {
+bool ApplySchema(const Database& db, std::string& error, bool syncToDisk) {
+  // Set first: switching the journal mode writes to the file too.
+  const char* sync = syncToDisk ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = OFF";
+  std::vector<const char*> statements{sync};
+  statements.insert(statements.end(), std::begin(kStatements), std::end(kStatements));
+  for (const char* sql : statements) {
     Statement s = db.Prepare(sql);
     // A pragma answers with a row; step through it either way.
     while (s.Step()) {

@@ -8,6 +8,8 @@ namespace server {
 
 class Database;
 
-bool ApplySchema(const Database& db, std::string& error);
+// With syncToDisk false SQLite never waits for the disk: faster, but a crash of the
+// machine may lose the latest changes.
+bool ApplySchema(const Database& db, std::string& error, bool syncToDisk = true);
 
 }  // namespace server

@@ -23,19 +23,20 @@ GameService::~GameService() = default;
 
 namespace {
 
-bool LoadData(const std::string& dataDir, GameService::State& st, DataProblems& problems) {
-  std::string dir = dataDir.empty() ? "." : dataDir;
-  bool ok = Catalogue::Load(dir + "/variables.json", st.catalogue, problems);
-  ok = EventSchedule::Load(dir + "/events.json", st.schedule, problems) && ok;
-  ok = StarterSettings::Load(dir + "/starter_opponents.json", st.starters, problems) && ok;
+bool LoadData(const ServerOptions& options, GameService::State& st, DataProblems& problems) {
+  std::string dir = options.dataDir.empty() ? "." : options.dataDir;
+  auto path = [&](const std::string& file) { return options.dataFile ? options.dataFile(file) : dir + "/" + file; };
+  bool ok = Catalogue::Load(path("variables.json"), st.catalogue, problems);
+  ok = EventSchedule::Load(path("events.json"), st.schedule, problems) && ok;
+  ok = StarterSettings::Load(path("starter_opponents.json"), st.starters, problems) && ok;
   return ok;
 }
 
 }  // namespace
 
-void GameService::ValidateData(const std::string& dataDir, DataProblems& problems) {
+void GameService::ValidateData(const ServerOptions& options, DataProblems& problems) {
   State scratch;
-  LoadData(dataDir, scratch, problems);
+  LoadData(options, scratch, problems);
 }
 
 std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, std::string& error) {
@@ -52,13 +53,13 @@ std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, s
   if (!IsCountryCodeForm(st.options.defaultCountryCode)) st.options.defaultCountryCode.clear();
 
   DataProblems problems;
-  if (!LoadData(st.options.dataDir, st, problems)) {
+  if (!LoadData(st.options, st, problems)) {
     error = "data files: ";
     for (size_t i = 0; i < problems.size(); ++i) error += (i ? "; " : "") + problems[i].ToString();
     return nullptr;
   }
   std::string dbError;
-  if (!st.db.Open(st.options.databasePath, dbError) || !ApplySchema(st.db, dbError)) {
+  if (!st.db.Open(st.options.databasePath, dbError) || !ApplySchema(st.db, dbError, st.options.syncToDisk)) {
     error = "database " + st.options.databasePath + ": " + dbError;
     return nullptr;
   }

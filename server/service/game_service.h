@@ -33,8 +33,9 @@ class GameService {
   static size_t BodyCap(std::string_view route);
   // A reply for a request the transport refused before reading it (status and reason).
   static HttpReply Refusal(int status, std::string_view reason);
-  // Checks the server's data files in a data folder without opening a database.
-  static void ValidateData(const std::string& dataDir, DataProblems& problems);
+  // Checks the server's data files (options.dataFile or dataDir) without opening a
+  // database.
+  static void ValidateData(const ServerOptions& options, DataProblems& problems);
 
   struct State;
 

@@ -15,6 +15,9 @@ struct ServerOptions {
   int port = 0;                     // 0: any free port
   std::string databasePath;         // SQLite file; ":memory:" for a private one
   std::string dataDir;              // holds variables.json, events.json, starter_opponents.json
+  // Where one of those files lies (a game's content folder may lay others over them);
+  // unset: in dataDir.
+  std::function<std::string(const std::string& file)> dataFile;
   int threads = 8;                  // request workers
   int64_t sessionSeconds = 14 * 86400;
   // The country code of new players ("" leaves it unknown until set).
@@ -22,6 +25,9 @@ struct ServerOptions {
   // UTC now in whole seconds; the system clock when unset.
   std::function<int64_t()> clock;
   ServerLogSink log;  // standard error when unset
+  // Wait for the disk at checkpoints; false only where losing the latest changes to a
+  // crash of the machine does not matter (a test's throwaway database).
+  bool syncToDisk = true;
 };
 
 // Request bodies are capped: a cloud copy at 1 MB, every other request far lower.

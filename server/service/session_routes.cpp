@@ -2,6 +2,7 @@
 // code. Logins are the protocol's: a bare device id (or platform player id) names the
 // player, so each login only ever reaches the player bound to that id.
 #include "server/service/service_state.h"
+#include "services/messages/token_expiry.h"
 
 namespace server {
 namespace {
@@ -23,7 +24,7 @@ void Session(const Call& call, std::string_view kind, const std::string& id, std
   }
   reply.sessionToken.sequence = issued->sequence;
   reply.sessionToken.token = issued->token;
-  reply.sessionToken.expirationTimeUtc = ExpiryText(issued->expiresAt);
+  reply.sessionToken.expirationTimeUtc = wire::FormatExpiry(issued->expiresAt);
   reply.newUser = issued->newUser;
   reply.shortId = issued->shortId;
   call.state.Log(ServerLogLevel::Info, std::string("login (") + std::string(kind) + ") of player " + issued->shortId +

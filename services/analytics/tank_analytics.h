@@ -9,6 +9,8 @@
 #include <vector>
 
 struct Tank;
+enum class GameMode : int;
+enum class MatchResult : int;
 
 class TankAnalytics {
  public:
@@ -53,6 +55,12 @@ class TankAnalytics {
   static void FirstLevelBossStarted();
   static void FirstLevelBossDefeated();
   static void FirstLevelFinished();
+  // Arena and event matches. PvpMatchEnded sends nothing.
+  static void PvpMatchEnded(GameMode mode, int result);
+  static void EventRunStarted(bool withGems);
+  static void EventMatchEnded(MatchResult result);
+  static void EventWinCountReached(int wins);
+  static void EventRunEnded(int wins, int losses);
   // A design event of the design-event service (the battle's "finish:" + mode).
   static void DesignEvent(const std::string& name);
 

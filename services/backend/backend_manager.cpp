@@ -239,7 +239,7 @@ void BackendManager::FetchCountryCode(std::function<void(const FetchCountryCodeR
 
 void BackendManager::ConnectWithPlayGamesServices() {
   BackendManager* self = instance.Get();
-  if (!self || !self->isActiveAndEnabled()) return;
+  if (!self || !self->CanSend()) return;
   self->StartRoutine([]() -> engine::Routine {
     while (!PlatformManager::IsSignedIn()) co_await engine::NextFrame{};
     auto request = std::make_shared<ConnectWithGooglePlayGamesRequest>();

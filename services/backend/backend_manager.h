@@ -50,6 +50,9 @@ class BackendManager : public Manager<BackendManager> {
   std::optional<BackendSessionToken> _sessionToken;
   engine::RoutineHandle pingServerRoutine;
 
+  // Enabled on an active object, so it can send and run its routines: also while the
+  // start scene is still being built, before its OnEnable has run.
+  bool CanSend() const { return enabled() && gameObject().activeInHierarchy(); }
   // Registers the singleton, restarts the ping loop, restores the stored session and
   // starts the device login (which waits for the save store).
   void Initialize();
@@ -66,8 +69,11 @@ class BackendManager : public Manager<BackendManager> {
   static void HandleIsNewUser(bool isNewUser);
 
   // Sends the request and calls the callback (may be empty) once with the reply read
-  // into response. An InvalidToken reply is not passed on: the client logs in again and
-  // resends (at most kMaxRelogins times); a failed new login is passed on as the failure.
+  // into response. A request that needs a session, sent while a login is under way,
+  // goes out once that login has ended (or after requestTimeoutSeconds), so it carries
+  // the new session; without one it carries the empty token. An InvalidToken reply is
+  // not passed on: the client logs in again and resends (at most kMaxRelogins times); a
+  // failed new login is passed on as the failure.
   template <class Request, class Response>
   void SendRequest(std::shared_ptr<Request> request, std::shared_ptr<Response> response,
                    std::function<void(const Response&)> callback);
@@ -203,9 +209,13 @@ class BackendManager : public Manager<BackendManager> {
     std::function<void()> deliver;
     int relogins = 0;
     bool isLogin = false;  // an InvalidToken answer to a login is a plain failure
+    bool needsSession = true;
   };
 
+  // Sends the request, or first waits for a login under way when it needs a session.
   void Send(std::shared_ptr<PendingRequest> pending);
+  void Transmit(std::shared_ptr<PendingRequest> pending);
+  static engine::Routine SendAfterLogin(std::shared_ptr<PendingRequest> pending);
   // Reads the reply and calls back; true when it said InvalidToken and the request waits
   // for a new session instead.
   bool HandleReply(PendingRequest& pending, const engine::WebRequest& web);
@@ -242,6 +252,7 @@ void BackendManager::SendRequest(std::shared_ptr<Request> request, std::shared_p
   pending->read = [response](std::string_view text) { return wire::Merge(text, *response); };
   pending->response = response;
   pending->isLogin = std::is_base_of_v<SessionReply, Response>;
+  pending->needsSession = !IsAuthenticationUnnecessary<Request>();
   pending->deliver = [response, callback = std::move(callback)] {
     if (callback) callback(*response);
   };

@@ -41,7 +41,7 @@ void BackendManager::FetchEventStatus(std::function<void(const EventStatusRespon
         }
         if (callback) callback(reply);
         if (good && !serverTimeSyncRoutine)
-          if (BackendManager* self = instance.Get(); self && self->isActiveAndEnabled())
+          if (BackendManager* self = instance.Get(); self && self->CanSend())
             serverTimeSyncRoutine = self->StartRoutine(ServerTimeSyncRoutine());
       });
 }

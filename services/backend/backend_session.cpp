@@ -162,7 +162,7 @@ void BackendManager::HandleIsNewUser(bool isNewUser) {
     } else {
       // No usable copy: ask again after a pause that doubles from 2 s up to a minute.
       cloudRetryDelay = cloudRetryDelay <= 0 ? 2.0f : std::min(cloudRetryDelay * 2, 60.0f);
-      if (BackendManager* self = instance.Get(); self && self->isActiveAndEnabled())
+      if (BackendManager* self = instance.Get(); self && self->CanSend())
         self->StartRoutine(RetryCloudCheck(isNewUser, cloudRetryDelay));
     }
     PlatformManager::ReconnectingWithGooglePlay = false;

@@ -27,6 +27,12 @@ struct InFlight {
   ~InFlight() { --count; }
 };
 
+// The client stopped before the request could go: its caller still gets its one answer.
+void NotSent(BackendResponse& response, const std::function<void()>& deliver) {
+  response.message = "the server client is not running";
+  deliver();
+}
+
 bool IsLoopbackHost(const std::string& host) {
   return host == "localhost" || host.rfind("127.", 0) == 0 || host == "[::1]";
 }
@@ -35,11 +41,31 @@ bool IsLoopbackHost(const std::string& host) {
 
 void BackendManager::Send(std::shared_ptr<PendingRequest> pending) {
   pending->response->error = BackendError::UnknownError;
-  if (!isActiveAndEnabled()) {
-    pending->response->message = "the server client is not running";
-    pending->deliver();
+  if (!CanSend()) {
+    NotSent(*pending->response, pending->deliver);
     return;
   }
+  // Sent now, it would go without a session and be turned away: wait for the login.
+  if (pending->needsSession && loginInFlight && !IsAuthenticated()) {
+    StartRoutine(SendAfterLogin(std::move(pending)));
+    return;
+  }
+  Transmit(std::move(pending));
+}
+
+engine::Routine BackendManager::SendAfterLogin(std::shared_ptr<PendingRequest> pending) {
+  InFlight counted(requestsInFlight);
+  double deadline = engine::Time::realtimeSinceStartup() + requestTimeoutSeconds;
+  auto settled = [deadline] {
+    return IsAuthenticated() || !loginInFlight || engine::Time::realtimeSinceStartup() >= deadline;
+  };
+  co_await engine::WaitUntil{settled};
+  BackendManager* self = instance.Get();
+  if (self && self->CanSend()) self->Transmit(std::move(pending));
+  else NotSent(*pending->response, pending->deliver);
+}
+
+void BackendManager::Transmit(std::shared_ptr<PendingRequest> pending) {
   std::string body = pending->body(_sessionToken.value_or(BackendSessionToken{}));
   engine::HttpOptions options = Options(requestTimeoutSeconds);
   options.headers = {"Content-Type: application/json", "Accept: application/json"};

@@ -6,6 +6,18 @@ std::string Dump(const OrderedJson& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string PointerTo(const std::string& parent, std::string_view key) {
+  std::string out = parent + "/";
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+std::string PointerTo(const std::string& parent, size_t index) { return parent + "/" + std::to_string(index); }
+
 namespace {
 
 // The deepest nesting of arrays and objects in a text, counted outside strings. The

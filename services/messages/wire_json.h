@@ -84,9 +84,14 @@ std::string ToJson(const T& record) {
 
 // ---- Reading ------------------------------------------------------------------------
 
+// JSON pointers name the member a problem is at ("/mailbox/1/reward/amount"), as the
+// game's content checks do; "" is the whole text.
+std::string PointerTo(const std::string& parent, std::string_view key);
+std::string PointerTo(const std::string& parent, size_t index);
+
 struct ReadResult {
   bool ok = true;
-  std::string error;  // what was wrong, with the member's path; empty when ok
+  std::string error;  // what was wrong, with the member's JSON pointer; empty when ok
   explicit operator bool() const { return ok; }
 };
 
@@ -104,7 +109,7 @@ class Reader {
       auto it = in.find(name);
       if (it == in.end()) return;
       std::remove_reference_t<decltype(field)> value{};
-      if (!Read(*it, value, path.empty() ? std::string(name) : path + "." + name)) {
+      if (!Read(*it, value, PointerTo(path, name))) {
         ok = false;
         return;
       }
@@ -182,7 +187,7 @@ bool Reader::Read(const nlohmann::json& in, T& out, const std::string& path) {
     items.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
       typename T::value_type item{};
-      if (!Read(in[i], item, path + "[" + std::to_string(i) + "]")) return false;
+      if (!Read(in[i], item, PointerTo(path, i))) return false;
       items.push_back(std::move(item));
     }
     out = std::move(items);

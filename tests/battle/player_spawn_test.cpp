@@ -12,6 +12,10 @@ TEST_F(PlayerSpawn, PvpTanksStartWithAQuarterOfTheirHealthFull) {
     float factor;
   };
   for (Case c : {Case{GameMode::Adventure, 1}, Case{GameMode::Arena, 0.25f}, Case{GameMode::Event, 0.25f}}) {
+    // An arena match plays against its fetched opponent.
+    Challenge opponent;
+    opponent.tankId = "tank1";
+    PlayerDataManager::ArenaMatchData = std::make_shared<ArenaMatchData>(ArenaMatchData{opponent});
     Load(c.mode, true);
     const Tank& tank = *tankGame->playerTank;
     float stepped = tank.progression.GetStep(PlayerDataManager::GetTankUpgradeLevel(tank), 14).health;
@@ -27,6 +31,7 @@ TEST_F(PlayerSpawn, PvpTanksStartWithAQuarterOfTheirHealthFull) {
     engine::SceneManager::Current().UnloadSceneAsync("Game");
     game.RunFrames(2);
   }
+  PlayerDataManager::ArenaMatchData.reset();
 }
 
 TEST_F(PlayerSpawn, ControllersRegisterOnceAndAgainAfterRemoval) {

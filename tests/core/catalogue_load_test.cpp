@@ -105,6 +105,15 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
        "must not be negative"},
       {"curve without keys", [](json& j) { j["damageRangeCurve"] = json::array(); }, "/damageRangeCurve",
        "at least one key"},
+      {"enemy without shots", [](json& j) { j["enemies"][3]["shots"] = json::array(); }, "/enemies/3/shots",
+       "must not be empty"},
+      {"no heat limit", [](json& j) { j["enemies"][2]["bullet"]["maxTime"] = 0; }, "/enemies/2/bullet/maxTime",
+       "maxTime above 0"},
+      {"tank without heat limit", [](json& j) { j["tanks"][6]["bullet"]["maxTime"] = 0; }, "/tanks/6/bullet/maxTime",
+       "maxTime above 0"},
+      {"first boss out of range", [](json& j) { j["firstLevelBossIndex"] = 14; }, "/firstLevelBossIndex",
+       "enemy type 14"},
+      {"rush order out of range", [](json& j) { j["bossSpawnOrder"][2] = -1; }, "/bossSpawnOrder/2", "enemy type -1"},
   };
   for (const BadCatalogue& c : cases) {
     json j = catalogue_test::ShippedJson();

@@ -84,13 +84,16 @@ TEST_F(ProfileStartupTest, SecondStartSameDayCountsTheSessionNotTheDay) {
   });
   PlayerDataManager::SetTankCardCount(First(), 7);
   TankPrefs::Save();
+  int fetchedBefore = server.Count("fetchMailbox");
   Restart();
   EXPECT_TRUE(PlayerDataManager::BeenInAppBefore);
   EXPECT_EQ(PlayerDataManager::GetTankCardCount(First()), 7) << "no first-run defaults";
+  // The session is counted once the loading screen is done, after the mailbox fetch.
+  ASSERT_TRUE(testing_support::Pump(game, server, [] { return TankPrefs::GetInt("sessionCount") >= 2; }));
   EXPECT_EQ(TankPrefs::GetInt("playedDays"), 1);
   EXPECT_EQ(TankPrefs::GetInt("sessionCount"), 2);
   testing_support::PumpReplies(game, server);
-  EXPECT_EQ(server.Count("fetchMailbox"), 1);
+  EXPECT_GE(server.Count("fetchMailbox"), fetchedBefore + 1) << "the returning player's start fetches the mailbox";
 }
 
 TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {

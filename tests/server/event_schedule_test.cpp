@@ -86,21 +86,21 @@ TEST(ServerEventSchedule, BrokenDefinitionsAreReportedWithTheirPath) {
     const char* path;
   };
   const Case cases[] = {
-      {R"({"startDay": 9})", "startDay"},
+      {R"({"startDay": 9})", "/startDay"},
       {R"({"startDay": 4, "startHour": 0, "durationHours": 168, "minVersion": 1, "minVersionString": "1", "events": []})",
-       "durationHours"},
+       "/durationHours"},
       {R"({"startDay": 4, "startHour": 0, "durationHours": 10, "minVersion": 1, "minVersionString": "1",
            "events": [{"eventName": [{"lang": "en", "trans": "X"}], "type": 1, "iconType": 0, "version": 1,
                        "versionString": "1", "versusMode": 3, "endRewards": [], "progressRewards": [],
                        "vipProgressRewards": []}]})",
-       "events[0].versusMode"},
+       "/events/0/versusMode"},
       {R"({"startDay": 4, "startHour": 0, "durationHours": 10, "minVersion": 1, "minVersionString": "1",
            "events": [{"eventName": [{"lang": "en", "trans": "X"}], "type": 1, "iconType": 0, "version": 1,
                        "versionString": "1", "versusMode": 1, "endRewards": [],
                        "progressRewards": [{"id": "a", "type": 0, "rarity": 1, "amount": 5, "data": "",
                                             "winsRequired": 16}],
                        "vipProgressRewards": []}]})",
-       "events[0].progressRewards[0].winsRequired"},
+       "/events/0/progressRewards/0/winsRequired"},
   };
   for (const auto& c : cases) {
     std::string path = dir.path() + "/events.json";

@@ -60,38 +60,48 @@ TEST(ServerRequestBodies, MalformedOrMistypedBodiesGetInvalidRequest) {
 
 TEST(ServerRequestBodies, OversizedAndUnboundedBodiesAreRefusedUnread) {
   TestServer server;
-  httplib::Client raw("127.0.0.1", server.port());
-  struct Case {
+  // Bodies a little over their cap are read (or skipped) and refused.
+  httplib::Client client("127.0.0.1", server.port());
+  struct Sent {
     const char* name;
     std::string route;
     std::string body;
-    httplib::Headers headers;
-    int status;
   };
-  const Case cases[] = {
-      {"a plain route over 16 KB", "challenge", std::string(server::kMaxBodyBytes + 1, ' '), {}, 413},
-      {"a cloud copy over its cap", "postSaveGame", std::string(server::kMaxSaveBodyBytes + 1, ' '), {}, 413},
-      {"a compressed body", "challenge", "{}", {{"Content-Encoding", "gzip"}}, 415},
+  const Sent sent[] = {
+      {"a plain route over 16 KB", "challenge", std::string(server::kMaxBodyBytes + 1, ' ')},
+      {"a cloud copy over its cap", "postSaveGame", std::string(server::kMaxSaveBodyBytes + 1, ' ')},
   };
-  for (const auto& c : cases) {
-    auto res = raw.Post(("/api/krv/" + c.route).c_str(), c.headers, c.body, "application/json");
+  for (const auto& c : sent) {
+    auto res = client.Post(("/api/krv/" + c.route).c_str(), c.body, "application/json");
     ASSERT_TRUE(res) << c.name;
-    EXPECT_EQ(res->status, c.status) << c.name;
+    EXPECT_EQ(res->status, 413) << c.name;
     BackendResponse reply;
     EXPECT_TRUE(wire::Merge(res->body, reply)) << c.name;
     EXPECT_EQ(reply.error, BackendError::InvalidRequest) << c.name;
   }
-  // A chunked body has no length to check in advance.
-  auto chunked = raw.Post(
-      "/api/krv/challenge",
-      [](size_t offset, httplib::DataSink& sink) {
-        if (offset == 0) sink.write("{}", 2);
-        sink.done();
-        return true;
-      },
-      "application/json");
-  ASSERT_TRUE(chunked);
-  EXPECT_EQ(chunked->status, 411);
+  // The rest are answered from their headers alone: only the headers are sent, and a
+  // server that waited for the promised body would never answer them.
+  struct Promised {
+    const char* name;
+    std::string headers;
+    int status;
+  };
+  const Promised promised[] = {
+      {"a body far over every cap", "Content-Length: 104857600\r\n", 413},
+      {"a body without its length", "Transfer-Encoding: chunked\r\n", 411},
+      {"a compressed body", "Content-Length: 20\r\nContent-Encoding: gzip\r\n", 415},
+      {"an unreadable length", "Content-Length: 12x\r\n", 400},
+  };
+  for (const auto& c : promised) {
+    server_test::RawReply res = server_test::RawExchange(
+        server.port(), "POST /api/krv/challenge HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                           c.headers + "\r\n");
+    EXPECT_EQ(res.status, c.status) << c.name;
+    BackendResponse reply;
+    EXPECT_TRUE(wire::Merge(res.body, reply)) << c.name << ": " << res.body;
+    EXPECT_EQ(reply.error, BackendError::InvalidRequest) << c.name;
+  }
+  EXPECT_EQ(server.Login("device-a").token.size(), 64u) << "the server still answers";
 }
 
 TEST(ServerRequestBodies, CloudCopyRoundTripsUpToOneMegabyte) {

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -99,5 +104,45 @@ class TestServer {
   server::GameServer server_;
   std::unique_ptr<httplib::Client> client_;
 };
+
+// What a server answers on a fresh connection to 127.0.0.1:port given these bytes: one
+// whole response, read by its Content-Length (or what came before the server closed the
+// connection or 20 s passed without a byte). The bytes may be headers alone: what a
+// server answers without waiting for the body it was promised.
+struct RawReply {
+  int status = 0;  // 0: no status line came back
+  std::string body;
+};
+
+inline RawReply RawExchange(int port, const std::string& bytes) {
+  RawReply out;
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return out;
+  timeval limit{20, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  std::string text;
+  size_t headersEnd = std::string::npos, length = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) {
+      text.append(buf, static_cast<size_t>(n));
+      if (headersEnd == std::string::npos && (headersEnd = text.find("\r\n\r\n")) != std::string::npos) {
+        headersEnd += 4;
+        if (size_t at = text.find("Content-Length: "); at != std::string::npos && at < headersEnd)
+          length = static_cast<size_t>(std::atoll(text.c_str() + at + 16));
+      }
+      if (headersEnd != std::string::npos && text.size() >= headersEnd + length) break;
+    }
+  }
+  ::close(fd);
+  if (text.rfind("HTTP/1.1 ", 0) == 0 && text.size() >= 12) out.status = std::atoi(text.substr(9, 3).c_str());
+  if (headersEnd != std::string::npos) out.body = text.substr(headersEnd, length);
+  return out;
+}
 
 }  // namespace server_test

@@ -6,6 +6,7 @@
 
 #include "server/auth/sessions.h"
 #include "server/auth/sha256.h"
+#include "services/messages/token_expiry.h"
 #include "tests/server/server_test_support.h"
 #include "tests/support/harness.h"
 
@@ -27,21 +28,6 @@ TEST(ServerSessions, Sha256MatchesKnownDigests) {
   for (const auto& c : cases) EXPECT_EQ(server::Sha256Hex(c.input), c.digest) << c.input.size() << " bytes";
 }
 
-TEST(ServerSessions, ExpiryTextHasTheInvariantTwelveHourForm) {
-  struct Case {
-    int64_t t;
-    const char* text;
-  };
-  const Case cases[] = {
-      {1804435509, "3/7/2027 4:05:09 PM"},
-      {0, "1/1/1970 12:00:00 AM"},
-      {43200, "1/1/1970 12:00:00 PM"},
-      {1767225599, "12/31/2025 11:59:59 PM"},
-      {1709164800, "2/29/2024 12:00:00 AM"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(server::ExpiryText(c.t), c.text) << c.t;
-}
-
 TEST(ServerSessions, DeviceLoginFindsTheSamePlayerWithAFreshToken) {
   TestServer server;
   bool newUser = false;
@@ -50,7 +36,7 @@ TEST(ServerSessions, DeviceLoginFindsTheSamePlayerWithAFreshToken) {
   EXPECT_TRUE(newUser);
   EXPECT_EQ(first.token.size(), 64u);
   EXPECT_EQ(first.sequence, 1u);
-  EXPECT_EQ(first.expirationTimeUtc, server::ExpiryText(server.now + 14 * 86400));
+  EXPECT_EQ(first.expirationTimeUtc, wire::FormatExpiry(server.now + 14 * 86400));
   EXPECT_EQ(firstId.size(), 8u);
 
   BackendSessionToken second = server.Login("device-a", &newUser, &secondId);

@@ -13,9 +13,11 @@
 #include "core/startup/globals.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/filesystem.h"
+#include "engine/storage/preferences.h"
 #include "server/game_server.h"
 #include "services/backend/backend_manager.h"
 #include "services/messages/token_expiry.h"
+#include "services/platform/platform_manager.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
 
@@ -90,6 +92,15 @@ TEST_F(RealServerTest, AStaleSessionIsReplacedByOneNewLoginAndTheRequestAnswered
   EXPECT_NE(client->_sessionToken->token, stale.token);
   EXPECT_TRUE(BackendManager::mailboxCached);
   EXPECT_TRUE(TankPrefs::HasCloudBeenFetched) << "a first login is a new user";
+}
+
+TEST_F(RealServerTest, RequestsSentBeforeTheLoginHasAnsweredGoWithItsSession) {
+  StartClient();
+  std::optional<FetchMailboxResponse> mail;
+  BackendManager::FetchMailbox([&](const FetchMailboxResponse& r) { mail = r; }, false);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(mail);
+  EXPECT_EQ(mail->error, BackendError::Ok) << mail->message;
 }
 
 TEST_F(RealServerTest, AFreshServerHasOpponentsForOneAgainstOneAndTwoAgainstTwo) {
@@ -191,6 +202,81 @@ TEST_F(RealServerTest, TheCloudCopyRoundTripsAndAMissingOneIsDataNotFound) {
   ASSERT_TRUE(country);
   EXPECT_EQ(country->error, BackendError::Ok);
   EXPECT_EQ(country->countryCode, "FI");
+}
+
+TEST_F(RealServerTest, ARunsRewardsAreMailedAndClaimedOneByOneOrAllAtOnce) {
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  auto post = [](MatchResult result) {
+    ChallengeStripped me;
+    me.name = "Me";
+    me.isVip = true;
+    BackendManager::PostEventMatchResult(result, me, nullptr);
+  };
+  for (MatchResult r : {MatchResult::Win, MatchResult::Win, MatchResult::Win, MatchResult::Loss, MatchResult::Loss,
+                        MatchResult::Loss}) {
+    post(r);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_FALSE(BackendManager::IsEventRunActive) << "three losses end the run";
+  BackendManager::FetchMailbox(nullptr, true);
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(BackendManager::mailbox.size(), 4u) << "the rewards at 1 and 3 wins, in both rows";
+  EXPECT_TRUE(BackendManager::HasNewMail());
+
+  struct Claim {
+    int calls = 0;
+    ClaimMailboxItemResponse reply;
+  };
+  auto claim = [](const std::string& id, Claim& out) {
+    BackendManager::ClaimMailboxItem(
+        id,
+        [&out](const ClaimMailboxItemResponse& r) {
+          ++out.calls;
+          out.reply = r;
+        },
+        false);
+  };
+  std::string first = BackendManager::mailbox[0].mailId;
+  Claim once, twice;
+  claim(first, once);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(once.calls, 1);
+  EXPECT_EQ(once.reply.error, BackendError::Ok);
+  EXPECT_EQ(BackendManager::mailbox.size(), 3u) << "the claim's reply is the mailbox now";
+  claim(first, twice);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(twice.calls, 1);
+  EXPECT_EQ(twice.reply.error, BackendError::DataNotFound) << "a mail is claimed once";
+  EXPECT_EQ(BackendManager::mailbox.size(), 3u) << "a failed claim keeps the cache";
+
+  std::optional<BackendError> all;
+  BackendManager::ClaimProgressRewards([&](const BackendResponse& r) { all = r.error; });
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(all, BackendError::Ok);
+  EXPECT_TRUE(BackendManager::mailbox.empty()) << "the rest were claimed together";
+  EXPECT_FALSE(BackendManager::HasNewMail());
+}
+
+TEST_F(RealServerTest, ThePlatformConnectJoinsTheDevicesPlayerAndReplacesItsSession) {
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  std::string deviceSession = client->_sessionToken->token;
+  std::string shortId = engine::Prefs::GetString("shortId", "");
+  ASSERT_FALSE(shortId.empty());
+  PlatformManager::signedIn = true;
+  PlatformManager::localUserId = "g-4711";
+  BackendManager::ConnectWithPlayGamesServices();
+  ASSERT_TRUE(Until([&] { return client->_sessionToken->token != deviceSession; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(BackendManager::IsAuthenticated());
+  EXPECT_EQ(engine::Prefs::GetString("shortId", ""), shortId) << "the platform id joined the same player";
+  std::optional<FetchCountryCodeResponse> country;
+  BackendManager::FetchCountryCode([&](const FetchCountryCodeResponse& r) { country = r; });
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(country->error, BackendError::Ok) << "the new session is good";
+  PlatformManager::signedIn = false;
+  PlatformManager::localUserId.clear();
 }
 
 }  // namespace

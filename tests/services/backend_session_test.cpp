@@ -56,6 +56,21 @@ TEST_F(SessionTest, ARequestBeforeLoginCarriesTheEmptyTokenAndTheLoginTheDeviceI
   EXPECT_EQ(deviceId.size(), 32u);
 }
 
+TEST_F(SessionTest, ARequestThatNeedsASessionWaitsForTheLoginUnderWayTheStatusDoesNot) {
+  server.Hold("authenticateWithDeviceId", true);
+  StartClient();
+  server.On("fetchEventStatus", [](const nlohmann::json&) { return FakeReply::Json({{"error", 0}}); });
+  auto out = FetchMailbox();
+  BackendManager::FetchEventStatus(nullptr, true);
+  ASSERT_TRUE(PumpUntil([&] { return server.Count("fetchEventStatus") == 1; })) << "the status needs no session";
+  PumpSeconds(game, server, 0.5);
+  EXPECT_EQ(server.Count("fetchMailbox"), 0) << "the mailbox waits for the login";
+  EXPECT_EQ(out->calls, 0);
+  server.Release("authenticateWithDeviceId", 1);
+  ASSERT_TRUE(PumpUntil([&] { return out->calls == 1; }));
+  EXPECT_EQ(server.LastBody("fetchMailbox")["token"]["token"], "token-1") << "it went with the new session";
+}
+
 TEST_F(SessionTest, TheTokenLivesInAnOwnerOnlyFileNeverInPreferencesOrTheLog) {
   engine::LogCapture log;
   engine::Prefs::SetString(BackendManager::SessionTokenKey, TokenJson("old-token", Utc::TimestampNow() + 3600));

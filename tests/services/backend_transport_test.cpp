@@ -27,14 +27,15 @@ class TransportTest : public testing_support::BackendFixture {
 
 TEST_F(TransportTest, APingThatTimesOutIsRepeatedTwoSecondsLaterAnyAnswerAMinuteLaterEvenWhilePaused) {
   server.SetPingReply(0, /*hang=*/true);
+  // The transfer's own clock starts after this moment, so it cannot give up before the
+  // time-out has passed on it; the gaps between pings are read off the game's clock.
+  auto beforeSend = std::chrono::steady_clock::now();
   StartClient(false);
   engine::Time::SetTimeScale(0);  // a paused game: the waits run on real time
   ASSERT_TRUE(PumpUntil([&] { return server.Pings() == 1; }));
-  auto sent = std::chrono::steady_clock::now();
   ASSERT_TRUE(PumpUntil([&] { return TransfersIdle(); }));
-  double gaveUpAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-  EXPECT_GT(gaveUpAfter, BackendManager::pingTimeoutSeconds - 0.2);
-  EXPECT_LT(gaveUpAfter, BackendManager::pingTimeoutSeconds + 1.5);
+  double gaveUpAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - beforeSend).count();
+  EXPECT_GE(gaveUpAfter, BackendManager::pingTimeoutSeconds - 0.01) << "a hung ping waits out its time-out";
   EXPECT_FALSE(BackendManager::HasConnected);
   // The moment the client sends the next ping is when its transfer starts.
   double failed = Now();

@@ -192,7 +192,7 @@ TEST(WireJson, NestedRecordsAndListsAreReadAfreshAndWrongTypesDeepInsideRefuseTh
   m.mailbox.resize(3);
   wire::ReadResult bad = wire::Merge(R"({"error":0,"mailbox":[{"mailId":"a"},{"reward":{"amount":"9"}}]})", m);
   EXPECT_FALSE(bad);
-  EXPECT_EQ(bad.error, "mailbox[1].reward.amount: expected a whole number");
+  EXPECT_EQ(bad.error, "/mailbox/1/reward/amount: expected a whole number");
   EXPECT_EQ(m.mailbox.size(), 3u) << "nothing of a refused reply is applied";
   EXPECT_EQ(m.error, BackendError::Ok);
 
@@ -289,6 +289,8 @@ TEST(TokenExpiry, ReadsOnlyTheInvariantFormAndWritesIt) {
   EXPECT_EQ(wire::FormatExpiry(t), "3/7/2027 4:05:09 PM");
   EXPECT_EQ(wire::FormatExpiry(0), "1/1/1970 12:00:00 AM");
   EXPECT_EQ(wire::FormatExpiry(43200), "1/1/1970 12:00:00 PM");
+  EXPECT_EQ(wire::FormatExpiry(1767225599), "12/31/2025 11:59:59 PM");
+  EXPECT_EQ(wire::FormatExpiry(1709164800), "2/29/2024 12:00:00 AM");
   ASSERT_TRUE(wire::ParseExpiry("12/31/1969 11:59:59 PM", t));
   EXPECT_EQ(t, -1);
   ASSERT_TRUE(wire::ParseExpiry("02/29/2028 12:30:00 AM", t)) << "two-digit month and a leap day";

@@ -1,6 +1,6 @@
 // Every authored tank, driven headless on the first level's ground (the battle's own
 // terrain) while firing: it moves forward, climbs the level's first hill, fires its
-// weapon, never turns over and ends with its wheels on the ground.
+// weapon, never turns over and ends with its wheels (a walker: its feet) on the ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "engine/physics/physics2d.h"
 #include "tests/support/harness.h"
 #include "tests/vehicles/vehicle_test_support.h"
+#include "vehicles/walker.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
     fired = fired || body->ReloadTime > 0;
     bool touching = false;
     for (auto& w : body->wheelColliders) touching = touching || (w && w->IsTouchingLayers(ground));
+    if (auto* walker = dynamic_cast<Walker*>(body)) {
+      // A walker has no wheels: both foot pivots stay at the ground under them.
+      auto near = [&](const engine::Handle<engine::Transform>& pivot) {
+        return pivot && std::fabs(pivot->position().y - surface(pivot->position().x)) < 0.6f;
+      };
+      touching = near(walker->pivotBack) && near(walker->pivotFront);
+    }
     framesOffGround = touching ? 0 : framesOffGround + 1;
     if (offscreen && frame == 60 * 5) offscreen->SavePng(std::string(shots) + "/tank_on_level_" + tank.name + ".png");
   }
@@ -118,13 +126,14 @@ TEST(TankOnFlatGround, EveryTankStandsStillAndLevelWithoutThrottle) {
 namespace {
 
 // An opponent is mirrored to face left; it drives toward -x on the same throttle sense
-// and stays upright and whole.
+// and stays upright and whole. (Walkers walk only in a battle: their mirrored walk is
+// checked with the walker's own step.)
 TEST(TankOnFlatGround, AFlippedTankDrivesLeftOnAPositiveThrottle) {
   testing_support::TestGame game;
   const Variables& vars = Variables::instance();
   engine::Physics2D::SetGravity({0, vars.levels[0].gravity});
   vehicle_test::FlatGround(-80, 20);
-  for (PlayerTankType type : {PlayerTankType::Cobra, PlayerTankType::Atlas}) {
+  for (PlayerTankType type : {PlayerTankType::Cobra, PlayerTankType::Mammoth}) {
     TankContainer* body = vehicle_test::SpawnTank(*vars.GetTank(type), {0, 1.5f});
     ASSERT_NE(body, nullptr);
     body->Flip();
