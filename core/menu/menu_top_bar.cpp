@@ -26,6 +26,16 @@ void SetObjectActive(const engine::Handle<T>& h, bool on) {
   if (h) h->gameObject().SetActive(on);
 }
 
+// The pill a counter sits on is its parent's image: it shows only with the counter, so
+// a screen that hides the currencies (the battle) keeps no empty pills on top.
+template <typename T>
+void SetPillShown(const engine::Handle<T>& counter, bool on) {
+  if (!counter) return;
+  engine::Transform* parent = counter->transform().parent();
+  if (!parent) return;
+  if (auto* pill = parent->gameObject().template GetComponent<engine::UiImage>()) pill->SetEnabled(on);
+}
+
 }  // namespace
 
 int MenuController::ReadyChestCount() {
@@ -51,6 +61,8 @@ void MenuController::SetTopMenu(bool currenciesEnabled, bool currencyButtonsEnab
   SetObjectActive(c->topTotalCoinsImage, currenciesEnabled);
   SetObjectActive(c->topTotalGemsText, currenciesEnabled);
   SetObjectActive(c->topTotalGemsImage, currenciesEnabled);
+  SetPillShown(c->topTotalCoinsText, currenciesEnabled);
+  SetPillShown(c->topTotalGemsText, currenciesEnabled);
   if (c->exitButton)
     if (engine::Transform* parent = c->exitButton->transform().parent()) parent->gameObject().SetActive(exitButtonEnabled);
   SetActiveCurrencyButtons(currencyButtonsEnabled);

@@ -93,6 +93,21 @@ TEST_F(MenuUtilitiesTest, TopBarCountsCoinsGemsAndWholeChestBars) {
   EXPECT_NEAR(MenuController::ReadyChestCount(), whole, whole * 1e-6 + 1) << "a huge bar never overflows the count";
 }
 
+TEST_F(MenuUtilitiesTest, HiddenCurrenciesTakeTheirPillsWithThem) {
+  MenuController& c = *MenuController::instance;
+  auto pill = [](const auto& counter) {
+    return counter->transform().parent()->gameObject().template GetComponent<engine::UiImage>();
+  };
+  ASSERT_NE(pill(c.topTotalCoinsText), nullptr);
+  ASSERT_NE(pill(c.topTotalGemsText), nullptr);
+  for (bool shown : {false, true, false}) {
+    MenuController::SetTopMenu(shown, shown, false, false, false, false);
+    EXPECT_EQ(c.topTotalCoinsText->gameObject().activeSelf(), shown);
+    EXPECT_EQ(pill(c.topTotalCoinsText)->enabled(), shown) << "coin pill, currencies shown " << shown;
+    EXPECT_EQ(pill(c.topTotalGemsText)->enabled(), shown) << "gem pill, currencies shown " << shown;
+  }
+}
+
 TEST_F(MenuUtilitiesTest, AnUnknownChestBarCountsNoChests) {
   Variables::SetInstance(std::make_shared<Variables>());  // a catalogue that needs no points
   PlayerDataManager::SetChestProgress(ChestProgressionType::Pvp, 50);
