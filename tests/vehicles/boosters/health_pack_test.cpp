@@ -94,13 +94,14 @@ TEST_F(HealthPackTest, TheWrenchRoutineEndsWithItsTargetAndLeavesOtherTweens) {
   HealthPack* pack = Crate(0.2f);
   engine::GameObject* hud = engine::GameObject::Create("HudPopup");
   engine::Tweens::Scale(hud->transform(), {2, 2, 2}, 6).SetTarget(hud);
+  engine::Handle<engine::GameObject> wrench = pack->wrench;
   pack->OnCollisionEnter2D(Touch(other));
   game.RunSeconds(0.7);
   engine::Destroy(&other->gameObject());
   game.RunSeconds(0.5);
   EXPECT_EQ(engine::Tweens::CountOf(hud), 1);
   game.RunSeconds(6);
-  EXPECT_FALSE(pack->wrench.IsAlive());
+  EXPECT_FALSE(wrench.IsAlive()) << "the wrench still goes on its timeline";
   engine::Destroy(hud);
 }
 
