@@ -37,7 +37,7 @@ class BattleHud : public StartedBattle {
 };
 
 TEST_F(BattleHud, TheThirteenEventsAreSubscribedOnceOnEveryEnableAndNoneAfterDisable) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(Subscribers(), 13u);
   for (int round = 0; round < 2; ++round) {
     MenuController::HideMenu<GameMenu>();
@@ -53,7 +53,7 @@ TEST_F(BattleHud, TheThirteenEventsAreSubscribedOnceOnEveryEnableAndNoneAfterDis
 }
 
 TEST_F(BattleHud, ScoreBurstsCountInQuarterStepsRoundedToEven) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   struct Case {
     int points;
     std::vector<std::string> texts;
@@ -71,7 +71,7 @@ TEST_F(BattleHud, ScoreBurstsCountInQuarterStepsRoundedToEven) {
 }
 
 TEST_F(BattleHud, PointsDuringABurstJoinItWithItsStepAndPopOnce) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   const engine::Vec3 base = hud->scoreText->transform().localScale();
   TankGame::OnScoreAdded.Invoke(10);
   float largest = 0;
@@ -92,7 +92,7 @@ TEST_F(BattleHud, PointsDuringABurstJoinItWithItsStepAndPopOnce) {
 }
 
 TEST_F(BattleHud, GameBeginSetsTheLayoutOfEachMode) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   struct Case {
     GameMode mode;
     bool arena, multi, oneOnOne, other, adventure, coins, progress;
@@ -127,7 +127,7 @@ TEST_F(BattleHud, GameBeginSetsTheLayoutOfEachMode) {
 }
 
 TEST_F(BattleHud, TheStageBarFollowsTheProgressAndGlowsOnlyWhileMoving) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   // The battle raises the progress every frame: its kills over the kills the boss needs.
   const int needed = tankGame->GetBossKillCount(tankGame->stagesCleared);
   ASSERT_GT(needed, 1);
@@ -167,7 +167,7 @@ TEST(ReloadGauge, EachWeaponKindFillsFromItsOwnClock) {
 }
 
 TEST_F(BattleHud, PauseButtonAndBackKeyFreezeAndSilenceTheBattleUntilResumed) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   for (int way = 0; way < 2; ++way) {
     if (way == 0) ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
     else PressBack();
@@ -184,7 +184,7 @@ TEST_F(BattleHud, PauseButtonAndBackKeyFreezeAndSilenceTheBattleUntilResumed) {
 }
 
 TEST_F(BattleHud, PauseDoesNothingWhileBlocked) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   hud->pauseBlocked = true;
   ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
   PressBack();
@@ -194,7 +194,7 @@ TEST_F(BattleHud, PauseDoesNothingWhileBlocked) {
 }
 
 TEST_F(BattleHud, ResignEndsTheBattleAndReloadsIntoTheMainMenu) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Adventure/Pause"));
   ASSERT_TRUE(Press("PauseMenu/Panel/Resign"));
   EXPECT_FALSE(TankGame::Running);
@@ -204,14 +204,14 @@ TEST_F(BattleHud, ResignEndsTheBattleAndReloadsIntoTheMainMenu) {
 }
 
 TEST_F(BattleHud, PauseIsBlockedForAWholeArenaMatch) {
-  Begin(GameMode::Arena);
+  ASSERT_NO_FATAL_FAILURE(Begin(GameMode::Arena));
   EXPECT_TRUE(hud->pauseBlocked);
   PressBack();
   EXPECT_FALSE(PauseMenu::instance && PauseMenu::instance->isActiveAndEnabled());
 }
 
 TEST_F(BattleHud, SurrenderWorksOnceThenHidesAndShowsTheGameOverScreen) {
-  Begin(GameMode::Arena);
+  ASSERT_NO_FATAL_FAILURE(Begin(GameMode::Arena));
   engine::RoutineHandle begin = tankGame->StartRoutine(TankGame::OnGameBegin.Invoke(tankGame, GameMode::Arena));
   game.RunFrames(2);
   ASSERT_TRUE(Press("GameMenu/OtherThanBoss/Arena/OneOnOne/Surrender"));
@@ -221,7 +221,7 @@ TEST_F(BattleHud, SurrenderWorksOnceThenHidesAndShowsTheGameOverScreen) {
 }
 
 TEST_F(BattleHud, TheStageClearedBannerGrowsInAndShrinksOut) {
-  Begin(GameMode::Classic);
+  ASSERT_NO_FATAL_FAILURE(Begin(GameMode::Classic));
   engine::GameObject* banner = hud->classicStageClearedContainer.Get();
   struct Case {
     bool shownAfter;

@@ -37,7 +37,7 @@ class BattleIntros : public StartedBattle {
 };
 
 TEST_F(BattleIntros, TheBossIntroTimelineAndTheCameraItGivesBack) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   engine::Camera* camera = tankGame->ingameCameras.at(0).Get();
   const float zoom = camera->orthographicSize;
   const float bgZoom = tankGame->backgroundCamera->orthographicSize;
@@ -119,7 +119,7 @@ TEST_F(BattleIntros, TheBossIntroTimelineAndTheCameraItGivesBack) {
 }
 
 TEST_F(BattleIntros, TheTextSlidesLastTwiceTheirStaggerAndRestAndShowNamesAsPlainText) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   struct Case {
     std::vector<std::string> names;
     double seconds;
@@ -167,7 +167,7 @@ TEST_F(ArenaIntro, LastsItsSlidesAndPansAndShowsTheFilteredNamesAndRatings) {
   for (const Case& c : cases) {
     const std::string name(EnumName(c.mode));
     if (&c != &cases[0]) game.Restart();
-    Begin(c.mode);
+    ASSERT_NO_FATAL_FAILURE(Begin(c.mode));
     Challenge::NameMask = [](const std::string& n) { return n == "badword" ? std::string("*******") : n; };
     auto one = std::make_shared<ArenaMatchData>();
     one->arenaPayload.name = "badword";

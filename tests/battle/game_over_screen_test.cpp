@@ -34,7 +34,7 @@ class GameOverScreen : public StartedBattle {
 };
 
 TEST_F(GameOverScreen, TheRollTakesATenthOfASecondPerPointUpToTwoSeconds) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   struct Case {
     int score, coins;
     double seconds;  // how long the roll runs
@@ -57,7 +57,7 @@ TEST_F(GameOverScreen, TheRollTakesATenthOfASecondPerPointUpToTwoSeconds) {
 }
 
 TEST_F(GameOverScreen, OnlyAScoreAboveTheOldBestIsANewBest) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   for (int score : {40, 41}) {
     GameEndMenu* end = Show();
     end->Init(40, 0, score, 0, true);
@@ -72,7 +72,7 @@ TEST_F(GameOverScreen, OnlyAScoreAboveTheOldBestIsANewBest) {
 }
 
 TEST_F(GameOverScreen, ContinueCutsTheRollThenShowsThePromotionThenReloads) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   TankAnalytics::recorded.clear();
   const auto& ranks = Variables::instance().ranks;
   ASSERT_GE(ranks.size(), 3u);
@@ -108,7 +108,7 @@ TEST_F(GameOverScreen, ContinueCutsTheRollThenShowsThePromotionThenReloads) {
 }
 
 TEST_F(GameOverScreen, AfterAnEventMatchTheModeStaysEvent) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   GameEndMenu* end = Show(GameMode::Event);
   end->Init(MatchResult::Loss, 4, 2, 3, {});
   EXPECT_TRUE(end->gameOverBanners[0]->activeSelf());
@@ -126,7 +126,7 @@ TEST_F(GameOverScreen, AfterAnEventMatchTheModeStaysEvent) {
 }
 
 TEST_F(GameOverScreen, TheRatingScrollShowsTheChangeAndCountsToTheNewRating) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   struct Case {
     const char* name;
     GameMode mode;
@@ -166,7 +166,7 @@ TEST_F(GameOverScreen, TheRatingScrollShowsTheChangeAndCountsToTheNewRating) {
 }
 
 TEST_F(GameOverScreen, TheShareTextOfEachModeAndTheCardsLeftOutOfThePicture) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EventMenu* events = MenuController::GetMenu<EventMenu>();
   ASSERT_NE(events, nullptr);
   events->CurrentWins = 6;

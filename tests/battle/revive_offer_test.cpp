@@ -55,7 +55,7 @@ class ReviveOffer : public StartedBattle {
 };
 
 TEST_F(ReviveOffer, CountsFiveToOneOneSecondEachAndClosesAfterTheOfferTime) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   Die();
   EXPECT_FALSE(ui.IsActive(Screen("RevivePopup/Panel/Buttons/Video"))) << "the stand-in host has no video";
   EXPECT_TRUE(ui.IsActive(Screen("RevivePopup/Panel/Buttons/Gems")));
@@ -88,7 +88,7 @@ TEST_F(ReviveOffer, CountsFiveToOneOneSecondEachAndClosesAfterTheOfferTime) {
 }
 
 TEST_F(ReviveOffer, TooFewGemsOpenTheOutOfCurrencyPopupAndHoldTheCountdownAtItsFullLength) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   const int cost = TankGame::variables().reviveCost;
   PlayerDataManager::AddGems(cost - 1 - PlayerDataManager::GetGems());
   Die();
@@ -110,7 +110,7 @@ TEST_F(ReviveOffer, TooFewGemsOpenTheOutOfCurrencyPopupAndHoldTheCountdownAtItsF
 }
 
 TEST_F(ReviveOffer, ExactlyTheCostInGemsRevivesAndLeavesNone) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   TankAnalytics::recorded.clear();
   const int cost = TankGame::variables().reviveCost;
   PlayerDataManager::AddGems(cost - PlayerDataManager::GetGems());
@@ -157,7 +157,7 @@ TEST_F(ReviveOffer, TheVideoPathAsTheHostAnswers) {
     if (&c != &cases[0]) g.Restart();
     auto host = std::make_shared<ReadyHost>();
     SDK::SetHost(host);
-    Begin();
+    ASSERT_NO_FATAL_FAILURE(Begin());
     Die();
     ASSERT_TRUE(ui.IsActive(Screen("RevivePopup/Panel/Buttons/Video")));
     ASSERT_TRUE(Press("RevivePopup/Panel/Buttons/Video"));
@@ -193,7 +193,7 @@ TEST_F(ReviveOffer, TheVideoPathAsTheHostAnswers) {
 }
 
 TEST_F(ReviveOffer, AnAdventureBossDeathOffersNothing) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   engine::RoutineHandle end = tankGame->StartRoutine(TankGame::OnGameEnd.Invoke(tankGame, GameMode::Adventure));
   EXPECT_FALSE(end.IsRunning()) << "the player is alive: only the boss-end music";
   EXPECT_FALSE(OfferOpen());
