@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
 #include "engine/tween/easing.h"
+#include "vehicles/helicopter.h"
 #include "vehicles/vehicle.h"
 
 namespace {
@@ -80,6 +81,9 @@ void Shockwave::OnTriggerEnter2D(engine::Collider2D& other) {
   if (body->bodyType() == engine::RigidbodyType2D::Dynamic) {
     body->AddForce({n.x * f, f}, engine::ForceMode2D::Impulse);
     body->AddTorque(torque * Sign(n.x), engine::ForceMode2D::Impulse);
+  } else if (body->bodyType() == engine::RigidbodyType2D::Kinematic) {
+    // A kinematic flyer moves itself: it takes the push as a drift that dies away.
+    if (auto* heli = dynamic_cast<Helicopter*>(w)) heli->SetExtraMove(heli->ExtraMove() + engine::Vec2{n.x, n.y} * (f * 0.2f));
   }
 }
 

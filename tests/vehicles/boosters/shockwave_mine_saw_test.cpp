@@ -6,11 +6,13 @@
 
 #include "core/player/player_data_manager.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/scene/templates.h"
 #include "tests/vehicles/boosters/booster_test_support.h"
 #include "vehicles/boosters/circle_saw.h"
 #include "vehicles/boosters/mine.h"
 #include "vehicles/boosters/shockwave.h"
+#include "vehicles/helicopter.h"
 
 namespace {
 
@@ -60,6 +62,35 @@ TEST_F(ShockwaveTest, DamageAndFirstContactPushByValueAndMode) {
     engine::Destroy(&ring->gameObject());
     game.RunFrames(1);
   }
+}
+
+TEST_F(ShockwaveTest, AHelicopterTakesTheFirstContactAsADriftAndOtherKinematicBodiesNothing) {
+  Shockwave* ring = Ring(Player(), 1);
+  const engine::Vec3 at = Player()->transform().position() + engine::Vec3{3, 4, 0};
+  auto flyer = [&](bool helicopter) {
+    auto* g = engine::GameObject::Create(helicopter ? "Heli" : "Lift");
+    g->transform().SetPosition(at);
+    g->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    engine::Collider2D* c = g->AddComponent<engine::CircleCollider2D>();
+    if (helicopter) g->AddComponent<Helicopter>();
+    else g->AddComponent<Vehicle>();
+    return c;
+  };
+  engine::Collider2D* heli = flyer(true);
+  engine::Collider2D* lift = flyer(false);
+  ring->OnTriggerEnter2D(*heli);
+  ring->OnTriggerEnter2D(*lift);
+  const engine::Vec2 push = heli->gameObject().GetComponent<Helicopter>()->ExtraMove();
+  // Away from the ring's centre times a fifth of the full first-contact force 20.
+  const engine::Vec3 d = at - ring->transform().position();
+  const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  ASSERT_GT(length, 1);
+  EXPECT_NEAR(push.x, d.x / length * 20 * 0.2f, 1e-3f);
+  EXPECT_NEAR(push.y, d.y / length * 20 * 0.2f, 1e-3f);
+  EXPECT_GT(push.y, 0) << "lifted: the flyer is above the ring";
+  EXPECT_EQ(lift->gameObject().GetComponent<engine::Rigidbody2D>()->velocity().Magnitude(), 0) << "no push";
+  engine::Destroy(&heli->gameObject());
+  engine::Destroy(&lift->gameObject());
 }
 
 TEST_F(ShockwaveTest, StayPushesVehiclesAlreadyHitButNotTheOwner) {
