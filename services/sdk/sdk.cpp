@@ -40,7 +40,7 @@ void SDK::Awake() {
   if (!tipsScreen.empty() && engine::UiScreens::Exists(tipsScreen)) {
     if (engine::GameObject* root = engine::UiScreens::Load(tipsScreen, &transform())) {
       engine::NodeBinder b(*root, engine::ScreenFiles::FileOf(tipsScreen));
-      b.Bind(tips, "Toast");
+      b.Bind(tips, "");
       b.Finish();
     }
   }
@@ -223,7 +223,7 @@ void SDK::AndroidToast(const std::string& info) {
 void SDK::ShowToast(const std::string& text) {
   engine::GameObject* t = tips.Get();
   if (!t) return;
-  if (engine::Transform* label = t->transform().Find("Text"))
+  if (engine::Transform* label = t->transform().Find(kTipsText))
     if (auto* txt = label->gameObject().GetComponent<engine::Text>()) txt->SetText(text);
   t->SetActive(true);
   toastRoutine_.Stop();
@@ -238,7 +238,7 @@ engine::Routine SDK::HideToastLater(float seconds) {
 std::string SDK::ToastText() const {
   engine::GameObject* t = tips.Get();
   if (!t || !t->activeInHierarchy()) return "";
-  engine::Transform* label = t->transform().Find("Text");
+  engine::Transform* label = t->transform().Find(kTipsText);
   auto* txt = label ? label->gameObject().GetComponent<engine::Text>() : nullptr;
   return txt ? txt->text() : "";
 }

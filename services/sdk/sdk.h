@@ -50,6 +50,7 @@ class SDK : public ADListener {
   static constexpr double kVideoResultTimeout = 60;  // real seconds
   static constexpr float kToastSeconds = 1.5f;
   static constexpr float kIntersDelay = 0.8f;
+  static constexpr const char* kTipsText = "Panel/Text";  // the toast's label below tips
   static constexpr const char* kNoVideoTerm = "SdkNoVideo";
   static constexpr const char* kVideoLeftEarlyTerm = "SdkVideoLeftEarly";
 
