@@ -24,6 +24,8 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "menus/sponsor/desktop_channel_host.h"
+#include "services/platform/local_platform.h"
+#include "services/platform/platform_manager.h"
 #include "services/sdk/sdk.h"
 
 namespace {
@@ -224,6 +226,8 @@ int main(int argc, char** argv) {
   engine::Files::SetDataDir(engine::Files::ResolveDataDir(o.dataDir));
   engine::Log::SetLogFile(engine::Files::DataDir() + "/treadfire.log");
   engine::Prefs::Reload();
+  // The desktop's own game services, kept in the data folder.
+  PlatformManager::SetPlatform(std::make_shared<LocalPlatform>());
   // Both random streams start from this seed; a run with the same --seed replays.
   uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(engine::SystemClock().UtcNowMs());
 

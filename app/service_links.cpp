@@ -6,6 +6,8 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"
 #include "services/backend/backend_manager.h"
+#include "services/filter/profanity_filter.h"
+#include "services/messages/arena_records.h"
 
 namespace app {
 
@@ -15,6 +17,8 @@ int restoredLink = 0;
 }  // namespace
 
 void LinkServiceEvents() {
+  // Names from other players are shown with their offensive words masked.
+  Challenge::NameMask = [](const std::string& name) { return ProfanityFilter::Filter(name, '*'); };
   BackendManager::BattleRunning = [] { return TankGame::Running; };
   // Keeping the local profile lets a battle that waited for the choice go on.
   BackendManager::OnLocalProfileKept.Remove(keptLink);

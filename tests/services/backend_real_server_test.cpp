@@ -49,8 +49,8 @@ class RealServerTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(serverErrors.load(), 0);
     Globals::SetServerHost("");
-    PlatformManager::signedIn = false;
-    PlatformManager::localUserId.clear();
+    PlatformManager::Scripted().signedIn = false;
+    PlatformManager::Scripted().userId.clear();
   }
   void StartClient() {
     client = engine::GameObject::Create("BackendManager")->AddComponent<BackendManager>();
@@ -263,8 +263,8 @@ TEST_F(RealServerTest, ARunsRewardsAreMailedAndClaimedOneByOneOrAllAtOnce) {
 
 TEST_F(RealServerTest, ThePlatformConnectJoinsTheDevicesPlayerAndReplacesItsSession) {
   // Signed in at once: the connect goes out after the device login, carrying its session.
-  PlatformManager::signedIn = true;
-  PlatformManager::localUserId = "g-4711";
+  PlatformManager::Scripted().signedIn = true;
+  PlatformManager::Scripted().userId = "g-4711";
   StartClient();
   BackendManager::ConnectWithPlayGamesServices();
   ASSERT_TRUE(Until([] { return BackendManager::IsAuthenticated(); }));
@@ -297,8 +297,8 @@ TEST_F(RealServerTest, APlatformIdLinkedToAnotherDeviceIsRefusedAndThePopupShows
 
   int popups = 0;
   int token = BackendManager::OnConnectionError.Add([&] { ++popups; });
-  PlatformManager::signedIn = true;
-  PlatformManager::localUserId = "g-4711";
+  PlatformManager::Scripted().signedIn = true;
+  PlatformManager::Scripted().userId = "g-4711";
   StartClient();
   ASSERT_TRUE(LoggedIn());
   std::string mySession = client->_sessionToken->token;
