@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/controller/tank_game.h"
+#include "battle/hud/game_menu.h"
 #include "battle/waves/enemy.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
@@ -73,10 +74,17 @@ engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std:
     if (mode == GameMode::Arena || mode == GameMode::Arena2v2)
       PlayerDataManager::ArenaMultiplayerAICount = mode == GameMode::Arena2v2 ? 3 : 1;
     TankGame::Running = true;
+    // A battle under way (a first run's adventure battle) gives its HUD up as a player's
+    // way back through the menus would, so the new battle's HUD binds the new battle's
+    // tank to the battle buttons when it shows.
+    if (TankGame::instance) MenuController::HideMenu<GameMenu>();
     LoadingScreen::ReloadGame([] {
       MenuController::HideMenu<MainMenu>();
       TankGame::Running = true;
     });
+    // The battle before (a first run's adventure battle) stays until this load swaps it:
+    // the script plays against the new one.
+    co_await engine::WaitUntil{[] { return !LoadingScreen::IsLoading; }};
   }
   if (script.empty()) co_return;
   auto started = [] { return TankGame::instance && TankGame::instance->playerTankContainer; };
