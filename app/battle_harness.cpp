@@ -179,10 +179,15 @@ void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script,
 
 uint64_t BattleHarness::StateHash() {
   Hasher h;
-  h.Add(engine::Time::frameCount());
   TankGame* game = TankGame::instance.Get();
   h.Add<uint8_t>(game ? 1 : 0);
-  if (!game) return h.h;
+  if (!game) {
+    h.Add(engine::Time::frameCount());
+    return h.h;
+  }
+  // The battle's own time: how long start-up and the server's replies took before it
+  // began does not count.
+  h.Add(engine::Time::time() - static_cast<double>(game->playStartTime));
   h.Add(game->score);
   h.Add(game->coinsGotten);
   h.AddVehicle(game->playerTankContainer.Get());

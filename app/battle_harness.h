@@ -48,8 +48,9 @@ class BattleHarness {
   static void Start(engine::Engine& engine, GameMode mode, Script script,
                     std::optional<BoosterGameplayType> booster = std::nullopt);
 
-  // Every vehicle's position, velocity and health, the score, the coins and the frame
-  // count, hashed (FNV-1a over their bytes).
+  // Every vehicle's position, velocity and health, the score, the coins and the time
+  // since the battle began (the frame count before a battle), hashed (FNV-1a over their
+  // bytes).
   static uint64_t StateHash();
   static std::string StateHashLine();
 };

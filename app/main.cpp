@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_events.h"
+#include "engine/net/http_client.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sdl_backend.h"
@@ -85,6 +86,9 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     } else if (render) {
       render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
     }
+    // Replies land in the frame after their request, so a run replays whatever the
+    // server's speed.
+    if (auto* http = engine.GetModule<engine::HttpModule>()) http->waitForReplies = true;
     engine::AsyncOperation start;
     bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
     if (!refused) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/game_server.h"
@@ -27,13 +28,15 @@ inline constexpr int64_t kInsideEvent = 1767873600;
 
 class TestServer {
  public:
-  explicit TestServer(std::string databasePath = ":memory:", std::string country = "") {
+  explicit TestServer(std::string databasePath = ":memory:", std::string country = "",
+                      std::optional<uint64_t> opponentSeed = std::nullopt) {
     server::ServerOptions o;
     o.databasePath = std::move(databasePath);
     const char* content = std::getenv("TREADFIRE_CONTENT_DIR");
     o.dataDir = content ? content : "data";
     o.threads = 4;
     o.defaultCountryCode = std::move(country);
+    o.opponentSeed = opponentSeed;
     o.clock = [this] { return now.load(); };
     o.log = [this](server::ServerLogLevel level, const std::string& line) {
       if (level == server::ServerLogLevel::Error) ++errors;
