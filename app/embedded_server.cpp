@@ -23,7 +23,7 @@ bool EmbeddedServer::Start() {
   engine::ContentFolder folder = content ? content->folder() : engine::ContentFolder::Find();
   options.dataDir = folder.root();
   options.dataFile = [folder](const std::string& file) { return folder.PathOf(file); };
-  options.threads = 4;
+  options.threads = 8;
   options.syncToDisk = syncToDisk;
   // The opponents' draw follows the game's seed, so a replayed run meets the same ones.
   if (auto* engine = engine::Engine::Current()) options.opponentSeed = engine->seed() ^ 0x6f70706f6e656e74ull;

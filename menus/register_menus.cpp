@@ -11,6 +11,7 @@
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
+#include "menus/widgets/register_widgets.h"
 
 namespace {
 int diskFullLink = 0;
@@ -19,6 +20,7 @@ int loadingProgressLink = 0;
 }  // namespace
 
 void RegisterMenuComponents() {
+  RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
   MenuBase<SettingsMenu>::Register("SettingsMenu");

@@ -51,7 +51,7 @@ TEST(ServerArenaPool, AFreshServerHasOpponentsNearEveryRating) {
 // with one seed hand one player the same opponents, ask after ask.
 TEST(ServerArenaPool, OneOpponentSeedDrawsTheSameOpponents) {
   auto draws = [](uint64_t seed) {
-    TestServer server(":memory:", "", seed);
+    TestServer server([seed](server::ServerOptions& o) { o.opponentSeed = seed; });
     BackendSessionToken token = server.Login("device-a");
     std::vector<std::string> names;
     for (int ask = 0; ask < 4; ++ask) {

@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "server/game_server.h"
@@ -28,21 +28,24 @@ inline constexpr int64_t kInsideEvent = 1767873600;
 
 class TestServer {
  public:
-  explicit TestServer(std::string databasePath = ":memory:", std::string country = "",
-                      std::optional<uint64_t> opponentSeed = std::nullopt) {
+  explicit TestServer(std::string databasePath = ":memory:", std::string country = "")
+      : TestServer([](server::ServerOptions&) {}, std::move(databasePath), std::move(country)) {}
+  // A server whose options the test changes first (limits, a verifier, ...).
+  explicit TestServer(const std::function<void(server::ServerOptions&)>& configure,
+                      std::string databasePath = ":memory:", std::string country = "") {
     server::ServerOptions o;
     o.databasePath = std::move(databasePath);
     const char* content = std::getenv("TREADFIRE_CONTENT_DIR");
     o.dataDir = content ? content : "data";
     o.threads = 4;
     o.defaultCountryCode = std::move(country);
-    o.opponentSeed = opponentSeed;
     o.clock = [this] { return now.load(); };
     o.log = [this](server::ServerLogLevel level, const std::string& line) {
       if (level == server::ServerLogLevel::Error) ++errors;
       std::lock_guard lock(logMutex);
       log += line + "\n";
     };
+    configure(o);
     std::string error;
     started = server_.Start(o, error);
     EXPECT_TRUE(started) << error;
