@@ -60,7 +60,8 @@ void SelectBooster(BoosterGameplayType type) {
   PlayerDataManager::SetSelectedBooster(*tank, id);
 }
 
-engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster) {
+engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster,
+                               std::optional<int> level) {
   // Start-up is over once the main menu is up and no load runs (a first run has gone on
   // into its adventure battle by then).
   auto startedUp = [] {
@@ -68,7 +69,12 @@ engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std:
   };
   co_await engine::WaitUntil{startedUp};
   if (booster) SelectBooster(*booster);
-  if (booster || !(TankGame::Running && PlayerDataManager::SelectedGameMode == mode)) {
+  if (level) PlayerDataManager::SetSelectedLevel(*level, mode);
+  // The battle before (a first run's adventure battle) stays until the load swaps it:
+  // the script plays against the new one.
+  engine::Handle<TankGame> before;
+  if (booster || level || !(TankGame::Running && PlayerDataManager::SelectedGameMode == mode)) {
+    before = TankGame::instance;
     // As the play buttons and the garage's Play do: the mode, the go signal, the load.
     PlayerDataManager::SelectedGameMode = mode;
     if (mode == GameMode::Arena || mode == GameMode::Arena2v2)
@@ -82,12 +88,11 @@ engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std:
       MenuController::HideMenu<MainMenu>();
       TankGame::Running = true;
     });
-    // The battle before (a first run's adventure battle) stays until this load swaps it:
-    // the script plays against the new one.
-    co_await engine::WaitUntil{[] { return !LoadingScreen::IsLoading; }};
   }
   if (script.empty()) co_return;
-  auto started = [] { return TankGame::instance && TankGame::instance->playerTankContainer; };
+  auto started = [before] {
+    return TankGame::instance && TankGame::instance.id() != before.id() && TankGame::instance->playerTankContainer;
+  };
   co_await engine::WaitUntil{started};
   size_t next = 0;
   while (next < script.size()) {
@@ -173,8 +178,8 @@ bool BattleHarness::LoadScript(const std::string& path, Script& out, std::string
 }
 
 void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script,
-                          std::optional<BoosterGameplayType> booster) {
-  engine.StartRoutine(HarnessRoutine(mode, std::move(script), booster));
+                          std::optional<BoosterGameplayType> booster, std::optional<int> level) {
+  engine.StartRoutine(HarnessRoutine(mode, std::move(script), booster, level));
 }
 
 uint64_t BattleHarness::StateHash() {

@@ -35,7 +35,8 @@ BattleHarness::Script g_script;
 UiScript::Events g_uiScript;
 void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
   if (auto mode = BattleHarness::ParseMode(o.battleMode))
-    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster));
+    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster),
+                         o.level > 0 ? std::optional<int>(o.level - 1) : std::nullopt);
 }
 // What a run leaves at its end: the state hash line and the dump of the screens.
 void ReportAtExit(const app::Options& o) {
