@@ -2,7 +2,8 @@
 """Plays the PvE modes with the plain script and prints how they went.
 
 The plain script drives right and fires every half second from the battle's start.
-Each run is a headless game on a fresh data folder with its own seed; a UI script dumps
+Each run is a headless game on a fresh data folder with its own seed (the first
+adventure level as a newcomer's first battle, the others after a first start); a UI script dumps
 what the screens show every second, and the dumps tell when the battle began, when it
 ended (the revive offer or the game-over screen) and how (the boss defeated or the tank
 destroyed), and the score the game-over screen counts up to. This is a bench, not a test: it asserts nothing.
@@ -39,20 +40,30 @@ def screens(dump_file):
         return {}
 
 
-def play(exe, mode, level, seed, seconds, booster):
+def play(exe, mode, level, seed, seconds, booster, content, returning):
     with tempfile.TemporaryDirectory(prefix="treadfire-balance-") as work:
         with open(os.path.join(work, "drive.json"), "w") as f:
             json.dump(plain_script(seconds), f)
         dumps = [{"t": t, "dump": os.path.join(work, "d%d.json" % t)} for t in range(1, int(seconds) + 1)]
         with open(os.path.join(work, "ui.json"), "w") as f:
             json.dump({"events": dumps}, f)
-        command = [exe, "--headless", "--allow-errors", "--seed", str(seed), "--data-dir", os.path.join(work, "data"),
+        data = os.path.join(work, "data")
+        if returning:
+            # A first start makes the profile, so the battle is a returning player's (a
+            # newcomer's very first boss is always the first level's).
+            warm = [exe, "--headless", "--allow-errors", "--seed", str(seed), "--data-dir", data, "--seconds", "3"]
+            if content:
+                warm += ["--content-dir", content]
+            subprocess.run(warm, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        command = [exe, "--headless", "--allow-errors", "--seed", str(seed), "--data-dir", data,
                    "--battle", mode, "--input-script", os.path.join(work, "drive.json"),
                    "--ui-script", os.path.join(work, "ui.json"), "--seconds", str(seconds + 1)]
         if level:
             command += ["--level", str(level)]
         if booster:
             command += ["--booster", booster]
+        if content:
+            command += ["--content-dir", content]
         subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         began = ended = None
         won = False
@@ -81,6 +92,7 @@ def main():
     parser.add_argument("--first-seed", type=int, default=1)
     parser.add_argument("--seconds", type=float, default=400, help="simulated seconds a run lasts at most")
     parser.add_argument("--booster", default="")
+    parser.add_argument("--content-dir", default="", help="another copy of data/ to try tuning in")
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("TREADFIRE_JOBS", "4")))
     parser.add_argument("--runs", nargs="*", default=["adventure:1", "adventure:2", "adventure:3", "adventure:4",
                                                       "adventure:5", "classic:1", "bossrush"],
@@ -94,8 +106,11 @@ def main():
         for run in args.runs:
             mode, _, level = run.partition(":")
             for seed in seeds:
+                # The first adventure level is played as a newcomer, everything else as a
+                # returning player.
+                returning = run != "adventure:1"
                 jobs[(run, seed)] = pool.submit(play, args.exe, mode, int(level or 0), seed, args.seconds,
-                                                args.booster)
+                                                args.booster, args.content_dir, returning)
         print("| run | wins | ended | time (s) per seed | mean time | scores per seed | mean score |")
         print("|---|---|---|---|---|---|---|")
         for run in args.runs:
