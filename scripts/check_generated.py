@@ -30,6 +30,8 @@ GENERATORS = [
     "scripts/make_battle_content.py",
     "scripts/make_booster_content.py",
     "scripts/make_hud_art.py",
+    "scripts/make_flags.py",
+    "scripts/make_widget_art.py",
 ]
 
 
