@@ -77,6 +77,7 @@ void TankAnalytics::FirstLevelDied() { Record("FirstTime", {{"Progress", "Died"}
 void TankAnalytics::FirstLevelRevived() { Record("FirstTime", {{"Progress", "Revived"}}); }
 void TankAnalytics::FirstLevelBossStarted() { Record("FirstTime", {{"Progress", "BossStarted"}}); }
 void TankAnalytics::FirstLevelBossDefeated() { Record("FirstTime", {{"Progress", "BossDefeated"}}); }
+void TankAnalytics::FirstLevelResigned() { Record("FirstTime", {{"Progress", "ResignedToMain"}}); }
 
 void TankAnalytics::FirstLevelFinished() {
   Record("FirstTime", {{"Progress", "LevelFinished"}});

@@ -55,6 +55,8 @@ class TankAnalytics {
   static void FirstLevelBossStarted();
   static void FirstLevelBossDefeated();
   static void FirstLevelFinished();
+  // The pause menu's return to the main menu of a first-time player.
+  static void FirstLevelResigned();
   // Arena and event matches. PvpMatchEnded sends nothing.
   static void PvpMatchEnded(GameMode mode, int result);
   static void EventRunStarted(bool withGems);
