@@ -409,7 +409,8 @@ def frame(shapes):
 
 
 def main():
-    header = open(os.path.join(cf.SOURCE, "core/types/country_code.h")).read()
+    # The country codes are the game's own enumeration, read from the source beside this script.
+    header = open(os.path.join(cf.ROOT, "core/types/country_code.h")).read()
     codes = re.findall(r'\{CountryCode::(\w\w), "\w\w"\}', header)
     assert len(codes) == 250, len(codes)
     missing = [c for c in codes if c not in F]

@@ -98,7 +98,7 @@ SCREENS["pause_menu"] = {"root": {
                        "children": [{"name": "Icon", "rect": {"anchor": [0.5, 0.5], "size": [52, 52]},
                                      "components": [{"type": "Image", "sprite": "icon_sound_on", "raycastTarget": False}]}]},
                       button("Resume", 0, 128, (300, 76), "widget_button_green", "Resume", "Resume", 32),
-                      button("Resign", 0, 40, (300, 64), "widget_button_grey", "BackToMenu", "Main menu", 26),
+                      button("Resign", 0, 40, (300, 64), "widget_button_grey", "BackToMenu", "Back to menu", 26),
                   ]}],
 }}
 
