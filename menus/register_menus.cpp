@@ -15,6 +15,7 @@
 #include "menus/popups/version_update_popup.h"
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
+#include "menus/sponsor/sponsor_screen.h"
 #include "menus/widgets/register_widgets.h"
 
 namespace {
@@ -44,6 +45,7 @@ void RegisterMenuComponents() {
   NotificationPopup::Register();
   GenericPopup::Register();
   GameCenterPopup::Register();
+  SponsorScreen::Register();
 
   TankPrefs::OnDiskFull.Remove(diskFullLink);
   diskFullLink = TankPrefs::OnDiskFull.Add([] { DiskFullPopup::Show(); });
