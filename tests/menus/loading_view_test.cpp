@@ -14,18 +14,29 @@
 #include "menus/garage/garage_menu.h"
 #include "services/backend/backend_manager.h"
 #include "tests/menus/loading_test_support.h"
-#include "tests/menus/screen_view_support.h"
 
 namespace {
 
 using namespace loading_test;
 
-using view_test::Size;
+struct Size {
+  int width, height;
+};
 
 class LoadingView : public LoadingTest {
  protected:
-  void Use(Size size, const std::string& language) { ASSERT_TRUE(view.Use(size, language)); }
-  void Shot(const std::string& name) { view.Shot(game, name); }
+  void Use(Size size, const std::string& language) {
+    auto backend = std::make_unique<engine::OffscreenBackend>(size.width, size.height);
+    offscreen = backend.get();
+    engine::RenderModule::Current()->SetBackend(std::move(backend));
+    ASSERT_TRUE(engine::Localization::SetLanguage(language));
+    tag = language + "_" + std::to_string(size.width);
+  }
+  void Shot(const std::string& name) {
+    game.RunFrames(1);
+    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+      EXPECT_TRUE(offscreen->SavePng(std::string(dir) + "/" + name + "_" + tag + ".png"));
+  }
   // The text at the path shows the term in the current language and fits its box.
   void ExpectFits(const std::string& path, const std::string& term) {
     SCOPED_TRACE(path);
@@ -39,7 +50,7 @@ class LoadingView : public LoadingTest {
     EXPECT_LE(need.x, box.x);
     EXPECT_LE(need.y, box.y);
   }
-  view_test::ScreenView view;
+  engine::OffscreenBackend* offscreen = nullptr;
   std::string tag;
 };
 
