@@ -15,8 +15,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_files as cf  # noqa: E402
 
-OUTPUT = cf.Output("scripts/make_flags.py", __doc__)
-
 W, H = 60, 40  # drawn at the largest size a flag is shown (leaderboard rows), 3:2
 
 RED, WHITE, BLUE, GREEN, YELLOW, BLACK = "#d52b1e", "#ffffff", "#0039a6", "#009a44", "#fcd116", "#111111"
@@ -409,7 +407,7 @@ def frame(shapes):
 
 
 def main():
-    # The country codes are the game's own enumeration, read from the source beside this script.
+    out = cf.Output("scripts/make_flags.py", __doc__)
     header = open(os.path.join(cf.ROOT, "core/types/country_code.h")).read()
     codes = re.findall(r'\{CountryCode::(\w\w), "\w\w"\}', header)
     assert len(codes) == 250, len(codes)
@@ -419,19 +417,19 @@ def main():
     unknown = [rect(0, 0, W, H, "#8a96a8"), {"shape": "circle", "center": [30, 20], "radius": 9, "outline": {"color": WHITE, "width": 3}, "fill": "#00000000"},
                rect(28.5, 24, 3, 5, WHITE)]
     sprites.append({"name": "menu_flag_unknown", "size": [W, H], "pixelsPerUnit": 64, "shapes": frame(unknown)})
-    # One sprite a line, so that a change to one flag is one line of the diff.
-    with open(OUTPUT.path("art/flags.json"), "w") as f:
-        f.write("{\n  %s: %s,\n  \"sprites\": [\n" % (json.dumps(cf.GENERATED_BY), json.dumps(OUTPUT.script)))
+    with open(out.path("art/flags.json"), "w") as f:
+        f.write('{\n  %s: %s,\n  "sprites": [\n' % (json.dumps(cf.GENERATED_BY), json.dumps(out.script)))
         f.write(",\n".join("    " + json.dumps(s, separators=(", ", ": ")) for s in sprites))
         f.write("\n  ]\n}\n")
-    # The table in the menu controller's screen file: its one "flagData" line is replaced,
-    # the rest of that hand-written file stays as it is.
+    # The table in the menu controller's screen: one line, so other edits of that file merge.
+    # The rest of that screen is written by hand and read from the source tree.
     table = {"unknownFlag": "menu_flag_unknown", "flags": [{"name": c, "sprite": "flag_" + c} for c in codes]}
-    text = open(os.path.join(cf.SOURCE, "data/ui/menu_controller.json")).read()
+    path = os.path.join(cf.SOURCE, "data/ui/menu_controller.json")
+    text = open(path).read()
     line = '"flagData": ' + json.dumps(table, separators=(", ", ": ")) + ","
     new, n = re.subn(r'"flagData": .*,$', lambda m: line, text, count=1, flags=re.M)
-    assert n == 1, "no one-line flagData entry in data/ui/menu_controller.json"
-    with open(OUTPUT.path("ui/menu_controller.json"), "w") as f:
+    assert n == 1, "no one-line flagData entry in " + path
+    with open(out.path("ui/menu_controller.json"), "w") as f:
         f.write(new)
 
 
