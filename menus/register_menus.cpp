@@ -2,6 +2,7 @@
 
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
+#include "core/menu/menu_controller.h"
 #include "engine/scene/templates.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
@@ -14,7 +15,10 @@
 #include "menus/popups/small_popups.h"
 #include "menus/popups/version_update_popup.h"
 #include "menus/popups/whats_new_popup.h"
+#include "menus/settings/cloud_dialogs.h"
+#include "menus/settings/name_change_popup.h"
 #include "menus/settings/settings_menu.h"
+#include "services/backend/backend_manager.h"
 #include "menus/sponsor/sponsor_screen.h"
 #include "menus/widgets/register_widgets.h"
 
@@ -22,13 +26,21 @@ namespace {
 int diskFullLink = 0;
 int loadMenuLink = 0;
 int loadingProgressLink = 0;
+int cloudChoiceLink = 0;
 }  // namespace
 
 void RegisterMenuComponents() {
   RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
-  MenuBase<SettingsMenu>::Register("SettingsMenu");
+  SettingsMenu::Register();
+  LanguageMenuPopup::Register();
+  TankSetLanguage::Register();
+  TankLocalizationParams::Register();
+  NameChangePopup::Register();
+  NameNotAllowedPopup::Register();
+  CloudSavePopup::Register();
+  CloudBackupPopup::Register();
   GarageMenu::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
@@ -53,6 +65,16 @@ void RegisterMenuComponents() {
   loadMenuLink = PlayerDataManager::OnLoadMenu.Add([] {
     LoadingScreen::LoadMenu();
     return LoadingScreen::WhileLoading();
+  });
+  // The login found a cloud copy the profile is not in sync with: the player chooses.
+  BackendManager::OnCloudRestoreChoice.Remove(cloudChoiceLink);
+  cloudChoiceLink = BackendManager::OnCloudRestoreChoice.Add([](const BackendManager::CloudRestoreChoice& choice) {
+    CloudBackupPopup* popup = MenuController::ShowMenu<CloudBackupPopup>();
+    if (!popup) {
+      if (choice.keepLocal) choice.keepLocal();
+      return;
+    }
+    popup->Init(CloudDateText(choice.cloudSaveTime.UnixMs()), choice.keepLocal, choice.useCloud);
   });
   PlayerDataManager::OnLoadingProgress.Remove(loadingProgressLink);
   loadingProgressLink =

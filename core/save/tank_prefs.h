@@ -103,7 +103,13 @@ class TankPrefs {
   static bool IsSafeToSendCloud() { return HasCloudBeenFetched && CloudSyncComplete; }
   static void GetCloudSave(std::function<void(bool)> after);
   static void CheckCloudSyncStatus();
+  // Makes the cloud copy the profile when it passes CloudCopyProblem, after the present
+  // profile was kept in kBeforeCloudFile; false (logged) when it did not.
   static bool OverrideLocalWithCloudData();
+  // Why a decoded cloud copy may not become the profile ("" when it may): its size, a
+  // readable "lastSaved", the kind of value of the keys every profile has.
+  static std::string CloudCopyProblem(const ProfileDictionary& copy);
+  static constexpr const char* kBeforeCloudFile = "/krvsavebeforecloud";
   // A forced send that waits for the first comparison of the two copies.
   static bool cloudSendPending;
   static bool cloudCompared;

@@ -33,7 +33,7 @@ void MainMenu::Register() {
 }
 
 void MainMenu::Start() {
-  SettingsMenu::ApplyStoredSound();
+  SettingsMenu::InitAudio();
   MusicManager::CrossFadeToMenu(3, true);
 }
 
