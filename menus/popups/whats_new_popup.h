@@ -6,5 +6,7 @@
 class WhatsNewPopup : public MenuBase<WhatsNewPopup> {
  public:
   static void Show();
+  // Shows the notice once when the version record asks for it (VersionManager::showWhatsNew).
+  static void ShowWhatsNew();
   static inline int timesShown = 0;
 };

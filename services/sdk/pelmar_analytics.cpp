@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "battle/controller/tank_game.h"
 #include "core/helpers/date_time.h"
 #include "core/player/player_data_manager.h"
 #include "engine/storage/preferences.h"
 #include "services/sdk/pelmar_ad_client.h"
+#include "core/types/game_mode_text.h"
 
 namespace {
 constexpr int kLastCountedSuccess = 9;
@@ -18,7 +18,7 @@ void PelmarAnalyticsManager::StartLevelTimeCounter() { levelStartTime = LocalNow
 void PelmarAnalyticsManager::LogEventLevelTime() {
   int64_t ms = LocalNowMs() - levelStartTime;
   std::string extra = "{\"time\":\"" + std::to_string(ms) + "\"}";
-  PelmarAdClient::Instance()->eventLog("Stage", TankGame::GameModeToString(PlayerDataManager::SelectedGameMode),
+  PelmarAdClient::Instance()->eventLog("Stage", GameModeToString(PlayerDataManager::SelectedGameMode),
                                        "levelTime", extra);
 }
 
