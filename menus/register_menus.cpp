@@ -20,6 +20,7 @@
 #include "rewards/events/event_menu.h"
 #include "rewards/shop/shop_menu.h"
 #include "services/backend/backend_manager.h"
+#include "menus/widgets/register_widgets.h"
 
 namespace {
 int diskFullLink = 0;
@@ -98,6 +99,7 @@ void LinkBattle() {
 }  // namespace
 
 void RegisterMenuComponents() {
+  RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
   MenuBase<SettingsMenu>::Register("SettingsMenu");
