@@ -172,7 +172,7 @@ def heli_template(heli, catalogue_enemy):
                                                 sortingLayer="Effects", sortingOrder=1)])]),
         node("CameraFollow", [0, 0]),
     ]
-    body = comp("Helicopter", cameraFollowTransform="CameraFollow", turretMarker="GunPivot/TurretMarker",
+    body = comp("Helicopter", locomotion="Flying", cameraFollowTransform="CameraFollow", turretMarker="GunPivot/TurretMarker",
                 turret="GunPivot", bulletMuzzles=["GunPivot/Muzzle"], healthBarBase="HealthBarBase",
                 healthBar="HealthBarBase/HealthBar", blackSmoke="BlackSmoke", explosionParticles="Explosion",
                 rigidbodies=[""], collider2Ds=[""], spriteRenderers=["Body", "GunPivot", "MainRotor", "TailRotor"],

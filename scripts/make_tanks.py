@@ -755,7 +755,7 @@ def template_for(t, catalogue_tank):
                "Turret/GunPivot/GunRecoil"] + wheel_names
     bullet = catalogue_tank["bullet"]
     body = comp(
-        "TankContainer", tankType=t["type"], airControlPointBack="AirControlBack",
+        "TankContainer", tankType=t["type"], locomotion="Rolling", airControlPointBack="AirControlBack",
         cameraFollowTransform="CameraFollow", fumes=["Fumes"], fumeMultiplier=1,
         cannons=["Turret/GunPivot/GunRecoil"], cannonOffset=-0.14, turretMarker="Turret/GunPivot/TurretMarker",
         turret="Turret/GunPivot", bulletMuzzles=["Turret/GunPivot/Muzzle"],
@@ -774,6 +774,8 @@ def template_for(t, catalogue_tank):
         cogwheelSprite=["Sprocket"], smallWheelSprite=["Idler"], wheelSprite=[n for n in wheel_names if
                                                                               n.startswith("Wheel")],
         suspensionSprite=["Suspension"])
+    if t.get("sideBulletLayer"):
+        body["sideBulletLayer"] = True
     if shoot_points:
         body["bulletShootTransforms"] = shoot_points
     if t["gun"].get("twin"):
@@ -851,6 +853,7 @@ def walker_template(t, catalogue_tank):
             c["bodyType"] = "Kinematic"
     body = body_of(tpl)
     body["type"] = legs["component"]
+    body["locomotion"] = "Walking"
     n = len(legs["hips"])
     thighs = [leg_path(i) for i in range(n)]
     shins = [leg_path(i) + "/Knee" for i in range(n)]
@@ -1121,7 +1124,7 @@ def tank_schema():
         camo=cf.Obj({k: cf.Color() for k in ("base", "dark", "light")}), camoSpots=cf.List(cf.Color(), min_size=1),
         rack=cf.Obj({"at": cf.Point(), "cols": cf.Int(), "rows": cf.Int(), "dx": cf.Num(), "dy": cf.Num(),
                      "angle": cf.Num()}),
-        legs=LEGS, walkSpeedScale=cf.Num())
+        legs=LEGS, walkSpeedScale=cf.Num(), sideBulletLayer=cf.Bool())
     return cf.Obj(body["required"], body["optional"])
 
 
