@@ -23,6 +23,8 @@
 #include "engine/render/sdl_backend.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
+#include "menus/sponsor/desktop_channel_host.h"
+#include "services/sdk/sdk.h"
 
 namespace {
 
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
   engine::ContentFolder folder =
       o.contentDir.empty() ? engine::ContentFolder::Find(argv[0]) : engine::ContentFolder(o.contentDir);
   app::RegisterEverything();
+  // The desktop game's channel host: rewarded videos are its own sponsor screen.
+  SDK::SetHost(std::make_shared<DesktopChannelHost>());
   if (o.validateContent) return ValidateContent(folder);
   if (!o.inputScript.empty()) {
     if (!BattleHarness::LoadScript(o.inputScript, g_script, error)) {

@@ -20,6 +20,7 @@
 #include "rewards/events/event_menu.h"
 #include "rewards/shop/shop_menu.h"
 #include "services/backend/backend_manager.h"
+#include "menus/sponsor/sponsor_screen.h"
 #include "menus/widgets/register_widgets.h"
 
 namespace {
@@ -111,6 +112,7 @@ void RegisterMenuComponents() {
   SideMenu::Register();
   LinkMenuStack();
   LinkBattle();
+  SponsorScreen::Register();
 
   TankPrefs::OnDiskFull.Remove(diskFullLink);
   diskFullLink = TankPrefs::OnDiskFull.Add([] { DiskFullPopup::Show(); });
