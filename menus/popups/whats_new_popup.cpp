@@ -2,6 +2,7 @@
 
 #include "core/menu/menu_controller.h"
 #include "core/startup/version_manager.h"
+#include "engine/ui/button.h"
 
 void WhatsNewPopup::Show() {
   ++timesShown;
@@ -12,4 +13,12 @@ void WhatsNewPopup::ShowWhatsNew() {
   if (!VersionManager::showWhatsNew) return;
   VersionManager::showWhatsNew = false;
   Show();
+}
+
+void WhatsNewPopup::Start() {
+  if (okButton) okButton->AddListener([] { MenuController::HideMenu<WhatsNewPopup>(); });
+}
+
+void WhatsNewPopup::Register() {
+  MenuBase<WhatsNewPopup>::Register("WhatsNewPopup").Field("okButton", &WhatsNewPopup::okButton);
 }
