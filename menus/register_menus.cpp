@@ -7,6 +7,7 @@
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
+#include "engine/core/log.h"
 #include "engine/scene/templates.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
@@ -151,6 +152,10 @@ void RegisterMenuComponents() {
   cloudChoiceLink = BackendManager::OnCloudRestoreChoice.Add([](const BackendManager::CloudRestoreChoice& choice) {
     CloudBackupPopup* popup = MenuController::ShowMenu<CloudBackupPopup>();
     if (!popup) {
+      // No menus to ask in: unless another listener answers, keeping the local profile
+      // loses nothing and lets the game go on.
+      if (BackendManager::OnCloudRestoreChoice.Count() != 1) return;
+      engine::Log::Warning("Cloud copy: it differs from the local profile and no menu can ask; the local one is kept");
       if (choice.keepLocal) choice.keepLocal();
       return;
     }

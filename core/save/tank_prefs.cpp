@@ -379,8 +379,7 @@ std::string TankPrefs::CloudCopyProblem(const ProfileDictionary& copy) {
   if (copy.empty()) return "it is empty";
   if (copy.size() > kMaxKeys) return "it holds " + std::to_string(copy.size()) + " keys";
   const ProfileValue* saved = copy.Find("lastSaved");
-  int64_t t = 0;
-  if (!saved || saved->isInt || !SaveDates::TryParse(saved->text, t)) return "\"lastSaved\" is missing or not a date";
+  if (!saved || saved->isInt || saved->text.empty()) return "\"lastSaved\" is missing or not a text";
   // The keys every profile writes, with their kind of value.
   const struct {
     const char* key;

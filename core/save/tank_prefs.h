@@ -107,7 +107,7 @@ class TankPrefs {
   // profile was kept in kBeforeCloudFile; false (logged) when it did not.
   static bool OverrideLocalWithCloudData();
   // Why a decoded cloud copy may not become the profile ("" when it may): its size, a
-  // readable "lastSaved", the kind of value of the keys every profile has.
+  // "lastSaved" text, the kind of value of the keys every profile has.
   static std::string CloudCopyProblem(const ProfileDictionary& copy);
   static constexpr const char* kBeforeCloudFile = "/krvsavebeforecloud";
   // A forced send that waits for the first comparison of the two copies.

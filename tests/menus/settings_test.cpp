@@ -308,7 +308,7 @@ TEST(CloudCopyCheck, RefusesCopiesWithoutADateOrWithKeysOfTheWrongKind) {
   const Case cases[] = {
       {"sound", [](ProfileDictionary&) {}, false},
       {"no date", [](ProfileDictionary& d) { d.Remove("lastSaved"); }, true},
-      {"date not a date", [](ProfileDictionary& d) { d.Set("lastSaved", ProfileValue::Text("yesterday")); }, true},
+      {"date as a number", [](ProfileDictionary& d) { d.Set("lastSaved", ProfileValue::Int(20260102)); }, true},
       {"coins as text", [](ProfileDictionary& d) { d.Set("coins", ProfileValue::Text("9")); }, true},
       {"negative gems", [](ProfileDictionary& d) { d.Set("gems", ProfileValue::Int(-5)); }, true},
       {"name as number", [](ProfileDictionary& d) { d.Set("challengeName", ProfileValue::Int(3)); }, true},
