@@ -119,10 +119,12 @@ TEST_F(SettingsTest, AFailedSignInLeavesTheToggleUntoggledAndTheIdAsItWas) {
 
 TEST_F(SettingsTest, OfflineCloudSaveGameServicesAndSocialShowTheNeedToBeOnlinePopup) {
   OpenSettings();
-  engine::Network::SetReachable(false);
   for (const char* button : {"CloudSave", "GameServices", "Social"}) {
     SCOPED_TRACE(button);
-    ASSERT_TRUE(ui.Press(Path("SettingsMenu", button)));
+    // Pressed at once after going offline: any answer of the game server would make the
+    // device reachable again in the frames of a tap.
+    engine::Network::SetReachable(false);
+    ui.Find(Path("SettingsMenu", button))->GetComponent<engine::Button>()->Press();
     EXPECT_TRUE(IsShown<NeedToBeOnlinePopup>());
     EXPECT_FALSE(IsShown<CloudSavePopup>());
     MenuController::HideMenu<NeedToBeOnlinePopup>();
