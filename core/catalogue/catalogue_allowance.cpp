@@ -5,14 +5,11 @@ namespace {
 using engine::RefKind;
 
 constexpr AwaitedName kAwaited[] = {
-    // Sprites: tank skins and cards, chests, boosters, drivers, buttons.
+    // Sprites: tank skins and cards, chests, boosters, drivers.
     {RefKind::Sprite, "boss_name_armordillo"}, {RefKind::Sprite, "boss_name_hellabomber"},
     {RefKind::Sprite, "boss_name_hellacopter"}, {RefKind::Sprite, "boss_name_laserjaw"},
     {RefKind::Sprite, "boss_name_legion"}, {RefKind::Sprite, "boss_name_scourge"},
-    {RefKind::Sprite, "boss_name_thunderclap"}, {RefKind::Sprite, "button_default"},
-    {RefKind::Sprite, "button_default_disabled"}, {RefKind::Sprite, "button_default_toggled"},
-    {RefKind::Sprite, "button_rounded"}, {RefKind::Sprite, "button_rounded_disabled"},
-    {RefKind::Sprite, "button_rounded_toggled"}, {RefKind::Sprite, "card_airstrike"},
+    {RefKind::Sprite, "boss_name_thunderclap"}, {RefKind::Sprite, "card_airstrike"},
     {RefKind::Sprite, "card_arachno"}, {RefKind::Sprite, "card_atlas"}, {RefKind::Sprite, "card_barracuda"},
     {RefKind::Sprite, "card_big_airstrike"}, {RefKind::Sprite, "card_big_arachno"},
     {RefKind::Sprite, "card_big_atlas"}, {RefKind::Sprite, "card_big_barracuda"},
