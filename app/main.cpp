@@ -111,6 +111,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     started = start.isDone() && start.succeeded();
     if (refused) startError = "the game refused to start";
     else startError = start.isDone() ? start.error() : "still loading when the run ended";
+    app::SaveProfileAtQuit();
     engine.NotifyQuit();
     engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
                                   engine.time().unscaledTime, " s simulated"));
@@ -178,6 +179,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
       }
     }
     ReportAtExit(o);
+    app::SaveProfileAtQuit();
     engine.NotifyQuit();
   }
   SDL_Quit();
