@@ -9,6 +9,7 @@
 #include "menus/pause/pause_menu.h"
 #include "menus/popups/disk_full_popup.h"
 #include "menus/popups/need_to_be_online_popup.h"
+#include "menus/popups/rating_popups.h"
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
 #include "menus/sponsor/sponsor_screen.h"
@@ -30,6 +31,10 @@ void RegisterMenuComponents() {
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
   PauseMenu::Register();
+  RatingPopup::Register();
+  AndroidRatingPopup::Register();
+  CancelRatingPopup::Register();
+  PrivacyPolicyPopup::Register();
   SponsorScreen::Register();
 
   TankPrefs::OnDiskFull.Remove(diskFullLink);

@@ -14,6 +14,7 @@ std::string Globals::LocalSaveXORKey;
 std::string Globals::LocalSaveXORSalt;
 std::string Globals::StoreLink;
 std::string Globals::PrivacyPolicyLink;
+std::string Globals::SupportEmail;
 std::string Globals::ChannelId = "1008";
 bool Globals::VideosReady = true;
 
@@ -31,6 +32,25 @@ bool HostForm(const std::string& s) {
   return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos;
 }
 
+bool WebLinkForm(const std::string& s) {
+  if (!HostForm(s) || s.empty()) return false;
+  for (unsigned char c : s)
+    if (c <= ' ' || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') return false;
+  return true;
+}
+
+bool MailForm(const std::string& s) {
+  size_t at = s.find('@');
+  if (at == 0 || at == std::string::npos || at + 1 >= s.size() || s.find('@', at + 1) != std::string::npos)
+    return false;
+  for (char c : s) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == '_' || c == '+' || c == '@';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 static void Describe(engine::RecordFields& f, SettingsFile& v) {
@@ -39,6 +59,7 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
       .Required("LocalSaveXORSalt", v.LocalSaveXORSalt)
       .Optional("storeLink", v.storeLink)
       .Optional("privacyPolicyLink", v.privacyPolicyLink)
+      .Optional("supportEmail", v.supportEmail)
       .Optional("networkTimeHost", v.networkTimeHost)
       .Optional("channelId", v.channelId)
       .Optional("videosReady", v.videosReady);
@@ -50,6 +71,14 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
   check("serverHost", v.serverHost, HostForm(v.serverHost), "expected empty, or an http:// or https:// scheme and host");
   bool digits = !v.channelId.empty() && v.channelId.size() <= 9 &&
                 v.channelId.find_first_not_of("0123456789") == std::string::npos;
+  // The links and the address are handed to the system's opener: only web pages and a
+  // plain mail address, never another scheme or a command.
+  check("storeLink", v.storeLink, v.storeLink.empty() || WebLinkForm(v.storeLink),
+        "expected empty, or an http:// or https:// address");
+  check("privacyPolicyLink", v.privacyPolicyLink, v.privacyPolicyLink.empty() || WebLinkForm(v.privacyPolicyLink),
+        "expected empty, or an http:// or https:// address");
+  check("supportEmail", v.supportEmail, v.supportEmail.empty() || MailForm(v.supportEmail),
+        "expected empty, or a mail address (name@host)");
   check("channelId", v.channelId, digits, "expected a channel id of 1 to 9 digits");
   if (!digits) v.channelId = "1008";
   // A missing key or one that is no text was reported by the reader; an empty text is a
@@ -92,6 +121,7 @@ bool Globals::Load() {
     if (!s.LocalSaveXORSalt.empty()) LocalSaveXORSalt = s.LocalSaveXORSalt;
     StoreLink = s.storeLink;
     PrivacyPolicyLink = s.privacyPolicyLink;
+    SupportEmail = s.supportEmail;
     ChannelId = s.channelId;
     VideosReady = s.videosReady;
     // Strings of the wrong form were cleared by the reader.
