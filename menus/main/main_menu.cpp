@@ -10,6 +10,8 @@
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/settings/settings_menu.h"
+#include "services/backend/backend_manager.h"
+#include "services/notifications/notification_manager.h"
 
 void MainMenu::Awake() {
   instance = this;
@@ -40,6 +42,10 @@ void MainMenu::Start() {
 void MainMenu::OnEnable() {
   quitToken_ = MenuController::backButtonFallbackAction.Add(&MainMenu::ShowQuitDialog);
   PlayerDataManager::SaveToCloudOnNextInterval = true;
+  if (PlayerDataManager::GamesThisSession > 0 && !NotificationManager::NotificationRegistrationAsked())
+    NotificationManager::TryFullInit();
+  if (BackendManager::eventStartTime != DateTime::MinValue() && BackendManager::eventEndTime != DateTime::MinValue())
+    NotificationManager::ScheduleEventReminders(BackendManager::eventStartTime, BackendManager::eventEndTime);
 }
 
 void MainMenu::OnDisable() {

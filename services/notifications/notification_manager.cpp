@@ -21,6 +21,16 @@ NotificationManager::Reminder NotificationManager::SetWeMissYou() {
   return reminder;
 }
 
+void NotificationManager::ScheduleEventReminders(DateTime startUtc, DateTime endUtc) {
+  RemoveNotificationsOfType(kEventStart);
+  RemoveNotificationsOfType(kEventEnd);
+  DateTime start = startUtc.ToLocalTime();
+  ScheduleNotification(engine::Localization::Get(kEventStartTerm), kEventStart,
+                       start < DateTime::Now() ? start.AddDays(7) : start);
+  ScheduleNotification(engine::Localization::Get(kEventEndTerm, {{"AMOUNT", "2"}}), kEventEnd,
+                       endUtc.ToLocalTime().AddHours(-2));
+}
+
 void NotificationManager::ScheduleNotification(const std::string&, const std::string&, DateTime) {}
 
 void NotificationManager::RemoveNotificationsOfType(const std::string&) {}

@@ -34,6 +34,11 @@ class NotificationManager : public Manager<NotificationManager> {
   // answered: computes the we-miss-you reminder again.
   static void TryFullInit();
 
+  // The event reminders the main menu hands over whenever it is shown and the event's
+  // times are known (UTC): the old ones removed, "eventStart" at the start (a week after
+  // it once it has passed) and "eventEnd" two hours before the end, in local time.
+  static void ScheduleEventReminders(DateTime startUtc, DateTime endUtc);
+
   // Both do nothing on this platform.
   static void ScheduleNotification(const std::string& text, const std::string& type, DateTime when);
   static void RemoveNotificationsOfType(const std::string& type);

@@ -46,6 +46,7 @@ TEST_F(Notifications, SchedulingAndRemovingLeaveTheDeviceAsItWas) {
     NotificationManager::ScheduleNotification("text", type, DateTime::Now().AddMinutes(10));
     NotificationManager::RemoveNotificationsOfType(type);
   }
+  NotificationManager::ScheduleEventReminders(DateTime::UtcNow().AddDays(-1), DateTime::UtcNow().AddDays(2));
   NotificationManager::TryFullInit();
   NotificationManager::Reminder reminder = NotificationManager::SetWeMissYou();
   game.RunFrames(2);
