@@ -17,6 +17,7 @@
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/device/url_opener.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_events.h"
 #include "engine/net/http_client.h"
@@ -164,7 +165,8 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
-    // The window's device services: SDL's clipboard.
+    // The window's device services: the system's browser and SDL's clipboard.
+    engine::Device::SetUrlOpener(std::make_shared<engine::SdlUrlOpener>());
     HelperHooks::Get().copyToClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
     std::string why;
     if (!app::StartGame(engine, &why)) {
@@ -189,6 +191,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     ReportAtExit(o);
     app::SaveProfileAtQuit();
     engine.NotifyQuit();
+    engine::Device::SetUrlOpener(nullptr);
   }
   HelperHooks::Get().copyToClipboard = nullptr;
   SDL_Quit();

@@ -5,6 +5,7 @@
 #include "core/save/save_format.h"
 #include "engine/content/record_fields.h"
 #include "engine/core/log.h"
+#include "engine/device/url_opener.h"
 
 // No server is known until the settings name one or the embedded server starts; the
 // scramble strings exist only in the settings.
@@ -32,25 +33,6 @@ bool HostForm(const std::string& s) {
   return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.find(' ') == std::string::npos;
 }
 
-bool WebLinkForm(const std::string& s) {
-  if (!HostForm(s) || s.empty()) return false;
-  for (unsigned char c : s)
-    if (c <= ' ' || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') return false;
-  return true;
-}
-
-bool MailForm(const std::string& s) {
-  size_t at = s.find('@');
-  if (at == 0 || at == std::string::npos || at + 1 >= s.size() || s.find('@', at + 1) != std::string::npos)
-    return false;
-  for (char c : s) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-              c == '_' || c == '+' || c == '@';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 static void Describe(engine::RecordFields& f, SettingsFile& v) {
@@ -73,11 +55,11 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
                 v.channelId.find_first_not_of("0123456789") == std::string::npos;
   // The links and the address are handed to the system's opener: only web pages and a
   // plain mail address, never another scheme or a command.
-  check("storeLink", v.storeLink, v.storeLink.empty() || WebLinkForm(v.storeLink),
+  check("storeLink", v.storeLink, v.storeLink.empty() || engine::Device::IsWebAddress(v.storeLink),
         "expected empty, or an http:// or https:// address");
-  check("privacyPolicyLink", v.privacyPolicyLink, v.privacyPolicyLink.empty() || WebLinkForm(v.privacyPolicyLink),
+  check("privacyPolicyLink", v.privacyPolicyLink, v.privacyPolicyLink.empty() || engine::Device::IsWebAddress(v.privacyPolicyLink),
         "expected empty, or an http:// or https:// address");
-  check("supportEmail", v.supportEmail, v.supportEmail.empty() || MailForm(v.supportEmail),
+  check("supportEmail", v.supportEmail, v.supportEmail.empty() || engine::Device::IsMailAddress(v.supportEmail),
         "expected empty, or a mail address (name@host)");
   check("channelId", v.channelId, digits, "expected a channel id of 1 to 9 digits");
   if (!digits) v.channelId = "1008";

@@ -5,9 +5,10 @@
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
 #include "engine/core/time.h"
+#include "engine/device/url_opener.h"
 #include "engine/input/input.h"
+#include "menus/popups/small_popups.h"
 #include "services/analytics/tank_analytics.h"
-#include "services/device/url_opener.h"
 #include "services/sdk/pelmar_utils.h"
 
 template <typename T>
@@ -69,7 +70,7 @@ void AndroidRatingPopup::Start() {
 
 void AndroidRatingPopup::Yes() {
   MenuController::HideMenu<AndroidRatingPopup>();
-  UrlOpener::Current().Open(Globals::StoreLink);
+  engine::Device::OpenUrl(Globals::StoreLink);
 }
 
 void AndroidRatingPopup::No() { MenuController::HideMenu<AndroidRatingPopup>(); }
@@ -88,7 +89,7 @@ void CancelRatingPopup::Start() {
 }
 
 void CancelRatingPopup::Email() {
-  UrlOpener::Current().Open(Globals::SupportEmail.empty() ? "" : UrlOpener::MailTo(Globals::SupportEmail));
+  engine::Device::OpenMail(Globals::SupportEmail);
 }
 
 void CancelRatingPopup::Cancel() { MenuController::HideMenu<CancelRatingPopup>(); }
@@ -123,7 +124,7 @@ void PrivacyPolicyPopup::OnDisable() {
   MenuController::backButtonOverrideAction = nullptr;
 }
 
-void PrivacyPolicyPopup::Link() { UrlOpener::Current().Open(Globals::PrivacyPolicyLink); }
+void PrivacyPolicyPopup::Link() { engine::Device::OpenUrl(Globals::PrivacyPolicyLink); }
 
 void PrivacyPolicyPopup::Ok() {
   TankPrefs::SetInt(kAgreedKey, 1);
@@ -149,7 +150,11 @@ bool GaragePrompts::Run(bool& popupShownOnPreviousOpen) {
     popupShownOnPreviousOpen = false;
     return false;
   }
-  if (PlayerDataManager::IsTimeForFacebookPrompt()) return false;  // this game has no social prompt
+  if (PlayerDataManager::IsTimeForFacebookPrompt()) {
+    popupShownOnPreviousOpen = true;
+    MenuController::ShowMenu<FacebookPopup>();
+    return true;
+  }
   if (!PlayerDataManager::AskRating()) return false;
   popupShownOnPreviousOpen = true;
   MenuController::ShowMenu<RatingPopup>();

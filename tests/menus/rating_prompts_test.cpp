@@ -26,10 +26,12 @@
 #include "menus/garage/garage_menu.h"
 #include "menus/main/main_menu.h"
 #include "menus/popups/rating_popups.h"
+#include "menus/popups/small_popups.h"
 #include "services/analytics/analytics_services.h"
-#include "services/device/url_opener.h"
+#include "services/notifications/notification_manager.h"
 #include "services/sdk/pelmar_analytics.h"
 #include "services/sdk/pelmar_utils.h"
+#include "tests/support/recording_url_opener.h"
 #include "tests/support/returning_player.h"
 #include "tests/support/ui_driver.h"
 
@@ -40,13 +42,11 @@ const std::string kContainer = "Menu/MenuCanvas/Container/";
 class RatingPrompts : public testing::Test {
  protected:
   void SetUp() override {
-    UrlOpener::Install(opener);
     ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
     ASSERT_TRUE(game.RunUntil([] { return MenuController::TopMenu() == MenuController::GetMenu<MainMenu>(); }, 300));
     game.RunSeconds(1.5);  // the loading screen has faded out
   }
   void TearDown() override {
-    UrlOpener::Install(nullptr);
     engine::Localization::SetLanguage("en");
     engine::Time::SetTimeScale(1);
   }
@@ -83,7 +83,7 @@ class RatingPrompts : public testing::Test {
 
   testing_support::TestGame game;
   testing_support::UiDriver ui{game};
-  std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+  testing_support::RecordingUrlOpener opener;
 };
 
 TEST_F(RatingPrompts, TheGarageAsksOncePerProfileAfterTwoDaysOfPlay) {
@@ -156,13 +156,14 @@ TEST_F(RatingPrompts, EachAnswerLeadsToItsFollowUp) {
   ASSERT_FALSE(Globals::SupportEmail.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    opener->opened.clear();
+        const size_t before = opener.opened().size();
     MenuController::ShowMenu<RatingPopup>();
     game.RunFrames(1);
     ASSERT_TRUE(ui.Press(kContainer + c.first));
     EXPECT_FALSE(Up<RatingPopup>());
     ASSERT_TRUE(ui.Press(kContainer + c.second));
-    EXPECT_EQ(opener->opened, c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+    std::vector<std::string> opened(opener.opened().begin() + static_cast<long>(before), opener.opened().end());
+    EXPECT_EQ(opened, c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
     EXPECT_FALSE(Up<AndroidRatingPopup>());
     EXPECT_EQ(Up<CancelRatingPopup>(), c.cancelUp);
     MenuController::HideMenu<CancelRatingPopup>();
@@ -177,7 +178,7 @@ TEST_F(RatingPrompts, EnterPressesTheDefaultAndEscapeLeavesWithoutAnAnswer) {
   EXPECT_TRUE(OnTop<AndroidRatingPopup>()) << "Enter is yes";
   Key(engine::Key::Escape);
   EXPECT_FALSE(Up<AndroidRatingPopup>());
-  EXPECT_TRUE(opener->opened.empty()) << "leaving opens nothing";
+  EXPECT_TRUE(opener.opened().empty()) << "leaving opens nothing";
 }
 
 TEST_F(RatingPrompts, ThePrivacyPopupHoldsTheGameUntilOk) {
@@ -205,7 +206,7 @@ TEST_F(RatingPrompts, ThePrivacyPopupHoldsTheGameUntilOk) {
     EXPECT_EQ(engine::Time::timeScale(), 0);
   }
   ASSERT_TRUE(ui.Press(kContainer + "PrivacyPolicyPopup/Panel/Link"));
-  EXPECT_EQ(opener->opened, std::vector<std::string>{Globals::PrivacyPolicyLink});
+  EXPECT_EQ(opener.opened(), std::vector<std::string>{Globals::PrivacyPolicyLink});
   EXPECT_TRUE(OnTop<PrivacyPolicyPopup>()) << "the page opens beside the popup";
   ASSERT_TRUE(ui.Press(kContainer + "PrivacyPolicyPopup/Panel/Ok"));
   EXPECT_FALSE(Up<PrivacyPolicyPopup>());
@@ -216,6 +217,19 @@ TEST_F(RatingPrompts, ThePrivacyPopupHoldsTheGameUntilOk) {
   for (const AnalyticsRecord& r : AnalyticsServices::recorded)
     if (r.name == "FirstTime") progress.push_back(r.Get("Progress"));
   EXPECT_EQ(progress, (std::vector<std::string>{"PrivacyPolicySeen", "PrivacyPolicyAccepted"}));
+}
+
+TEST_F(RatingPrompts, EitherAnswerToTheNotificationQuestionCountsAsAsked) {
+  for (const char* button : {"Allow", "NoThanks"}) {
+    SCOPED_TRACE(button);
+    engine::Prefs::DeleteKey(NotificationManager::kAskedKey);
+    EXPECT_FALSE(NotificationManager::NotificationRegistrationAsked());
+    MenuController::ShowMenu<NotificationPopup>();
+    game.RunFrames(1);
+    ASSERT_TRUE(ui.Press(kContainer + "NotificationPopup/Panel/" + button));
+    EXPECT_TRUE(NotificationManager::NotificationRegistrationAsked());
+    EXPECT_FALSE(Up<NotificationPopup>());
+  }
 }
 
 TEST_F(RatingPrompts, ReadInBothLanguagesAtEverySize) {
