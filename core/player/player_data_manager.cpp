@@ -3,13 +3,13 @@
 #include "core/catalogue/variables.h"
 #include "core/save/tank_prefs.h"
 #include "engine/i18n/localization.h"
-#include "services/notifications/notification_manager.h"
 #include "services/platform/tank_leaderboard.h"
 
 void PlayerDataManager::HandleDailyChestNotification() {
-  // What a chest-ready reminder would carry; this platform schedules none.
-  NotificationManager::ScheduleNotification(engine::Localization::Get(NotificationManager::kChestReadyTerm),
-                                            NotificationManager::kChestUnopened, DateTime::Now().AddMinutes(10));
+  // What a chest-ready reminder would carry; this platform schedules none, so both are
+  // dropped.
+  [[maybe_unused]] std::string text = engine::Localization::Get("ChestReadyNotification");
+  [[maybe_unused]] DateTime when = DateTime::Now().AddMinutes(10);
 }
 
 void PlayerDataManager::ResetSession() {
