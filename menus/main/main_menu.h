@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/menu/menu_base.h"
+#include "core/player/won_stars.h"
 #include "core/types/shared_types.h"
 #include "engine/scene/game_object.h"
 
@@ -18,22 +19,19 @@ class Button;
 class ProgressChestButton;
 class VideoChestButton;
 
-class MainMenu : public MenuBase<MainMenu> {
+// The stars won and waiting for the star flight are WonStars' (MainMenu::starsToAdd is
+// that queue).
+class MainMenu : public MenuBase<MainMenu>, public WonStars {
  public:
   // The back key's fallback when only the main menu is open; it does nothing.
   static void ShowQuitDialog() {}
 
-  // Stars won in a mode, waiting for the star flight when the menu is next shown.
-  static void AddStarsFromGameMode(GameMode mode, int count);
-  static bool HaveStarsToAdd();
   // Refreshes the hub: with updateChests each progress chest's sprite, count and fill;
   // always whether the video chest shows (videos left today and one ready).
   void UpdatePlayMenu(bool updateChests);
   void OnEnter() override;
   // Another screen goes on top, or the main menu is hidden: currency flights stop.
   void OnLeave() override;
-
-  static inline std::array<int, static_cast<int>(GameMode::Count)> starsToAdd{};
 
   engine::Handle<engine::Button> adventureButton;
   engine::Handle<ProgressChestButton> pvpChest;
