@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/main_manager.h"
 #include "core/catalogue/variables.h"
 #include "core/menu/menu_controller.h"
 #include "core/save/tank_prefs.h"
-#include "core/startup/main_manager.h"
 #include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"
