@@ -286,5 +286,6 @@ void BackendManager::ResetStatics() {
   loginsFinished = 0;
   lastLoginError = BackendError::Ok;
   cloudRetryDelay = 0;
+  cloudCheckRunning = false;
   reloginPause = 0;
 }
