@@ -16,8 +16,10 @@
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/device/url_opener.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_events.h"
+#include "engine/net/http_client.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sdl_backend.h"
@@ -36,7 +38,8 @@ BattleHarness::Script g_script;
 UiScript::Events g_uiScript;
 void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
   if (auto mode = BattleHarness::ParseMode(o.battleMode))
-    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster));
+    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster),
+                         o.level > 0 ? std::optional<int>(o.level - 1) : std::nullopt);
 }
 // What a run leaves at its end: the state hash line and the dump of the screens.
 void ReportAtExit(const app::Options& o) {
@@ -87,6 +90,9 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     } else if (render) {
       render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
     }
+    // Replies land in the frame after their request, so a run replays whatever the
+    // server's speed.
+    if (auto* http = engine.GetModule<engine::HttpModule>()) http->waitForReplies = true;
     engine::AsyncOperation start;
     bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
     if (!refused) {
@@ -158,6 +164,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
+    engine::Device::SetUrlOpener(std::make_shared<engine::SdlUrlOpener>());
     std::string why;
     if (!app::StartGame(engine, &why)) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
@@ -181,6 +188,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     ReportAtExit(o);
     app::SaveProfileAtQuit();
     engine.NotifyQuit();
+    engine::Device::SetUrlOpener(nullptr);
   }
   SDL_Quit();
   return exitCode;

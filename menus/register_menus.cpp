@@ -7,8 +7,12 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"
 #include "menus/pause/pause_menu.h"
+#include "menus/popups/connection_error_popup.h"
 #include "menus/popups/disk_full_popup.h"
+#include "menus/popups/easter_egg.h"
 #include "menus/popups/need_to_be_online_popup.h"
+#include "menus/popups/small_popups.h"
+#include "menus/popups/version_update_popup.h"
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
 #include "menus/sponsor/sponsor_screen.h"
@@ -28,8 +32,19 @@ void RegisterMenuComponents() {
   GarageMenu::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
-  MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
+  WhatsNewPopup::Register();
   PauseMenu::Register();
+  ConnectionErrorPopup::Register();
+  VersionUpdatePopup::Register();
+  FacebookPopup::Register();
+  InfoButton::Register();
+  InfoPopup::Register();
+  EasterEgg::Register();
+  EasterEggPopup::Register();
+  QuitDialogPopup::Register();
+  NotificationPopup::Register();
+  GenericPopup::Register();
+  GameCenterPopup::Register();
   SponsorScreen::Register();
 
   TankPrefs::OnDiskFull.Remove(diskFullLink);

@@ -77,6 +77,12 @@ class HttpModule final : public EngineModule {
   // Transfers still running.
   int pending() const;
 
+  // For runs on a simulated clock that must replay: the start of each frame waits until
+  // every transfer under way has ended (each within its own time-outs), so a reply lands
+  // in the frame after its request however fast the server answers. Off: a frame never
+  // waits, and replies land when they come.
+  bool waitForReplies = false;
+
   void OnFrameStart() override;
   void OnShutdown() override;
 
@@ -100,8 +106,9 @@ class Http {
   static std::shared_ptr<WebRequest> Unavailable(const std::string& url);
 };
 
-// Whether the device reports internet reachability. The desktop assumes it has a
-// connection; tests and a later connectivity probe set it.
+// Whether the game's server can be reached. It starts true; the application's server client
+// sets it from every answer or silence of its server (pings and requests), and
+// tests set it as they need.
 class Network {
  public:
   static bool IsReachable() { return reachable_; }
