@@ -13,6 +13,8 @@ class WhatsNewPopup : public MenuBase<WhatsNewPopup> {
   engine::Handle<engine::Button> okButton;
 
   static void Show();
+  // Shows the notice once when the version record asks for it (VersionManager::showWhatsNew).
+  static void ShowWhatsNew();
   static inline int timesShown = 0;
 
   static void Register();
