@@ -34,8 +34,9 @@ class LoadingView : public LoadingTest {
   }
   void Shot(const std::string& name) {
     game.RunFrames(1);
-    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR")) {
       EXPECT_TRUE(offscreen->SavePng(std::string(dir) + "/" + name + "_" + tag + ".png"));
+    }
   }
   // The text at the path shows the term in the current language and fits its box.
   void ExpectFits(const std::string& path, const std::string& term) {
