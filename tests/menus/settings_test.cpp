@@ -91,6 +91,7 @@ TEST_F(SettingsTest, ASignInThatBringsANewShortIdUpdatesTheLineWithoutReopening)
   engine::Prefs::SetString("shortId", "OLD11111");
   OpenSettings();
   PlatformManager::Scripted().signInSucceeds = true;
+  PlatformManager::Scripted().userId = "g-4711";
   ASSERT_TRUE(ui.Press(Path("SettingsMenu", "GameServices")));
   EXPECT_TRUE(PlatformManager::IsSignedIn());
   EXPECT_TRUE(PlatformManager::ReconnectingWithGooglePlay);
