@@ -2,7 +2,8 @@
 // It holds what the menu framework and the profile rely on: the back-key fallback, the
 // queue of stars won, the start of the menu music, and the end of currency flights when
 // it stops being the top screen. Its one play button starts the road of an adventure
-// battle: it selects the mode and opens the garage. It shows no chest buttons.
+// battle: it selects the mode and opens the garage. Its progress-chest entry shows while
+// a chest bar is full and opens that bar's chest.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Button;
+class UiImage;
 }
 
 class MainMenu : public MenuBase<MainMenu> {
@@ -23,7 +25,7 @@ class MainMenu : public MenuBase<MainMenu> {
   // Stars won in a mode, waiting for the star flight when the menu is next shown.
   static void AddStarsFromGameMode(GameMode mode, int count);
   static bool HaveStarsToAdd();
-  // Refreshes the play buttons (and, when asked, the chest buttons); the screen has none.
+  // Refreshes the play buttons and, when asked, the progress-chest entry.
   void UpdatePlayMenu(bool updateChests);
   void OnEnter() override;
   // Another screen goes on top, or the main menu is hidden: currency flights stop.
@@ -32,6 +34,11 @@ class MainMenu : public MenuBase<MainMenu> {
   static inline std::array<int, static_cast<int>(GameMode::Count)> starsToAdd{};
 
   engine::Handle<engine::Button> adventureButton;
+  engine::Handle<engine::Button> progressChestButton;
+  engine::Handle<engine::UiImage> progressChestImage;
+  // Opens the chest of the first full bar (adventure, then the arena modes): the bar
+  // gives up its points and rolls its next chest, and the chest popup opens the chest.
+  static void OpenProgressChest();
   // Selects Adventure, hides the main menu and shows the garage.
   static void PlayAdventure();
 
