@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/audio/music_manager.h"
+#include "core/catalogue/variables.h"
 #include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
@@ -10,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "core/catalogue/variables.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/settings/settings_menu.h"

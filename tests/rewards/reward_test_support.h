@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/audio/audio_map.h"
 #include "core/catalogue/variables.h"
+#include "engine/audio/audio_module.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "menus/main/main_menu.h"
 #include "rewards/cards/card_element.h"
 #include "rewards/chests/chest_popup.h"
 #include "rewards/reveal/new_card_popup.h"
+#include "tests/menus/loading_test_support.h"
 #include "tests/support/harness.h"
 #include "tests/support/returning_player.h"
 #include "tests/support/ui_driver.h"
@@ -35,10 +38,7 @@ class RewardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
-    ASSERT_TRUE(game.RunUntil([] {
-      MainMenu* main = MenuController::GetMenu<MainMenu>();
-      return main && MenuController::TopMenu() == main;
-    }, 120));
+    ASSERT_TRUE(game.RunUntil(loading_test::InMainMenu, 120));
   }
   // Opens a chest as a full progress bar's chest opens (with the offer of another).
   void Open(Rarity rarity, bool showOpenAnother = true) {
@@ -53,17 +53,23 @@ class RewardTest : public ::testing::Test {
     ASSERT_TRUE(game.RunUntil([] { return Popup()->doubleRewardingDone; }, 1200));
   }
   CardElement& Tile(size_t i) { return *Popup()->elements.at(i); }
-  std::string TileText(size_t i, const std::string& node) {
-    std::string root = Tile(i).gameObject().name();
-    (void)root;
-    auto* t = Tile(i).gameObject().transform().Find(node);
-    if (!t) return "<no node " + node + ">";
-    auto* text = t->gameObject().GetComponent<engine::Text>();
-    return text ? text->text() : "<no text>";
-  }
-
   testing_support::TestGame game;
   testing_support::UiDriver ui{game};
 };
+
+}  // namespace reward_test
+
+namespace reward_test {
+
+// How often the named sound has played so far, and when (real time of each request).
+inline std::vector<double> Played(const std::string& sound) {
+  std::vector<double> at;
+  const auto* list = AudioMap::instance().List(sound);
+  auto* audio = engine::AudioModule::Current();
+  if (!list || list->empty() || !audio) return at;
+  for (const auto& r : audio->plays())
+    if (r.clip == list->front().audioClip) at.push_back(r.requestTime);
+  return at;
+}
 
 }  // namespace reward_test
