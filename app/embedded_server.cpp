@@ -23,7 +23,7 @@ bool EmbeddedServer::Start() {
   engine::ContentFolder folder = content ? content->folder() : engine::ContentFolder::Find();
   options.dataDir = folder.root();
   options.dataFile = [folder](const std::string& file) { return folder.PathOf(file); };
-  options.threads = 4;
+  options.threads = 8;
   options.syncToDisk = syncToDisk;
   options.defaultCountryCode = server::CountryFromLocale();
   // A bounded queue: a flood of lines between two frames keeps the newest ones.

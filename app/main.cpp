@@ -12,6 +12,7 @@
 #include "app/battle_harness.h"
 #include "app/game_setup.h"
 #include "app/options.h"
+#include "app/ui_script.h"
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -22,6 +23,8 @@
 #include "engine/render/sdl_backend.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
+#include "menus/sponsor/desktop_channel_host.h"
+#include "services/sdk/sdk.h"
 
 namespace {
 
@@ -30,12 +33,15 @@ void OnSignal(int) { g_stop = 1; }
 
 // The battle harness: its battle starts once the start scene has brought the menu up.
 BattleHarness::Script g_script;
+UiScript::Events g_uiScript;
 void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
   if (auto mode = BattleHarness::ParseMode(o.battleMode))
     BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster));
 }
-void PrintStateHash(const app::Options& o) {
+// What a run leaves at its end: the state hash line and the dump of the screens.
+void ReportAtExit(const app::Options& o) {
   if (o.stateHash) std::printf("%s\n", BattleHarness::StateHashLine().c_str());
+  if (!o.dumpUi.empty()) UiScript::WriteDump(o.dumpUi);
 }
 
 // Reads every content file with the schema the game loads it with, links the names
@@ -74,7 +80,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     // Headless runs never open a window: frames go nowhere, or to an image for --screenshot.
     auto* render = engine.GetModule<engine::RenderModule>();
     engine::OffscreenBackend* offscreen = nullptr;
-    if (render && !o.screenshot.empty()) {
+    if (render && (!o.screenshot.empty() || UiScript::HasScreenshots(g_uiScript))) {
       auto backend = std::make_unique<engine::OffscreenBackend>(o.width, o.height);
       offscreen = backend.get();
       render->SetBackend(std::move(backend));
@@ -83,7 +89,12 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     }
     engine::AsyncOperation start;
     bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
-    if (!refused) StartBattleHarness(engine, o);
+    if (!refused) {
+      StartBattleHarness(engine, o);
+      UiScript::Start(engine, g_uiScript, [&offscreen](const std::string& file) {
+        return offscreen && offscreen->SavePng(file);
+      });
+    }
     int64_t frames = o.frames.value_or(-1);
     if (o.seconds) {
       int64_t bySeconds = static_cast<int64_t>(*o.seconds / o.frameStep + 0.5);
@@ -96,7 +107,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
       engine.RunFrame();
       if (start.isDone() && !start.succeeded()) break;  // nothing runs without the start scene
     }
-    PrintStateHash(o);
+    ReportAtExit(o);
     started = start.isDone() && start.succeeded();
     if (refused) startError = "the game refused to start";
     else startError = start.isDone() ? start.error() : "still loading when the run ended";
@@ -151,7 +162,11 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
       exitCode = 1;
     }
-    if (exitCode == 0) StartBattleHarness(engine, o);
+    if (exitCode == 0) {
+      StartBattleHarness(engine, o);
+      // A window's frames are not kept: its script's screenshots are refused (logged).
+      UiScript::Start(engine, g_uiScript, nullptr);
+    }
     while (exitCode == 0 && !g_stop && !engine.quitRequested()) {
       Uint64 start = SDL_GetPerformanceCounter();
       pump.Poll();
@@ -162,7 +177,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
         if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
       }
     }
-    PrintStateHash(o);
+    ReportAtExit(o);
     engine.NotifyQuit();
   }
   SDL_Quit();
@@ -189,12 +204,19 @@ int main(int argc, char** argv) {
   engine::ContentFolder folder =
       o.contentDir.empty() ? engine::ContentFolder::Find(argv[0]) : engine::ContentFolder(o.contentDir);
   app::RegisterEverything();
+  // The desktop game's channel host: rewarded videos are its own sponsor screen.
+  SDK::SetHost(std::make_shared<DesktopChannelHost>());
   if (o.validateContent) return ValidateContent(folder);
   if (!o.inputScript.empty()) {
     if (!BattleHarness::LoadScript(o.inputScript, g_script, error)) {
       std::fprintf(stderr, "treadfire: %s\n", error.c_str());
       return 2;
     }
+  }
+
+  if (!o.uiScript.empty() && !UiScript::Load(o.uiScript, g_uiScript, error)) {
+    std::fprintf(stderr, "treadfire: %s\n", error.c_str());
+    return 2;
   }
 
   engine::Files::SetDataDir(engine::Files::ResolveDataDir(o.dataDir));

@@ -43,6 +43,9 @@ const char* UsageText() {
          "                        circleSaw, shockwave, mine, forceField, napalm)\n"
          "  --input-script FILE   replay timed presses of the battle buttons from a JSON file\n"
          "  --state-hash          print the battle's state hash at exit\n"
+         "  --ui-script FILE      replay timed menu actions (taps by node path, keys, clicks,\n"
+         "                        screenshots, dumps) from a JSON file, t in seconds since the start\n"
+         "  --dump-ui FILE        write what the screens show (texts, buttons, fills) as JSON at exit\n"
          "  --validate-content    check every data file, report each problem, exit 1 on any\n"
          "  --allow-errors        a headless run that logged errors still exits 0 (experiments)\n"
          "  --help                this text\n";
@@ -105,6 +108,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) return false;
+    } else if (a == "--ui-script") {
+      if (!value(o.uiScript)) return false;
+    } else if (a == "--dump-ui") {
+      if (!value(o.dumpUi)) return false;
     } else if (a == "--state-hash") {
       o.stateHash = true;
     } else if (a == "--size") {

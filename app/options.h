@@ -31,6 +31,10 @@ struct Options {
   std::string booster;
   std::string inputScript;
   bool stateHash = false;
+  // Timed menu actions from a JSON file (taps by node path, keys, clicks, screenshots,
+  // dumps), and what the screens show written at exit.
+  std::string uiScript;
+  std::string dumpUi;
 };
 
 // Parses argv; on a bad option returns false with a message in error.

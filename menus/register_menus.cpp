@@ -11,6 +11,8 @@
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
+#include "menus/sponsor/sponsor_screen.h"
+#include "menus/widgets/register_widgets.h"
 
 namespace {
 int diskFullLink = 0;
@@ -19,6 +21,7 @@ int loadingProgressLink = 0;
 }  // namespace
 
 void RegisterMenuComponents() {
+  RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
   MenuBase<SettingsMenu>::Register("SettingsMenu");
@@ -27,6 +30,7 @@ void RegisterMenuComponents() {
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   MenuBase<WhatsNewPopup>::Register("WhatsNewPopup");
   PauseMenu::Register();
+  SponsorScreen::Register();
 
   TankPrefs::OnDiskFull.Remove(diskFullLink);
   diskFullLink = TankPrefs::OnDiskFull.Add([] { DiskFullPopup::Show(); });

@@ -12,12 +12,14 @@ Projectile sprites point their nose up (+y): the battle turns a flying sprite's 
 its flight; the sprite node is turned -90 degrees so that it also points along the
 projectile's +x before the first physics step.
 
-Run it from the repository root after changing a description: python3 scripts/make_battle_content.py
+Run it after changing a description: python3 scripts/make_battle_content.py [--out DIR]
 """
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_files as cf  # noqa: E402
+
 OUTLINE = "#141414"
 
 
@@ -237,17 +239,12 @@ def projectiles():
     }
 
 
-def write(path, data):
-    with open(os.path.join(ROOT, path), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
-    write("data/art/battle_effects.json", {"sprites": art()})
+    out = cf.Output("scripts/make_battle_content.py", __doc__)
+    out.json("art/battle_effects.json", {"sprites": art()})
     for group in (projectiles(), effects(), pickups()):
         for name, tpl in group.items():
-            write("data/templates/%s.json" % name, tpl)
+            out.json("templates/%s.json" % name, tpl)
 
 
 if __name__ == "__main__":

@@ -18,14 +18,15 @@ The ring and the field have a kinematic body of their own (the ring stays where 
 the field is moved onto its vehicle every frame); the saw's trigger is part of its tank's
 body.
 
-Run it from the repository root after changing a description: python3 scripts/make_booster_content.py
+Run it after changing a description: python3 scripts/make_booster_content.py [--out DIR]
 """
 import os
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_battle_content import ROOT, comp, node, outline, sprite, trail, write  # noqa: E402
+import content_files as cf  # noqa: E402
+from make_battle_content import comp, node, outline, sprite, trail  # noqa: E402
 
 
 def gear_points(cx, cy, r_out, r_in, teeth):
@@ -273,9 +274,10 @@ def templates():
 
 
 def main():
-    write("data/art/boosters.json", {"sprites": art()})
+    out = cf.Output("scripts/make_booster_content.py", __doc__)
+    out.json("art/boosters.json", {"sprites": art()})
     for name, tpl in templates().items():
-        write("data/templates/%s.json" % name, tpl)
+        out.json("templates/%s.json" % name, tpl)
 
 
 if __name__ == "__main__":

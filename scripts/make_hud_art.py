@@ -3,11 +3,17 @@
 revive popup and the game-over screen, the rank emblems (rank_N, rank_N_small) and the
 arena league badges (league_*, with their 2v2, small and in-game forms).
 
-Run from the repository root: python3 scripts/make_hud_art.py
+Run it after changing a drawing: python3 scripts/make_hud_art.py [--out DIR]
 """
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_files as cf  # noqa: E402
+
+OUTPUT = cf.Output("scripts/make_hud_art.py", __doc__)
 
 sprites = []
 
@@ -180,9 +186,9 @@ for key, color, pips in LEAGUES:
     sprite(f"league_{key}_small", (48, 48), league_shapes(color, pips, 48, False))
     sprite(f"league_{key}_ingame", (64, 64), league_shapes(color, pips, 64, False))
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "art", "hud.json")
-with open(out, "w") as f:
-    f.write("{\n  \"sprites\": [\n")
+# One sprite a line, so that a change to one sprite is one line of the diff.
+with open(OUTPUT.path("art/hud.json"), "w") as f:
+    f.write("{\n  %s: %s,\n  \"sprites\": [\n" % (json.dumps(cf.GENERATED_BY), json.dumps(OUTPUT.script)))
     f.write(",\n".join("    " + json.dumps(s) for s in sprites))
     f.write("\n  ]\n}\n")
-print(f"wrote {len(sprites)} sprites to data/art/hud.json")
+print("wrote %d sprites to %s" % (len(sprites), os.path.relpath(OUTPUT.path("art/hud.json"))))

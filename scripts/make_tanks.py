@@ -1,22 +1,28 @@
 #!/usr/bin/env python3
 """Writes the player tanks' art recipes and object templates from one description each.
 
-Every tank of data/variables.json is described below by its shapes (hull, deck, turret,
-gun, wheels) and colours. From that one description the script writes
+Every tank of data/variables.json is described in data/descriptions/tanks.json by its
+shapes (hull, deck, turret, gun, wheels, and legs for a walking tank) and colours, and
+names its catalogue tank by "catalogueId". From that one description the script writes
   data/art/tanks/<tank>.json   the part sprites of its three skins and their previews
   data/templates/<prefab>.json the tank body: chassis, wheels and joints, tracks, gun,
                                driver, dust, fumes and health bar
 so that the pictures and the physics always agree. It also writes the shared sprites
 (track links, health bar, muzzle flash, driver uniforms) into data/art/vehicles.json.
+The descriptions are checked first (body_schema below says what each holds); a wrong one
+stops the script with its JSON path before anything is written.
 
-Run it from the repository root after changing a description: python3 scripts/make_tanks.py
+Run it after changing a description: python3 scripts/make_tanks.py [--out DIR]
 """
 import json
 import math
 import os
 import random
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_files as cf  # noqa: E402
+
 PPU = 64  # sprite pixels per world unit
 OUTLINE = "#141414"
 
@@ -41,17 +47,16 @@ def shade(h, f):
     return rgb_to_hex([v * (1 + f) for v in r])
 
 
-GOLD = {"base": "#e0b228", "dark": "#8a6410", "light": "#fff0a0", "accent": "#fff7d0", "metal": "#b08a20"}
-
-
-def palettes(tank):
-    """The three skins: the tank's own colours, a camouflage and gold."""
+def palettes(tank, skins):
+    """The three skins: the tank's own colours, a camouflage and gold. skins holds the
+    camouflage that a tank without its own wears and the gold paint."""
     std = dict(tank["colors"])
     camo = dict(std)
-    camo.update(tank.get("camo", {"base": "#5d6b35", "dark": "#2f3a1a", "light": "#8c9a55"}))
-    camo["spots"] = tank.get("camoSpots", ["#3b4a22", "#7a6a3a", "#23291a"])
+    camo.update(tank.get("camo", skins["defaultCamo"]))
+    camo["spots"] = tank.get("camoSpots", skins["defaultCamoSpots"])
     gold = dict(std)
-    gold.update(GOLD)
+    gold.update(skins["gold"])
+    gold["glint"] = True
     return [("standard", std), ("camo", camo), ("gold", gold)]
 
 
@@ -159,7 +164,7 @@ def camo_spots(t, p, poly_box, seed):
 
 
 def gold_glint(p, poly_box):
-    if p.get("base") != GOLD["base"]:
+    if not p.get("glint"):
         return []
     x0, y0, x1, y1 = poly_box
     return [{"shape": "polygon", "points": [[x0 + 0.2, y1 - 0.03], [x0 + 0.5, y1 - 0.03],
@@ -474,16 +479,10 @@ DRIVER_SEATED = [
     {"shape": "ellipse", "center": [0, 0.33], "radii": [0.11, 0.05], "fill": "#35421f"},
 ]
 
-UNIFORMS = {
-    "ally": {"cloth": "#3f6fb5", "hat": "#24437a", "boot": "#2a2a2a"},
-    "enemy": {"cloth": "#a8402f", "hat": "#5e1d14", "boot": "#2a1a14"},
-    "vip": {"cloth": "#e7b92a", "hat": "#1c1c1c", "boot": "#5a3a10", "trim": "#fff0a0"},
-}
-
-
-def uniform_sprites():
+def uniform_sprites(uniforms):
+    """The driver's parts in each side's uniform."""
     out = []
-    for side, u in UNIFORMS.items():
+    for side, u in uniforms.items():
         trim = u.get("trim", shade(u["cloth"], 0.3))
         out.append(to_recipe("driver_%s_hat" % side, [
             {"shape": "ellipse", "center": [0, 0], "radii": [0.13, 0.05], "fill": u["hat"]},
@@ -533,8 +532,7 @@ def shared_sprites():
 
 
 # ---------------------------------------------------------------------------------------
-# The ten tanks. Units: world units; the chassis origin is the body's centre. Wheels sit
-# below the hull; the gun's origin is its pivot on the turret, its barrel runs along +x.
+# Shapes of the drawing code, in the terms of the descriptions' shapes.
 
 def box(x, y, w, h, **kw):
     return dict({"shape": "rect", "rect": [x, y, w, h]}, **kw)
@@ -554,188 +552,6 @@ def circ(x, y, r, **kw):
 
 def poly(pts, **kw):
     return dict({"shape": "polygon", "points": pts}, **kw)
-
-
-TANKS = [
-    {  # Cobra: the all-round medium tank, olive, rounded turret, one long cannon.
-        "key": "cobra", "prefab": "tankCobra", "type": "Cobra",
-        "colors": {"base": "#6b8a3a", "dark": "#34471c", "light": "#93b45a", "accent": "#d9c040", "metal": "#8a8a80"},
-        "hull": [[-1.25, 0.05], [1.3, 0.05], [1.05, -0.3], [-1.15, -0.3]],
-        "deck": [[-1.2, 0.05], [1.15, 0.05], [1.0, 0.22], [-1.1, 0.22]],
-        "rivets": [[-0.9, -0.12], [-0.45, -0.12], [0, -0.12], [0.45, -0.12], [0.9, -0.12]],
-        "turret": {"at": [-0.1, 0.22], "points": [[-0.55, 0], [0.5, 0], [0.42, 0.22], [0.15, 0.38], [-0.35, 0.38],
-                                                   [-0.55, 0.2]],
-                   "extras": [circ(-0.15, 0.22, 0.06, color="dark")]},
-        "gun": {"at": [0.45, 0.17], "mount": [rbox(-0.08, -0.09, 0.22, 0.18, 0.04)],
-                "barrel": [tube(0.05, 0, 1.25, 0, 0.055), rbox(1.12, -0.08, 0.18, 0.16, 0.03, color="dark")],
-                "tip": 1.32},
-        "wheels": {"y": -0.42, "xs": [-0.78, -0.26, 0.26, 0.78], "r": 0.2, "rearX": -1.12, "cogY": -0.2,
-                   "cogR": 0.16, "frontX": 1.1, "idlerY": -0.22, "idlerR": 0.14},
-        "driver": [-0.2, 0.38], "exhaust": [-1.2, 0.15], "torque": 3.5,
-    },
-    {  # Joker: small, fast and yellow, a twin machine gun on a low turret.
-        "key": "joker", "prefab": "tankJoker", "type": "Joker",
-        "colors": {"base": "#d8b43a", "dark": "#6e5718", "light": "#f2d878", "accent": "#d04a2a", "metal": "#7a7a72"},
-        "camo": {"base": "#b8a070", "dark": "#5e4e2a", "light": "#d8c898"},
-        "camoSpots": ["#8a7448", "#6e5a34", "#d0bc8c"],
-        "hull": [[-1.0, 0.05], [1.05, 0.05], [0.9, -0.24], [-0.92, -0.24]],
-        "deck": [[-0.95, 0.05], [0.75, 0.05], [0.6, 0.17], [-0.85, 0.17]],
-        "deckExtras": [rbox(0.68, 0.02, 0.28, 0.1, 0.04, color="accent")],
-        "turret": {"at": [-0.15, 0.17], "points": [[-0.38, 0], [0.4, 0], [0.32, 0.2], [-0.3, 0.2]],
-                   "extras": [box(-0.3, 0.06, 0.6, 0.04, color="accent", outline=False)]},
-        "gun": {"at": [0.36, 0.1], "mount": [circ(0, 0, 0.09, color="dark")],
-                "barrel": [tube(0.02, 0.045, 0.7, 0.045, 0.032), tube(0.02, -0.045, 0.7, -0.045, 0.032),
-                           box(0.25, -0.07, 0.08, 0.14, color="dark")],
-                "tip": 0.74, "twin": True},
-        "wheels": {"y": -0.36, "xs": [-0.55, 0.0, 0.55], "r": 0.17, "rearX": -0.88, "cogY": -0.16, "cogR": 0.13,
-                   "frontX": 0.88, "idlerY": -0.18, "idlerR": 0.12, "spokes": 3},
-        "driver": [-0.05, 0.2], "exhaust": [-0.95, 0.12], "torque": 2.5,
-    },
-    {  # Titan: the slate-grey howitzer, a tall box turret and a short, thick mortar raised high.
-        "key": "titan", "prefab": "tankTitan", "type": "Titan",
-        "colors": {"base": "#5c6b78", "dark": "#2c353e", "light": "#8797a6", "accent": "#e0803a", "metal": "#9a9a9a"},
-        "hull": [[-1.35, 0.08], [1.35, 0.08], [1.2, -0.32], [-1.25, -0.32]],
-        "deck": [[-1.3, 0.08], [1.3, 0.08], [1.3, 0.2], [-1.3, 0.2]],
-        "rivets": [[-1.0, -0.12], [-0.5, -0.12], [0, -0.12], [0.5, -0.12], [1.0, -0.12]],
-        "turret": {"at": [-0.2, 0.2], "points": [[-0.7, 0], [0.55, 0], [0.55, 0.48], [-0.6, 0.48], [-0.7, 0.36]],
-                   "extras": [box(-0.6, 0.3, 1.1, 0.05, color="accent", outline=False),
-                              rbox(-0.5, 0.08, 0.3, 0.14, 0.03, color="dark")]},
-        "gun": {"at": [0.4, 0.3], "angle": 28, "mount": [circ(0, 0, 0.14, color="dark")],
-                "barrel": [tube(0.05, 0, 0.72, 0, 0.1), rbox(0.6, -0.13, 0.2, 0.26, 0.05, color="dark")],
-                "tip": 0.82},
-        "wheels": {"y": -0.46, "xs": [-0.96, -0.48, 0.0, 0.48, 0.96], "r": 0.19, "rearX": -1.24, "cogY": -0.24,
-                   "cogR": 0.16, "frontX": 1.22, "idlerY": -0.24, "idlerR": 0.14},
-        "driver": [-0.3, 0.48], "exhaust": [-1.3, 0.2], "torque": 4.5,
-    },
-    {  # Phoenix: red flame tank with a fuel drum on its back and a wide nozzle.
-        "key": "phoenix", "prefab": "tankPhoenix", "type": "Phoenix",
-        "colors": {"base": "#b8402a", "dark": "#5a1a10", "light": "#e87850", "accent": "#ffb030", "metal": "#7e7870"},
-        "hull": [[-1.2, 0.05], [1.25, 0.05], [1.05, -0.28], [-1.1, -0.28]],
-        "deck": [[-1.15, 0.05], [1.1, 0.05], [0.95, 0.18], [-1.05, 0.18]],
-        "deckExtras": [tube(-1.0, 0.32, -0.55, 0.32, 0.13, color="accent"),
-                       box(-0.95, 0.3, 0.35, 0.04, color="dark", outline=False)],
-        "turret": {"at": [0.05, 0.18], "points": [[-0.42, 0], [0.45, 0], [0.35, 0.26], [-0.3, 0.3]],
-                   "extras": [poly([[-0.2, 0.1], [0.2, 0.1], [0.0, 0.24]], color="accent")]},
-        "gun": {"at": [0.4, 0.13], "mount": [rbox(-0.05, -0.08, 0.16, 0.16, 0.03)],
-                "barrel": [tube(0.05, 0, 0.6, 0, 0.06), poly([[0.55, -0.06], [0.85, -0.12], [0.85, 0.12], [0.55, 0.06]],
-                                                           color="dark")],
-                "tip": 0.88},
-        "wheels": {"y": -0.4, "xs": [-0.75, -0.25, 0.25, 0.75], "r": 0.19, "rearX": -1.08, "cogY": -0.2,
-                   "cogR": 0.15, "frontX": 1.06, "idlerY": -0.2, "idlerR": 0.13},
-        "driver": [-0.1, 0.3], "exhaust": [-1.15, 0.12], "torque": 3.5,
-    },
-    {  # Reaper: black and purple, a missile pod of four tubes on a flat turret.
-        "key": "reaper", "prefab": "tankReaper", "type": "Reaper",
-        "colors": {"base": "#3c3548", "dark": "#1a1622", "light": "#6a5a80", "accent": "#b040d0", "metal": "#6a6a70"},
-        "hull": [[-1.25, 0.06], [1.25, 0.06], [1.1, -0.3], [-1.15, -0.3]],
-        "deck": [[-1.2, 0.06], [1.1, 0.06], [1.0, 0.18], [-1.15, 0.18]],
-        "turret": {"at": [-0.15, 0.18], "points": [[-0.55, 0], [0.45, 0], [0.4, 0.16], [-0.5, 0.16]],
-                   "extras": [box(-0.5, 0.05, 0.9, 0.04, color="accent", outline=False)]},
-        "gun": {"at": [0.0, 0.36], "angle": 18, "mount": [rbox(-0.3, -0.22, 0.7, 0.44, 0.06)],
-                "barrel": [circ(0.4, 0.11, 0.07, color="#d04020"), circ(0.4, -0.11, 0.07, color="#d04020"),
-                           rbox(0.3, -0.2, 0.14, 0.4, 0.03, color="accent")],
-                "tip": 0.5},
-        "wheels": {"y": -0.42, "xs": [-0.78, -0.26, 0.26, 0.78], "r": 0.2, "rearX": -1.1, "cogY": -0.2,
-                   "cogR": 0.16, "frontX": 1.1, "idlerY": -0.22, "idlerR": 0.14},
-        "driver": [-0.35, 0.16], "exhaust": [-1.2, 0.12], "torque": 3.5,
-    },
-    {  # Barracuda: a long, low, steel-blue hunter with a wedge nose and the longest gun.
-        "key": "barracuda", "prefab": "tankBarracuda", "type": "Barracuda",
-        "colors": {"base": "#3e6e9a", "dark": "#1a3552", "light": "#79a8d0", "accent": "#e8e8e8", "metal": "#9aa4ac"},
-        "camo": {"base": "#7a8a98", "dark": "#3a4652", "light": "#a8b6c2"},
-        "camoSpots": ["#4e5c6a", "#9aa8b4", "#2e3842"],
-        "hull": [[-1.3, 0.02], [1.0, 0.02], [1.45, -0.12], [1.1, -0.26], [-1.2, -0.26]],
-        "deck": [[-1.25, 0.02], [0.95, 0.02], [0.8, 0.12], [-1.15, 0.12]],
-        "turret": {"at": [-0.3, 0.12], "points": [[-0.45, 0], [0.6, 0], [0.3, 0.2], [-0.4, 0.2]],
-                   "extras": [box(-0.38, 0.08, 0.7, 0.03, color="accent", outline=False)]},
-        "gun": {"at": [0.5, 0.09], "mount": [rbox(-0.06, -0.07, 0.16, 0.14, 0.03)],
-                "barrel": [tube(0.05, 0, 1.55, 0, 0.045), tube(0.9, 0, 1.05, 0, 0.065, color="dark")],
-                "tip": 1.6},
-        "wheels": {"y": -0.37, "xs": [-0.85, -0.35, 0.15, 0.65], "r": 0.18, "rearX": -1.15, "cogY": -0.18,
-                   "cogR": 0.14, "frontX": 1.1, "idlerY": -0.2, "idlerR": 0.12},
-        "driver": [-0.2, 0.2], "exhaust": [-1.25, 0.08], "torque": 3.5,
-    },
-    {  # Tesla: white and teal, a coil tower of rings instead of a barrel.
-        "key": "tesla", "prefab": "tankTesla", "type": "Tesla",
-        "colors": {"base": "#d8e2e4", "dark": "#2a6a70", "light": "#ffffff", "accent": "#40e0e8", "metal": "#8a9aa0"},
-        "hull": [[-1.2, 0.05], [1.2, 0.05], [1.05, -0.3], [-1.05, -0.3]],
-        "deck": [[-1.15, 0.05], [1.15, 0.05], [1.0, 0.18], [-1.0, 0.18]],
-        "deckExtras": [box(-1.0, 0.08, 2.0, 0.04, color="accent", outline=False)],
-        "turret": {"at": [-0.1, 0.18], "points": [[-0.5, 0], [0.5, 0], [0.3, 0.22], [-0.3, 0.22]],
-                   "extras": [box(-0.06, 0.22, 0.12, 0.3, color="dark")]},
-        "gun": {"at": [0.0, 0.62], "mount": [circ(0, 0, 0.1, color="accent"), circ(0, -0.14, 0.13, color="dark"),
-                                            circ(0, -0.3, 0.16, color="dark")],
-                "barrel": [tube(0.06, 0, 0.5, 0, 0.03, color="dark"), circ(0.5, 0, 0.08, color="accent")],
-                "tip": 0.58},
-        "wheels": {"y": -0.42, "xs": [-0.75, -0.25, 0.25, 0.75], "r": 0.2, "rearX": -1.05, "cogY": -0.2,
-                   "cogR": 0.15, "frontX": 1.05, "idlerY": -0.22, "idlerR": 0.14},
-        "driver": [-0.32, 0.2], "exhaust": [-1.15, 0.12], "torque": 3.5,
-    },
-    {  # Mammoth: the huge brown heavy, six road wheels, a massive turret and a thick gun.
-        "key": "mammoth", "prefab": "tankMammoth", "type": "Mammoth",
-        "colors": {"base": "#7a5a3a", "dark": "#3c2a18", "light": "#a8845a", "accent": "#c8c8c0", "metal": "#8c8680"},
-        "hull": [[-1.6, 0.1], [1.6, 0.1], [1.4, -0.38], [-1.45, -0.38]],
-        "deck": [[-1.55, 0.1], [1.5, 0.1], [1.35, 0.3], [-1.45, 0.3]],
-        "rivets": [[-1.2, -0.14], [-0.6, -0.14], [0, -0.14], [0.6, -0.14], [1.2, -0.14]],
-        "turret": {"at": [-0.2, 0.3], "points": [[-0.85, 0], [0.75, 0], [0.65, 0.42], [0.2, 0.55], [-0.6, 0.55],
-                                                  [-0.85, 0.35]],
-                   "extras": [rbox(-0.55, 0.15, 0.4, 0.2, 0.04, color="dark"), circ(0.3, 0.3, 0.07, color="accent")]},
-        "gun": {"at": [0.7, 0.24], "angle": 6, "mount": [rbox(-0.12, -0.14, 0.3, 0.28, 0.06)],
-                "barrel": [tube(0.1, 0, 1.1, 0, 0.09), rbox(0.98, -0.13, 0.24, 0.26, 0.05, color="dark")],
-                "tip": 1.24},
-        "wheels": {"y": -0.56, "xs": [-1.15, -0.69, -0.23, 0.23, 0.69, 1.15], "r": 0.21, "rearX": -1.45,
-                   "cogY": -0.3, "cogR": 0.18, "frontX": 1.45, "idlerY": -0.3, "idlerR": 0.16},
-        "driver": [-0.3, 0.55], "exhaust": [-1.55, 0.3], "torque": 6,
-    },
-    {  # Arachno: black and lime, a spiky low body on tall road wheels and a laser emitter.
-        "key": "arachno", "prefab": "tankArachno", "type": "Arachno",
-        "colors": {"base": "#2e2e2e", "dark": "#141414", "light": "#5a5a5a", "accent": "#9cf040", "metal": "#5c6058"},
-        "hull": [[-1.2, 0.08], [-0.8, 0.16], [0.8, 0.16], [1.25, 0.04], [0.9, -0.22], [-0.95, -0.22]],
-        "deck": [[-0.7, 0.16], [0.7, 0.16], [0.45, 0.28], [-0.45, 0.28]],
-        "deckExtras": [poly([[-1.1, 0.1], [-1.4, 0.35], [-0.95, 0.16]], color="accent"),
-                       poly([[0.95, 0.12], [1.3, 0.38], [0.8, 0.16]], color="accent")],
-        "turret": {"at": [0.0, 0.28], "points": [[-0.35, 0], [0.35, 0], [0.2, 0.18], [-0.2, 0.18]],
-                   "extras": [circ(0.0, 0.1, 0.06, color="accent")]},
-        "gun": {"at": [0.3, 0.1], "mount": [poly([[-0.05, -0.1], [0.15, -0.06], [0.15, 0.06], [-0.05, 0.1]])],
-                "barrel": [tube(0.1, 0, 0.9, 0, 0.04), circ(0.92, 0, 0.06, color="accent"),
-                           box(0.3, -0.07, 0.06, 0.14, color="accent")],
-                "tip": 0.98},
-        "wheels": {"y": -0.5, "xs": [-0.72, -0.24, 0.24, 0.72], "r": 0.22, "rearX": -1.0, "cogY": -0.22,
-                   "cogR": 0.14, "frontX": 1.0, "idlerY": -0.22, "idlerR": 0.13, "spokes": 6},
-        "driver": [-0.15, 0.18], "exhaust": [-1.0, 0.2], "torque": 3.5,
-        # Four spider legs: hips under the hull, knees raised high, clawed feet far out.
-        # side -1 mirrors a rear leg; the gait moves the diagonal pairs together.
-        "legs": {"component": "Walker", "chassis": True,
-                 "hips": [[-0.62, -0.08, -1, 0.0, 8], [-0.2, -0.12, -1, 0.5, -2], [0.2, -0.12, 1, 0.0, -2],
-                          [0.62, -0.08, 1, 0.5, 8]],
-                 "knee": [0.42, 0.44], "foot": [0.3, -1.42], "thighR": 0.065, "shinR": 0.05, "hipR": 0.1,
-                 "kneeR": 0.075, "foot_kind": "claw", "swing": 14, "lift": 22, "cycle": 0.6},
-        "walkSpeedScale": 0.004,
-    },
-    {  # Atlas: white and orange heavy carrying a missile battery of eight on its back.
-        "key": "atlas", "prefab": "tankAtlas", "type": "Atlas",
-        "colors": {"base": "#e4e0d8", "dark": "#50483e", "light": "#ffffff", "accent": "#e87020", "metal": "#8a847a"},
-        "hull": [[-1.4, 0.08], [1.4, 0.08], [1.25, -0.34], [-1.3, -0.34]],
-        "deck": [[-1.35, 0.08], [1.3, 0.08], [1.2, 0.22], [-1.3, 0.22]],
-        "deckExtras": [box(-1.3, 0.1, 2.5, 0.05, color="accent", outline=False),
-                       poly([[-0.95, 0.22], [0.05, 0.22], [0.05, 0.5], [-0.95, 0.32]], color="dark"),
-                       box(-0.9, 0.3, 0.9, 0.04, color="accent", outline=False)],
-        "turret": {"at": [0.35, 0.22], "points": [[-0.35, 0], [0.45, 0], [0.4, 0.25], [-0.3, 0.25]],
-                   "extras": [box(-0.3, 0.12, 0.7, 0.04, color="accent", outline=False)]},
-        "gun": {"at": [0.35, 0.14], "mount": [rbox(-0.06, -0.07, 0.14, 0.14, 0.03)],
-                "barrel": [tube(0.05, 0, 0.42, 0, 0.045)], "tip": 0.46},
-        "rack": {"at": [-0.82, 0.42], "cols": 4, "rows": 2, "dx": 0.25, "dy": 0.14, "angle": 30},
-        "wheels": {"y": -0.5, "xs": [-1.0, -0.5, 0.0, 0.5, 1.0], "r": 0.19, "rearX": -1.28, "cogY": -0.26,
-                   "cogR": 0.16, "frontX": 1.26, "idlerY": -0.26, "idlerR": 0.14},
-        "driver": [-0.05, 0.25], "exhaust": [-1.35, 0.2], "torque": 4.5,
-        # Two heavy reverse-knee legs, one behind the hull and one in front of it.
-        "legs": {"component": "Mech", "chassis": False,
-                 "hips": [[-0.7, -0.3, 1, 0.0, -3], [0.7, -0.3, 1, 0.5, 8]],
-                 "knee": [0.38, -0.5], "foot": [-0.28, -0.62], "thighR": 0.12, "shinR": 0.08, "hipR": 0.17,
-                 "kneeR": 0.11, "foot_kind": "plate", "swing": 18, "lift": -24, "cycle": 0.8},
-        "walkSpeedScale": 0.004,
-    },
-]
 
 
 # ---------------------------------------------------------------------------------------
@@ -939,7 +755,7 @@ def template_for(t, catalogue_tank):
                "Turret/GunPivot/GunRecoil"] + wheel_names
     bullet = catalogue_tank["bullet"]
     body = comp(
-        "TankContainer", tankType=t["type"], airControlPointBack="AirControlBack",
+        "TankContainer", tankType=t["type"], locomotion="Rolling", airControlPointBack="AirControlBack",
         cameraFollowTransform="CameraFollow", fumes=["Fumes"], fumeMultiplier=1,
         cannons=["Turret/GunPivot/GunRecoil"], cannonOffset=-0.14, turretMarker="Turret/GunPivot/TurretMarker",
         turret="Turret/GunPivot", bulletMuzzles=["Turret/GunPivot/Muzzle"],
@@ -958,6 +774,8 @@ def template_for(t, catalogue_tank):
         cogwheelSprite=["Sprocket"], smallWheelSprite=["Idler"], wheelSprite=[n for n in wheel_names if
                                                                               n.startswith("Wheel")],
         suspensionSprite=["Suspension"])
+    if t.get("sideBulletLayer"):
+        body["sideBulletLayer"] = True
     if shoot_points:
         body["bulletShootTransforms"] = shoot_points
     if t["gun"].get("twin"):
@@ -1035,6 +853,7 @@ def walker_template(t, catalogue_tank):
             c["bodyType"] = "Kinematic"
     body = body_of(tpl)
     body["type"] = legs["component"]
+    body["locomotion"] = "Walking"
     n = len(legs["hips"])
     thighs = [leg_path(i) for i in range(n)]
     shins = [leg_path(i) + "/Knee" for i in range(n)]
@@ -1259,38 +1078,119 @@ def set_layers(n, layer):
         set_layers(c, layer)
 
 
+# ---------------------------------------------------------------------------------------
+# The description file.
+
+DESCRIPTIONS = "data/descriptions/tanks.json"
+
+
+def body_schema():
+    """What a vehicle body's description holds, in world units: the chassis origin is the
+    body's centre, wheels sit below the hull, the gun's origin is its pivot on the turret
+    and its barrel runs along +x. Shapes ("extras", "mount", "barrel") paint with a colour
+    of "colors" named by "color"."""
+    return {
+        "required": {
+            "key": cf.Text(pattern=r"[a-z][a-z0-9]*"), "prefab": cf.Text(pattern=r"[A-Za-z][A-Za-z0-9]*"),
+            "colors": cf.Obj({k: cf.Color() for k in ("base", "dark", "light", "accent", "metal")}),
+            "hull": cf.List(cf.Point(), min_size=3), "deck": cf.List(cf.Point(), min_size=3),
+            "turret": cf.Obj({"at": cf.Point(), "points": cf.List(cf.Point(), min_size=3)},
+                             {"extras": cf.shapes()}),
+            "gun": cf.Obj({"at": cf.Point(), "mount": cf.shapes(), "barrel": cf.shapes(), "tip": cf.Num()},
+                          {"angle": cf.Num(), "twin": cf.Bool()}),
+            "driver": cf.Point(), "exhaust": cf.Point(), "torque": cf.Num(),
+        },
+        "optional": {"about": cf.Text(), "rivets": cf.List(cf.Point()), "deckExtras": cf.shapes()},
+    }
+
+
+WHEELS = {"y": cf.Num(), "xs": cf.List(cf.Num(), min_size=1), "r": cf.Num(), "rearX": cf.Num(), "cogY": cf.Num(),
+          "cogR": cf.Num(), "frontX": cf.Num(), "idlerY": cf.Num(), "idlerR": cf.Num()}
+
+# Legs make a walking tank. Each hip is [x, y, side, phase, sortingOrder]: side -1
+# mirrors the leg (it points backward), phase (0..1) places its step in the walk cycle.
+LEGS = cf.Obj({
+    "component": cf.Text(["Walker", "Mech"]), "chassis": cf.Bool(),
+    "hips": cf.List(cf.Tuple(cf.Num(), cf.Num(), cf.Int(), cf.Num(), cf.Int()), min_size=1),
+    "knee": cf.Point(), "foot": cf.Point(), "thighR": cf.Num(), "shinR": cf.Num(), "hipR": cf.Num(),
+    "kneeR": cf.Num(), "foot_kind": cf.Text(["claw", "plate"]), "swing": cf.Num(), "lift": cf.Num(),
+    "cycle": cf.Num()}, {"about": cf.Text()})
+
+
+def tank_schema():
+    body = body_schema()
+    body["required"].update(catalogueId=cf.Text(), wheels=cf.Obj(WHEELS, {"spokes": cf.Int()}))
+    body["optional"].update(
+        camo=cf.Obj({k: cf.Color() for k in ("base", "dark", "light")}), camoSpots=cf.List(cf.Color(), min_size=1),
+        rack=cf.Obj({"at": cf.Point(), "cols": cf.Int(), "rows": cf.Int(), "dx": cf.Num(), "dy": cf.Num(),
+                     "angle": cf.Num()}),
+        legs=LEGS, walkSpeedScale=cf.Num(), sideBulletLayer=cf.Bool())
+    return cf.Obj(body["required"], body["optional"])
+
+
+SCHEMA = cf.Obj({
+    "defaultCamo": cf.Obj({k: cf.Color() for k in ("base", "dark", "light")}),
+    "defaultCamoSpots": cf.List(cf.Color(), min_size=1),
+    "gold": cf.Obj({k: cf.Color() for k in ("base", "dark", "light", "accent", "metal")}),
+    "driverUniforms": cf.Map(cf.Obj({"cloth": cf.Color(), "hat": cf.Color(), "boot": cf.Color()},
+                                    {"trim": cf.Color()})),
+    "tanks": cf.List(tank_schema(), min_size=1),
+})
+
+
+def check_bodies(records, path, problems):
+    """What the schema cannot say of a list of bodies: unique names, known colours."""
+    cf.unique(records, "key", path, problems)
+    cf.unique(records, "prefab", path, problems)
+    for i, r in enumerate(records):
+        at = "%s/%d" % (path, i)
+        cf.palette_colors(r, r["colors"], at, problems)
+        legs = r.get("legs")
+        if legs:
+            if "walkSpeedScale" not in r:
+                problems.append((at + "/walkSpeedScale", "a tank with legs needs its walkSpeedScale"))
+            for h, hip in enumerate(legs["hips"]):
+                if hip[2] not in (-1, 1):
+                    problems.append(("%s/legs/hips/%d/2" % (at, h), "side must be 1 or -1, found %s" % hip[2]))
+
+
+def load_descriptions(catalogue):
+    """The tank descriptions, each checked against the catalogue tank it draws."""
+    ids = {t.get("id") for t in catalogue.get("tanks", [])}
+
+    def check(doc, problems):
+        check_bodies(doc["tanks"], "/tanks", problems)
+        cf.unique(doc["tanks"], "catalogueId", "/tanks", problems)
+        for i, t in enumerate(doc["tanks"]):
+            if t["catalogueId"] not in ids:
+                problems.append(("/tanks/%d/catalogueId" % i, "%s is no tank of data/variables.json"
+                                 % json.dumps(t["catalogueId"])))
+    return cf.load(DESCRIPTIONS, SCHEMA, check)
+
+
 def main():
-    with open(os.path.join(ROOT, "data", "variables.json")) as f:
-        catalogue = json.load(f)
-    by_type = {t["type"]: t for t in catalogue["tanks"]}
-    os.makedirs(os.path.join(ROOT, "data", "art", "tanks"), exist_ok=True)
-    os.makedirs(os.path.join(ROOT, "data", "templates"), exist_ok=True)
-    shared = shared_sprites() + uniform_sprites() + debris_sprites()
-    with open(os.path.join(ROOT, "data", "art", "vehicles.json"), "w") as f:
-        json.dump({"sprites": shared}, f, indent=1)
-        f.write("\n")
-    for t in TANKS:
-        cat = by_type[t["type"]]
+    out = cf.Output("scripts/make_tanks.py", __doc__)
+    catalogue = cf.read_json("data/variables.json")
+    doc = load_descriptions(catalogue)
+    by_id = {t["id"]: t for t in catalogue["tanks"]}
+    shared = shared_sprites() + uniform_sprites(doc["driverUniforms"]) + debris_sprites()
+    out.json("art/vehicles.json", {"sprites": shared})
+    for t in doc["tanks"]:
+        cat = by_id[t["catalogueId"]]
+        t = dict(t, type=cat["type"])
         sprites = []
-        for (skin_key, pal), skin in zip(palettes(t), cat["tankSkins"]):
+        for (skin_key, pal), skin in zip(palettes(t, doc), cat["tankSkins"]):
             parts = part_shapes(t, pal)
             for part in SKIN_PARTS:
                 name = skin.get(part) or "%s_%s_%s" % (t["key"], skin_key, part)
                 sprites.append(to_recipe(name, parts[part]))
             sprites.append(to_recipe(skin.get("uiPreview") or "%s_%s_preview" % (t["key"], skin_key),
                                      preview_shapes(t, parts)))
-        with open(os.path.join(ROOT, "data", "art", "tanks", t["key"] + ".json"), "w") as f:
-            json.dump({"sprites": sprites}, f, indent=1)
-            f.write("\n")
+        out.json("art/tanks/%s.json" % t["key"], {"sprites": sprites})
         tpl = walker_template(t, cat) if t.get("legs") else template_for(t, cat)
         if t.get("legs"):
-            os.makedirs(os.path.join(ROOT, "data", "animations"), exist_ok=True)
-            with open(os.path.join(ROOT, "data", "animations", walk_controller_name(t) + ".json"), "w") as f:
-                json.dump(walk_controller(t), f, indent=1)
-                f.write("\n")
-        with open(os.path.join(ROOT, "data", "templates", t["prefab"] + ".json"), "w") as f:
-            json.dump(tpl, f, indent=1)
-            f.write("\n")
+            out.json("animations/%s.json" % walk_controller_name(t), walk_controller(t))
+        out.json("templates/%s.json" % t["prefab"], tpl)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
+  python3
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev
   nlohmann-json3-dev

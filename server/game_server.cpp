@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "server/http/guarded_server.h"
 #include "server/service/game_service.h"
 
 namespace server {
@@ -20,14 +21,24 @@ void Send(httplib::Response& res, const HttpReply& reply) {
 // Refuses, before its body is read, a POST whose size is not known in advance or is far
 // beyond any cap.
 bool Refused(const httplib::Request& req, httplib::Response& res) {
-  if (req.method != "POST") return false;
+  if (req.method != "POST") {
+    // Only a POST's body is read: any other keeps the connection only without one.
+    std::string length = req.get_header_value("Content-Length");
+    if (req.has_header("Transfer-Encoding") || (!length.empty() && length != "0")) GuardedServer::CloseAfterReply();
+    return false;
+  }
   auto refuse = [&](int status, const char* reason) {
     Send(res, GameService::Refusal(status, reason));
-    // The unread body stays on the connection: the client is asked to close it (the
-    // listener keeps the socket only until its keep-alive time-out).
+    // The unread body stays on the connection, which closes after the reply.
     res.set_header("Connection", "close");
+    GuardedServer::CloseAfterReply();
     return true;
   };
+  // Lengths that disagree leave the body's end open to the reader's choice.
+  size_t lengths = req.get_header_value_count("Content-Length");
+  for (size_t i = 1; i < lengths; ++i)
+    if (req.get_header_value("Content-Length", i) != req.get_header_value("Content-Length"))
+      return refuse(400, "conflicting Content-Length headers");
   if (req.has_header("Transfer-Encoding")) return refuse(411, "a body must come with its length");
   if (req.has_header("Content-Encoding") && req.get_header_value("Content-Encoding") != "identity")
     return refuse(415, "compressed bodies are not accepted");
@@ -37,7 +48,7 @@ bool Refused(const httplib::Request& req, httplib::Response& res) {
     return refuse(400, "unreadable Content-Length");
   // A body somewhat over its cap is read (or skipped) and answered 413 on a connection
   // that stays usable; a far larger one is not worth reading at all.
-  if (std::stoull(length) > 2 * kMaxSaveBodyBytes) return refuse(413, "the request body is too large");
+  if (std::stoull(length) > kMaxUnreadBodyBytes) return refuse(413, "the request body is too large");
   return false;
 }
 
@@ -51,9 +62,15 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
   Stop();
   service_ = GameService::Create(options, error);
   if (!service_) return false;
-  http_ = std::make_unique<httplib::Server>();
-  int threads = std::clamp(options.threads, 1, 64);
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  ConnectionLimits limits;
+  limits.headerSeconds = options.headerSeconds;
+  limits.bodyGraceSeconds = options.bodyGraceSeconds;
+  limits.bodyBytesPerSecond = options.bodyBytesPerSecond;
+  limits.connectionsPerAddress = options.connectionsPerAddress;
+  limits.workers = std::clamp(options.threads, 1, 64);
+  limits.maxBodyBytes = kMaxUnreadBodyBytes;
+  limits.refusalBody = [](int status, const char* reason) { return GameService::Refusal(status, reason).body; };
+  http_ = std::make_unique<GuardedServer>(std::move(limits));
   http_->set_payload_max_length(kMaxSaveBodyBytes);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
@@ -88,6 +105,7 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
     port_ = 0;
     return false;
   }
+  http_->StartGuard();
   listener_ = std::thread([http = http_.get()] { http->listen_after_bind(); });
   // Stop() only reaches a server that is already listening.
   for (int i = 0; i < 2000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -97,6 +115,7 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
 void GameServer::Stop() {
   if (http_) http_->stop();
   if (listener_.joinable()) listener_.join();
+  if (http_) http_->StopGuard();
   http_.reset();
   service_.reset();
   port_ = 0;

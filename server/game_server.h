@@ -8,8 +8,10 @@
 //   server.Stop();
 //
 // Requests are POSTs of JSON to "/api/krv/<route>"; a GET of "/api/krv/" answers the
-// client's ping. A body must come with its length and without transfer or content
+// client's ping. A body must come with one length and without transfer or content
 // encodings, within its route's cap; anything else is refused before it is read.
+// Requests are read whole before a worker answers them, each within its deadlines, and
+// an address holds a bounded number of connections (GuardedServer).
 #pragma once
 
 #include <memory>
@@ -18,13 +20,10 @@
 
 #include "server/service/server_options.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
 
 class GameService;
+class GuardedServer;
 
 class GameServer {
  public:
@@ -46,7 +45,7 @@ class GameServer {
 
  private:
   std::unique_ptr<GameService> service_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<GuardedServer> http_;
   std::thread listener_;
   std::string host_;
   int port_ = 0;

@@ -5,6 +5,7 @@
 #include "services/backend/backend_manager.h"
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
+#include "services/sdk/sdk_components.h"
 
 void RegisterServiceComponents() {
   using engine::ComponentRegistry;
@@ -12,4 +13,5 @@ void RegisterServiceComponents() {
   ComponentRegistry::Register<BackendManager>("BackendManager").Field("variables", &BackendManager::variables);
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
+  RegisterSdkComponents();
 }

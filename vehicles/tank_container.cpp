@@ -59,7 +59,7 @@ void TankContainer::SetSpeed(float speed, float movement) {
   SetFumeEmission(vars.defaultFumes + std::fabs(movement) * vars.speedFumes);
 
   if (engine::AudioSource* engineSound = audioSourceEngine.Get()) {
-    const bool legged = tankType == PlayerTankType::Arachno || tankType == PlayerTankType::Atlas;
+    const bool legged = locomotion == Locomotion::Walking;
     float d = movement != 0 ? 1.0f : -2.0f;
     float step = d * vars.engineSoundAlteringSpeed * engine::Time::deltaTime();
     float top = EngineMaxPitch();

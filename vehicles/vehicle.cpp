@@ -117,15 +117,13 @@ void Vehicle::SetHat(HatType type) {
 
 void Vehicle::UpdateHitMask() {
   hitMask = alliedLayerMask = enemyLayerMask = 0;
-  auto* body = dynamic_cast<TankContainer*>(this);
-  bool atlas = body && body->tankType == PlayerTankType::Atlas;
   if (gameObject().layer() == engine::Layers::NameToLayer("PlayerTank")) {
-    if (atlas) BulletLayer = engine::Layers::NameToLayer("AllyBullet");
+    if (sideBulletLayer) BulletLayer = engine::Layers::NameToLayer("AllyBullet");
     alliedLayerMask = engine::Layers::GetMask({"PlayerTank", "ForceField"});
     enemyLayerMask = hitMask =
         engine::Layers::GetMask({"PlayerTankRight", "ForceFieldRight", "EnemyTankPassable", "Flying"});
   } else {
-    if (atlas) BulletLayer = engine::Layers::NameToLayer("EnemyBullet");
+    if (sideBulletLayer) BulletLayer = engine::Layers::NameToLayer("EnemyBullet");
     alliedLayerMask = engine::Layers::GetMask({"PlayerTankRight", "ForceFieldRight", "EnemyTankPassable"});
     enemyLayerMask = hitMask = engine::Layers::GetMask({"PlayerTank", "ForceField"});
   }

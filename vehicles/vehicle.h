@@ -55,6 +55,16 @@ class PlayOnCollision;    // impact sound of a part
 struct Enemy;             // the battle's record of a PvE enemy
 class Chain;
 
+// How a vehicle goes, as its template says ("locomotion"): on wheels and tracks, on legs
+// or through the air. A new vehicle of an existing kind needs only data.
+enum class Locomotion : int { Rolling, Walking, Flying };
+
+template <>
+struct EnumText<Locomotion> {
+  static constexpr std::pair<Locomotion, std::string_view> entries[] = {
+      {Locomotion::Rolling, "Rolling"}, {Locomotion::Walking, "Walking"}, {Locomotion::Flying, "Flying"}};
+};
+
 class Vehicle : public engine::Component {
  public:
   // ---- Nested records ----
@@ -159,6 +169,10 @@ class Vehicle : public engine::Component {
   engine::Handle<engine::ParticleSystem> explosionParticles;
   engine::Handle<engine::ParticleSystem> blackSmoke;
   std::vector<engine::Handle<Chain>> chains;
+  Locomotion locomotion = Locomotion::Rolling;
+  // Its own projectiles fly on its side's bullet layer ("AllyBullet" on the player's side,
+  // "EnemyBullet" on the other) instead of "Bullet" (the missile battery's vehicle).
+  bool sideBulletLayer = false;
 
   // ---- Run-time state, in declaration order ----
   std::vector<engine::Handle<engine::CircleCollider2D>> wheelColliders;
@@ -220,7 +234,8 @@ class Vehicle : public engine::Component {
   // The driving step: call once per frame with a throttle in -1..1.
   void SetMovement(float movement);
   void SetHat(HatType type);
-  // Recomputes the three masks (and the Atlas's projectile layer) from the vehicle's layer.
+  // Recomputes the three masks (and, with sideBulletLayer, the projectile layer) from the
+  // vehicle's layer.
   void UpdateHitMask();
   void SetHealthBar(engine::Transform* healthBar, engine::Transform* healthBarBase, bool coloredHealth);
   // Reacts to the current health: bar colour band, switched objects, triggers, fumes.

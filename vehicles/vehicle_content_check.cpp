@@ -9,7 +9,8 @@
 #include "engine/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
-#include "vehicles/tank_container.h"
+#include "vehicles/helicopter.h"
+#include "vehicles/walker.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ int ComponentIndex(const std::string& templateName, const std::string& type) {
   for (size_t i = 0; i < it->size(); ++i)
     if ((*it)[i].value("type", "") == type) return static_cast<int>(i);
   return -1;
+}
+
+// The template's "locomotion" agrees with the body it builds: legs walk, a helicopter
+// flies, every other vehicle rolls.
+void CheckLocomotion(const Vehicle& v, const std::string& file, std::vector<engine::ContentProblem>& out) {
+  Locomotion body = Locomotion::Rolling;
+  if (dynamic_cast<const Walker*>(&v)) body = Locomotion::Walking;
+  else if (dynamic_cast<const Helicopter*>(&v)) body = Locomotion::Flying;
+  if (v.locomotion != body)
+    out.push_back({file, "", "the vehicle says \"locomotion\": \"" + std::string(EnumName(v.locomotion)) +
+                                 "\" but its body goes " + std::string(EnumName(body))});
 }
 
 void CheckStats(const TankProgression::Stats& s, const std::string& path, std::vector<engine::ContentProblem>& out) {
@@ -68,6 +80,7 @@ void CheckTank(const Variables& vars, size_t index, std::vector<engine::ContentP
   if (!body) {
     out.push_back({file, "", "the tank's template has no TankContainer"});
   } else {
+    CheckLocomotion(*body, file, out);
     if (bullet.type == BulletType::Battery && bullet.perMissileTime > 0) {
       int slots = static_cast<int>(std::floor(bullet.maxTime / bullet.perMissileTime));
       int usable = 0;
@@ -102,8 +115,9 @@ void CheckEnemy(const Variables& vars, size_t index, std::vector<engine::Content
   engine::GameObject* holder = engine::GameObject::Create("check-enemies");
   holder->SetActive(false);
   engine::GameObject* g = engine::Templates::Instantiate(enemy.prefab, &holder->transform());
-  if (g && !g->GetComponent<Vehicle>())
-    out.push_back({"templates/" + enemy.prefab + ".json", "", "an enemy's template needs a Vehicle on its root"});
+  const std::string file = "templates/" + enemy.prefab + ".json";
+  if (const Vehicle* v = g ? g->GetComponent<Vehicle>() : nullptr) CheckLocomotion(*v, file, out);
+  else if (g) out.push_back({file, "", "an enemy's template needs a Vehicle on its root"});
   Discard(holder);
 }
 

@@ -4,7 +4,8 @@
 // fraction divides by it); a battery has a shoot point with a sprite for every rack slot
 // and its guided missiles a non-zero frequency (the weave's phase divides by it); and
 // every level has a dust colour for each dust system of every tank. Each problem names
-// its file and JSON path.
+// its file and JSON path. A vehicle template says how its body goes ("locomotion":
+// Rolling, Walking on legs, Flying for a helicopter).
 #pragma once
 
 #include <vector>

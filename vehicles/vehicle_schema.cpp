@@ -78,6 +78,11 @@ void VehicleFields(engine::ComponentType<T>& t) {
   t.Property("setActiveAtHealth", [](T& v, const nlohmann::json& j, engine::PropertyContext& ctx) {
     ReadSetActiveAtHealth(v, j, ctx);
   });
+  t.Property("locomotion", [](T& v, const nlohmann::json& j, engine::PropertyContext& ctx) {
+    if (!j.is_string() || !EnumFromName(j.get<std::string>(), v.locomotion))
+      ctx.Error("expected one of " + EnumNameList<Locomotion>() + ", found " + j.dump());
+  });
+  Value(t, "sideBulletLayer", &Vehicle::sideBulletLayer);
   Link(t, "cameraFollowTransform", &Vehicle::cameraFollowTransform);
   LinkList(t, "setActiveWhileMoving", &Vehicle::setActiveWhileMoving);
   LinkList(t, "fumes", &Vehicle::fumes);

@@ -96,7 +96,7 @@ void Walker::Start() {
   moveBoundaries = {battle_link::BackBlockerX(), battle_link::FrontBlockerX()};
   activeCollisions.clear();
   GroundStep(engine::Time::fixedDeltaTime());
-  if (tankType == PlayerTankType::Arachno && chassis) {
+  if (chassis) {
     engine::Vec3 e = chassis->localEulerAngles();
     chassis->SetLocalEulerAngles({0, e.y, chassisRotationTarget});
     StartRoutine(ChassisRotationRoutine());

@@ -31,6 +31,8 @@ class Walker : public TankContainer {
   // walking speed in units per second (1 takes the stat as it stands).
   float walkSpeedScale = 1;
   engine::Handle<engine::Animator> animator;
+  // chassis: the part that leans to the slope between the pivots; a walker whose template
+  // names one turns it every frame (the Arachno's body does, the Mech's has none).
   engine::Handle<engine::Transform> pivotBack, pivotFront, chassis;
   std::vector<engine::Handle<engine::SpringJoint2D>> springJoints;
   engine::Handle<engine::Transform> frontStepParticlePosition, backStepParticlePosition;

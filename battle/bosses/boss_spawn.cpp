@@ -12,14 +12,13 @@
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"
 #include "services/analytics/tank_analytics.h"
-#include "vehicles/helicopter.h"
 #include "vehicles/vehicle.h"
 
 namespace {
 
 constexpr float kBossAhead = 40;
 constexpr float kLowPointReach = 10;
-constexpr float kHelicopterLift = 3;
+constexpr float kFlyingBossLift = 3;
 constexpr float kGroundBossLift = 1;
 
 }  // namespace
@@ -91,7 +90,7 @@ void TankGame::SpawnBoss() {
   boss->vehicleContainer = v;
   enemy_setup::Prepare(*v, boss, vars);
   const float meshY = theme && theme->groundMesh ? theme->groundMesh->transform().localPosition().y : 0;
-  const float lift = g->GetComponent<Helicopter>() ? kHelicopterLift : kGroundBossLift;
+  const float lift = v->locomotion == Locomotion::Flying ? kFlyingBossLift : kGroundBossLift;
   g->transform().SetLocalPosition({x, GetGroundHeight(x, false) + meshY + lift, 0});
   v->SetStats(enemy_setup::ScaledStats(boss->settings.stats, stageDifficultyMultiplier));
   v->LogicRoutine = v->StartRoutine(EnemyLogic(boss, 0));

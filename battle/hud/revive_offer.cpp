@@ -101,7 +101,7 @@ engine::Routine GameMenu::OnGameEnd(TankGame* gamePtr, GameMode) {
       if (engine::Button* ads = p->reviveAdsButton.Get()) {
         ads->RemoveAllListeners();
         ads->AddListener([game, offer] { WatchVideo(game, offer); });
-        ads->gameObject().SetActive(SDK::Instance()->marReceive.getVideoFlag());
+        ads->gameObject().SetActive(SDK::Instance()->marReceive->getVideoFlag());
       }
       SetTextShown(p, true);
     }

@@ -14,6 +14,8 @@ std::string Globals::LocalSaveXORKey;
 std::string Globals::LocalSaveXORSalt;
 std::string Globals::StoreLink;
 std::string Globals::PrivacyPolicyLink;
+std::string Globals::ChannelId = "1008";
+bool Globals::VideosReady = true;
 
 namespace {
 
@@ -37,13 +39,19 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
       .Required("LocalSaveXORSalt", v.LocalSaveXORSalt)
       .Optional("storeLink", v.storeLink)
       .Optional("privacyPolicyLink", v.privacyPolicyLink)
-      .Optional("networkTimeHost", v.networkTimeHost);
+      .Optional("networkTimeHost", v.networkTimeHost)
+      .Optional("channelId", v.channelId)
+      .Optional("videosReady", v.videosReady);
   auto check = [&](const char* key, std::string& value, bool ok, const char* expected) {
     if (ok) return;
     f.reader().Problem(engine::JsonPath("", key), expected);
     value.clear();
   };
   check("serverHost", v.serverHost, HostForm(v.serverHost), "expected empty, or an http:// or https:// scheme and host");
+  bool digits = !v.channelId.empty() && v.channelId.size() <= 9 &&
+                v.channelId.find_first_not_of("0123456789") == std::string::npos;
+  check("channelId", v.channelId, digits, "expected a channel id of 1 to 9 digits");
+  if (!digits) v.channelId = "1008";
   // A missing key or one that is no text was reported by the reader; an empty text is a
   // problem too (without both strings the game cannot start).
   auto isText = [&](const char* key) { return f.json().contains(key) && f.json()[key].is_string(); };
@@ -84,6 +92,8 @@ bool Globals::Load() {
     if (!s.LocalSaveXORSalt.empty()) LocalSaveXORSalt = s.LocalSaveXORSalt;
     StoreLink = s.storeLink;
     PrivacyPolicyLink = s.privacyPolicyLink;
+    ChannelId = s.channelId;
+    VideosReady = s.videosReady;
     // Strings of the wrong form were cleared by the reader.
     scramble = !s.LocalSaveXORKey.empty() && !s.LocalSaveXORSalt.empty();
   }

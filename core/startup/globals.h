@@ -21,6 +21,8 @@ struct SettingsFile {
   std::string storeLink;
   std::string privacyPolicyLink;
   std::string networkTimeHost;   // "" turns the network-time probe off
+  std::string channelId = "1008";  // the distribution channel the desktop host reports (digits)
+  bool videosReady = true;         // whether the desktop host has a rewarded video to show
 };
 
 // The settings of one content registry; a missing file, key or malformed value is a
@@ -54,6 +56,9 @@ class Globals {
   static std::string LocalSaveXORSalt;  // 37 lower-case letters and underscores
   static std::string StoreLink;
   static std::string PrivacyPolicyLink;
+  // What the desktop host of the channel SDK reports.
+  static std::string ChannelId;
+  static bool VideosReady;
 
   // Takes the settings of the running engine's content (its problems were logged when
   // it loaded); the scramble strings it lacks keep their previous value. Returns false

@@ -130,8 +130,16 @@ void RefuseUnknownKeys(RecordReader& reader, const nlohmann::json& j, const std:
 
 RecordFields::~RecordFields() {
   if (!j_.is_object()) return;
-  for (auto it = j_.begin(); it != j_.end(); ++it)
-    if (!named_.count(it.key())) reader_.Problem(JsonPath(path_, it.key()), "unknown key '" + it.key() + "'");
+  for (auto it = j_.begin(); it != j_.end(); ++it) {
+    if (named_.count(it.key())) continue;
+    if (path_.empty() && it.key() == kGeneratedByKey) {
+      if (!it->is_string())
+        reader_.Problem(JsonPath(path_, it.key()),
+                        "expected the name of the script that writes this file, found " + RecordReader::Kind(*it));
+      continue;
+    }
+    reader_.Problem(JsonPath(path_, it.key()), "unknown key '" + it.key() + "'");
+  }
 }
 
 const nlohmann::json* RecordFields::Take(const char* key) {

@@ -13,6 +13,9 @@
 // [r, g, b, a], curves [[time, value, in, out], ...]. Every problem is collected with
 // its file and JSON path, and reading goes on to find the rest.
 //
+// A file's root object may also carry "generatedBy", the text naming the script that
+// writes the file (scripts/make_tanks.py, ...); it is no field of any record.
+//
 // Other value types join by an overload found next to them:
 //   void ReadRecordValue(RecordReader& r, const nlohmann::json& j, const std::string& path, T& out);
 // (the game's enums, written by member name, and its ranges come this way).
@@ -33,6 +36,9 @@
 namespace engine {
 
 class RecordFields;
+
+// The root key of a generated file that names the script writing it.
+inline constexpr const char* kGeneratedByKey = "generatedBy";
 
 class RecordReader {
  public:

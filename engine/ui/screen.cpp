@@ -222,7 +222,15 @@ GameObject* Report(GameObject* g, std::vector<ContentProblem>& local, std::vecto
 
 GameObject* UiScreens::Load(const std::string& name, Transform* parent, std::vector<ContentProblem>* problems) {
   std::vector<ContentProblem> local;
-  return Report(Build(name, nullptr, parent, local), local, problems);
+  GameObject* root = Report(Build(name, nullptr, parent, local), local, problems);
+  if (root)
+    if (ScreenFiles* files = CurrentFiles()) files->AddLoadedRoot(*root);
+  return root;
+}
+
+std::vector<GameObject*> UiScreens::LoadedRoots() {
+  ScreenFiles* files = CurrentFiles();
+  return files ? files->LoadedRoots() : std::vector<GameObject*>{};
 }
 
 GameObject* UiScreens::Instantiate(const std::string& screen, const std::string& templateName, Transform* parent) {
@@ -319,6 +327,18 @@ std::vector<std::string> ScreenFiles::Names() const {
 }
 
 void ScreenFiles::Check(std::vector<ContentProblem>& problems) { UiScreens::Validate(problems); }
+
+std::vector<GameObject*> ScreenFiles::LoadedRoots() const {
+  std::erase_if(loadedRoots_, [](const Handle<GameObject>& h) { return !h; });
+  std::vector<GameObject*> out;
+  for (const auto& h : loadedRoots_) out.push_back(h.Get());
+  return out;
+}
+
+void ScreenFiles::AddLoadedRoot(GameObject& root) {
+  std::erase_if(loadedRoots_, [](const Handle<GameObject>& h) { return !h; });
+  loadedRoots_.emplace_back(&root);
+}
 
 GameObject* NodeBinder::Node(const std::string& path) {
   if (path.empty()) return &root_;

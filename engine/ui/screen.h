@@ -49,9 +49,14 @@ class ScreenFiles : public ContentKind {
   std::vector<std::string> Names() const;
   static std::string FileOf(const std::string& name) { return "ui/" + name + ".json"; }
 
+  // The roots of the screens built by UiScreens::Load that are still alive, oldest first.
+  std::vector<GameObject*> LoadedRoots() const;
+  void AddLoadedRoot(GameObject& root);
+
  private:
   struct File;
   std::map<std::string, File, std::less<>> files_;
+  mutable std::vector<Handle<GameObject>> loadedRoots_;
 };
 
 class UiScreens {
@@ -63,6 +68,8 @@ class UiScreens {
   // A copy of one of the screen's templates under parent (rows of a list).
   static GameObject* Instantiate(const std::string& screen, const std::string& templateName, Transform* parent);
   static bool Exists(const std::string& name);
+  // The live roots of the screens Load built (not template copies), oldest first.
+  static std::vector<GameObject*> LoadedRoots();
   // Builds every screen of the running engine's content and each of its templates,
   // then throws them away.
   static void Validate(std::vector<ContentProblem>& problems);

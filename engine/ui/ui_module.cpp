@@ -125,6 +125,14 @@ void UiModule::Collect() {
   collectedFrame_ = Time::frameCount();
 }
 
+std::vector<Graphic*> UiModule::DrawOrder() {
+  Collect();
+  std::vector<Graphic*> out;
+  out.reserve(items_.size());
+  for (const Item& item : items_) out.push_back(item.graphic);
+  return out;
+}
+
 Graphic* UiModule::Raycast(Vec2 screen) {
   // The last layout, and the targets as they are now (groups may have stopped blocking).
   Collect();

@@ -42,6 +42,8 @@ class UiModule final : public EngineModule {
 
   // The top-most raycast target at a screen point (y down), or nullptr.
   Graphic* Raycast(Vec2 screen);
+  // Every graphic the canvases draw, back to front (as the last layout placed them).
+  std::vector<Graphic*> DrawOrder();
   // Routes one pointer event (the input phase calls it for each of the frame's).
   void HandlePointer(const PointerEvent& e);
   // Draws every canvas into a list, in screen pixels.

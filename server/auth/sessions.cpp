@@ -62,6 +62,15 @@ std::optional<IssuedSession> Sessions::Issue(int64_t playerId, bool newUser, int
   return s;
 }
 
+std::optional<int64_t> Sessions::PlayerOf(std::string_view loginKey, bool& ok) const {
+  Statement find = db_.Prepare("SELECT player_id FROM logins WHERE key_hash = ?");
+  find.Bind(1, Sha256Hex(loginKey));
+  bool found = find.Step();
+  ok = found || find.ok();
+  if (!found) return std::nullopt;
+  return find.Int(0);
+}
+
 AuthStatus Sessions::Authenticate(std::string_view token, int64_t now, int64_t& playerId) const {
   if (token.empty()) return AuthStatus::Missing;
   Statement s = db_.Prepare("SELECT player_id, expires_at FROM sessions WHERE token_hash = ?");

@@ -35,6 +35,9 @@ class Sessions {
   std::optional<IssuedSession> Login(std::string_view loginKey, int64_t now, const std::string& countryCode,
                                      std::optional<int64_t> linkTo = std::nullopt);
   AuthStatus Authenticate(std::string_view token, int64_t now, int64_t& playerId) const;
+  // The player a login key is bound to; none for a key never seen (or a database error,
+  // told by `ok`).
+  std::optional<int64_t> PlayerOf(std::string_view loginKey, bool& ok) const;
 
  private:
   std::optional<IssuedSession> Issue(int64_t playerId, bool newUser, int64_t now);

@@ -19,9 +19,20 @@ struct ServerOptions {
   // unset: in dataDir.
   std::function<std::string(const std::string& file)> dataFile;
   int threads = 8;                  // request workers
+  // Slow clients: a request's header must arrive within headerSeconds of its first
+  // byte, its body at bodyBytesPerSecond at least after bodyGraceSeconds; one address
+  // holds at most connectionsPerAddress open connections.
+  double headerSeconds = 2.0;
+  double bodyGraceSeconds = 2.0;
+  double bodyBytesPerSecond = 16384;
+  int connectionsPerAddress = 128;
   int64_t sessionSeconds = 14 * 86400;
   // The country code of new players ("" leaves it unknown until set).
   std::string defaultCountryCode;
+  // Vouches for a platform player id by the platform's auth code (true: the code proves
+  // that id). Unset where no platform can check codes, as on the desktop: a platform id
+  // then reaches only the player it is connected from.
+  std::function<bool(const std::string& platformPlayerId, const std::string& authCode)> verifyPlatformAuthCode;
   // UTC now in whole seconds; the system clock when unset.
   std::function<int64_t()> clock;
   ServerLogSink log;  // standard error when unset
@@ -34,5 +45,7 @@ struct ServerOptions {
 inline constexpr size_t kMaxSaveDataBytes = 1u << 20;
 inline constexpr size_t kMaxSaveBodyBytes = kMaxSaveDataBytes + 4096;
 inline constexpr size_t kMaxBodyBytes = 16u << 10;
+// A body longer than this is refused without being read at all.
+inline constexpr size_t kMaxUnreadBodyBytes = 2 * kMaxSaveBodyBytes;
 
 }  // namespace server

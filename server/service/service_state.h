@@ -94,7 +94,8 @@ bool ReadRequest(std::string_view body, auto& request, std::string& why) {
 }
 
 // Adds a route whose handler fills the reply of a read, and (unless the request record
-// is marked as needing no session) authenticated, request.
+// is marked as needing no session) authenticated, request. `usesDatabase` says whether
+// the handler itself works on the database; the session check always holds its lock.
 template <class Request, class Reply, class Handler>
 void AddRoute(GameService::State& state, Handler handler, bool usesDatabase = true) {
   GameService::State::Route route;
@@ -106,8 +107,9 @@ void AddRoute(GameService::State& state, Handler handler, bool usesDatabase = tr
       st.Log(ServerLogLevel::Warning, std::string("\"") + Request::RequestRoute + "\": malformed request: " + why);
       return ErrorOf<Reply>(BackendError::InvalidRequest, "malformed request: " + why);
     }
+    // Checking a session reads the database as well.
     std::unique_lock lock(st.mutex, std::defer_lock);
-    if (usesDatabase) lock.lock();
+    if (usesDatabase || !IsAuthenticationUnnecessary<Request>()) lock.lock();
     Call call{st, 0, st.Now(), Request::RequestRoute};
     if constexpr (!IsAuthenticationUnnecessary<Request>()) {
       AuthStatus auth = st.sessions->Authenticate(request.token.token, call.now, call.playerId);

@@ -1,6 +1,6 @@
 // The logins and the routes of one player's own data: the cloud copy and the country
-// code. Logins are the protocol's: a bare device id (or platform player id) names the
-// player, so each login only ever reaches the player bound to that id.
+// code. A device id names its own player; a platform player id reaches a player only as
+// the platform connect below allows.
 #include "server/service/service_state.h"
 #include "services/messages/token_expiry.h"
 
@@ -50,15 +50,36 @@ void AddSessionRoutes(GameService::State& state) {
       });
 
   // A platform id seen for the first time joins the player of the session the request
-  // carries; a known one logs in as the player it was joined to.
+  // carries (a new player without one). A known id logs in as the player it was joined
+  // to only from that player's own session, or with an auth code the platform's
+  // verifier vouches for: the bare id is no proof, and anyone may know it.
   AddRoute<ConnectWithGooglePlayGamesRequest, ConnectWithGooglePlayGamesResponse>(
       state,
       [](Call& call, const ConnectWithGooglePlayGamesRequest& request, ConnectWithGooglePlayGamesResponse& reply) {
+        constexpr std::string_view kKind = "playgames";
         int64_t sessionPlayer = 0;
         std::optional<int64_t> linkTo;
         if (call.state.sessions->Authenticate(request.token.token, call.now, sessionPlayer) == AuthStatus::Ok)
           linkTo = sessionPlayer;
-        Session(call, "playgames", request.playerId, linkTo, reply);
+        bool ok = true;
+        auto linked = request.playerId.empty() || request.playerId.size() > kMaxLoginId
+                          ? std::nullopt
+                          : call.state.sessions->PlayerOf(std::string(kKind) + ":" + request.playerId, ok);
+        if (!ok) {
+          DatabaseFailure(call, reply);
+          return;
+        }
+        if (linked && linked != linkTo) {
+          const auto& verify = call.state.options.verifyPlatformAuthCode;
+          if (!verify || request.authCode.empty() || !verify(request.playerId, request.authCode)) {
+            call.state.Log(ServerLogLevel::Warning,
+                           "platform login refused: the id belongs to another player and nothing proves it");
+            Refuse(reply, BackendError::RequestNeedsAuthentication,
+                   "this platform account belongs to another player and its sign-in could not be verified");
+            return;
+          }
+        }
+        Session(call, kKind, request.playerId, linkTo, reply);
       });
 
   // Declared by the protocol and never sent by the game; without a way to verify their

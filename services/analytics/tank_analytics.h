@@ -1,19 +1,26 @@
-// The game's analytics events. No analytics service is reached from this machine: each
-// event is recorded (name and parameters as texts), so tests and the headless runner can
-// see what would have been sent.
+// The game's analytics events: each is a name with named parameters (texts, ints,
+// floats, bools), sent to the engine's analytics service (AnalyticsServices: a local
+// record, never sent off the machine). What TankAnalytics sent is also kept in
+// `recorded` (the newest kKeptEvents), so tests and the headless runner see it.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "services/analytics/analytics_services.h"
 
 struct Tank;
 enum class GameMode : int;
 enum class MatchResult : int;
+enum class Rarity : int;
+enum class CurrencyType : int;
 
 class TankAnalytics {
  public:
+  static constexpr size_t kKeptEvents = 256;
+
   enum class AttributionEvent : int {
     FirstOpen = 0,
     CoinsSpent = 1,
@@ -25,24 +32,31 @@ class TankAnalytics {
     PlatformConnected = 7,
   };
 
-  struct Event {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> parameters;
-    // The parameter's value, or "" when the event has none of that name.
-    std::string Get(const std::string& parameter) const;
-  };
+  using Event = AnalyticsRecord;
 
+  // ---- The profile's and the menus' events ----
   static void BoosterCardsRewarded(const std::string& booster, int count);
+  static void TankCardsRewarded(const std::string& tankId, int count);
   // The player's tank fired its booster.
   static void BoosterUsed(const std::string& booster);
-  static void BoosterUpgraded(const std::string& booster, int cardsUsed);  // sends nothing
   static void BoughtWithSoftCurrency(const std::string& productType, const std::string& product, int price);
   static void BoughtWithPremiumCurrency(const std::string& productType, const std::string& product, int price);
+  // "Upgrade " + booster id, bought by a rewarded video.
+  static void BoughtWithVideoAd(const std::string& product);
+  static void BoughtChest(Rarity rarity);
+  // A daily offer of tank cards; followed by TankCardsRewarded.
+  static void BoughtDailyOffer(const Tank& tank, int amount, int price, int currentLevel, CurrencyType currency);
   static void LeveledUpTank(const Tank& tank, int level);
   // The profile paid the daily bonus of this day (1 for the first), single or doubled.
   static void DailyReward(int day, int amount);
   // A first-time player's profile was restored from the cloud copy.
   static void CloudRestoreLoaded();
+  // The garage's Play.
+  static void Play(const std::string& level, const std::string& selectedTank);
+  static void PrivacyPolicyShown();
+  static void PrivacyPolicyAgreed();
+  // The pause menu's return to the main menu of a first-time player.
+  static void FirstLevelResigned();
 
   // ---- The battle's events ----
   static void ReportGameSessionLength(float length);
@@ -55,8 +69,6 @@ class TankAnalytics {
   static void FirstLevelBossStarted();
   static void FirstLevelBossDefeated();
   static void FirstLevelFinished();
-  // Arena and event matches. PvpMatchEnded sends nothing.
-  static void PvpMatchEnded(GameMode mode, int result);
   static void EventRunStarted(bool withGems);
   static void EventMatchEnded(MatchResult result);
   static void EventWinCountReached(int wins);
@@ -70,15 +82,36 @@ class TankAnalytics {
   // The share button was pressed on a screen of that name.
   static void ShareButtonClicked(const std::string& from);
 
+  // ---- Events nothing in the game sends ----
+  static void CrossPromoDownloadPressed(const std::string& appName);
+  static void CrossPromoTrailerPressed(const std::string& appName);
+  static void CrossPromoShown();
+  static void CrossPromoClicked();
+  static void InterstitialClicked();
+  static void InterstitialShown();
+  static void AppStartReason(const std::string& reason);
+  static void FacebookConnected(const std::string& from);
+  static void FacebookDiscconnected();
+
+  // ---- Operations that take their arguments and send nothing ----
+  static void BoosterUpgraded(const std::string& booster, int cardsUsed);
+  static void PvpRewardedCoins(int coins);
+  static void PvpMatchEnded(GameMode mode, int result);
+  static void SetHighestStagePlayed(const std::string& level, int stage);
+  static void SetSelectedTank(const std::string& tank);
+  static void SetMidsummerHighestStage(int stage);
+
   // The attribution event's name ("1000CoinsSpent", "TankUpgraded15Times"); "" for a value
   // outside the enumeration.
   static std::string EventToString(AttributionEvent e, std::optional<int> intArg, const std::string& strArg);
-  // Forms the attribution name; nothing is sent. Recorded as an event of that name.
+  // Forms the attribution name and sends nothing; the name is kept in `recorded` as an
+  // event of that name.
   static void NewAttributionEvent(AttributionEvent e, std::optional<int> intArg = std::nullopt,
                                   const std::string& strArg = "");
 
-  static inline std::vector<Event> recorded;
+  static inline std::deque<Event> recorded;
 
  private:
-  static void Record(std::string name, std::vector<std::pair<std::string, std::string>> parameters = {});
+  static void Record(std::string name, std::vector<AnalyticsParameter> parameters = {});
+  static void Keep(Event event);
 };

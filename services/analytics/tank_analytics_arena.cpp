@@ -5,7 +5,7 @@
 void TankAnalytics::PvpMatchEnded(GameMode, int) {}
 
 void TankAnalytics::EventRunStarted(bool withGems) {
-  Record("EventRunStarted", {{"BoughtWithGems", withGems ? "true" : "false"}});
+  Record("EventRunStarted", {{"BoughtWithGems", withGems}});
 }
 
 void TankAnalytics::EventMatchEnded(MatchResult result) {
@@ -15,5 +15,5 @@ void TankAnalytics::EventMatchEnded(MatchResult result) {
 void TankAnalytics::EventWinCountReached(int wins) { Record("EventWins", {{"Count", std::to_string(wins)}}); }
 
 void TankAnalytics::EventRunEnded(int wins, int losses) {
-  Record("EventRunFinished", {{"Wins", std::to_string(wins)}, {"Losses", std::to_string(losses)}});
+  Record("EventRunFinished", {{"Wins", wins}, {"Losses", losses}});
 }

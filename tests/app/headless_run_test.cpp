@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/harness.h"
 
 namespace {
@@ -75,6 +77,88 @@ TEST_F(HeadlessRunTest, ALoggedErrorFailsTheRunUnlessErrorsAreAllowed) {
   EXPECT_NE(strict.output.find("error(s) logged"), std::string::npos) << strict.output;
   RunResult allowed = Headless("--allow-errors");
   EXPECT_EQ(allowed.exitCode, 0) << allowed.output;
+}
+
+// ---- The UI script and the dump of the screens ---------------------------------------
+
+// A run of the shipped game on a fresh data folder with a UI script written to the
+// folder; the script's dumps land there too.
+class UiScriptRun : public ::testing::Test {
+ protected:
+  RunResult Run(const std::string& script, const std::string& extra) {
+    std::string file = dir_.path() + "/script.json";
+    std::ofstream(file, std::ios::trunc) << script;
+    return Treadfire("--headless --seed 3 --data-dir " + dir_.path() + "/data --ui-script " + file + " " + extra);
+  }
+  std::string At(const std::string& name) const { return dir_.path() + "/" + name; }
+  static nlohmann::json Read(const std::string& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  static std::vector<std::string> ScreenNames(const nlohmann::json& dump) {
+    std::vector<std::string> names;
+    for (const auto& s : dump["screens"]) names.push_back(s["name"].get<std::string>());
+    return names;
+  }
+  static const nlohmann::json* Screen(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& s : dump["screens"])
+      if (s["name"] == name) return &s;
+    return nullptr;
+  }
+  testing_support::TempDir dir_;
+};
+
+constexpr const char* kHud = "Menu/MenuCanvas/Container/GameMenu/OtherThanBoss/Adventure/";
+constexpr const char* kPause = "Menu/MenuCanvas/Container/PauseMenu/Panel/";
+
+TEST_F(UiScriptRun, OpensThePauseMenuInABattleAndResumes) {
+  std::string script = std::string(R"({"events": [)") +
+                       R"({"t": 8, "tap": ")" + kHud + R"(Pause"}, {"t": 9, "dump": ")" + At("paused.json") +
+                       R"("}, {"t": 10, "tap": ")" + kPause + R"(Resume"}, {"t": 11, "dump": ")" +
+                       At("resumed.json") + R"("}]})";
+  RunResult run = Run(script, "--battle adventure --seconds 12 --dump-ui " + At("exit.json"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json paused = Read(At("paused.json")), resumed = Read(At("resumed.json"));
+  ASSERT_TRUE(paused.is_object()) << run.output;
+  ASSERT_TRUE(resumed.is_object()) << run.output;
+  std::vector<std::string> names = ScreenNames(paused);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.back(), "PauseMenu") << "the pause menu is in front";
+  const nlohmann::json* pause = Screen(paused, "PauseMenu");
+  ASSERT_NE(pause, nullptr);
+  // The texts a player reads on the pause menu, with the buttons' state.
+  std::map<std::string, nlohmann::json> nodes;
+  for (const auto& n : (*pause)["nodes"]) nodes[n["path"].get<std::string>()] = n;
+  EXPECT_EQ(nodes[std::string(kPause) + "Title"]["text"], "Paused");
+  EXPECT_EQ(nodes[std::string(kPause) + "Resume/Label"]["text"], "Resume");
+  EXPECT_EQ(nodes[std::string(kPause) + "Resign/Label"]["text"], "Back to menu");
+  EXPECT_EQ(nodes[std::string(kPause) + "Resume"]["interactable"], true);
+  EXPECT_EQ(nodes[std::string(kPause) + "Resume"]["active"], true);
+
+  EXPECT_EQ(Screen(resumed, "PauseMenu"), nullptr) << resumed.dump(1);
+  EXPECT_NE(Screen(resumed, "GameMenu"), nullptr) << "the battle's HUD is back";
+  EXPECT_EQ(ScreenNames(Read(At("exit.json"))), ScreenNames(resumed)) << "--dump-ui writes the screens at exit";
+}
+
+TEST_F(UiScriptRun, ATapOnAMissingOrInactiveNodeFailsTheRunWithItsPath) {
+  struct Case {
+    std::string path, says;
+  };
+  const Case cases[] = {
+      {"Menu/MenuCanvas/Container/NoSuchMenu/Play", "'Menu/MenuCanvas/Container/NoSuchMenu/Play' is missing"},
+      {std::string(kPause) + "Resume", "'" + std::string(kPause) + "Resume' is inactive"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Run(R"({"events": [{"t": 8, "tap": ")" + c.path + R"("}]})", "--battle adventure --seconds 9");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(UiScriptRun, ABadScriptStopsTheRunBeforeItStarts) {
+  RunResult run = Run(R"({"events": [{"t": 1, "key": "F13"}]})", "--seconds 1");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("/events/0"), std::string::npos) << run.output;
 }
 
 }  // namespace

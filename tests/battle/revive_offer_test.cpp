@@ -11,20 +11,13 @@
 #include "engine/ui/canvas.h"
 #include "rewards/shop/out_of_currency_popup.h"
 #include "services/analytics/tank_analytics.h"
+#include "services/sdk/scripted_channel_host.h"
 #include "services/sdk/sdk.h"
 #include "tests/battle/hud_test_support.h"
 
 namespace {
 
 using hud_test::StartedBattle;
-
-// A host application with a video ready; its results come when the test says so.
-class ReadyHost : public ChannelHost {
- public:
-  bool VideoReady() const override { return true; }
-  void ShowVideo() override { ++shown; }
-  int shown = 0;
-};
 
 class ReviveOffer : public StartedBattle {
  protected:
@@ -155,29 +148,29 @@ TEST_F(ReviveOffer, TheVideoPathAsTheHostAnswers) {
     SCOPED_TRACE(c.name);
     testing_support::TestGame& g = game;
     if (&c != &cases[0]) g.Restart();
-    auto host = std::make_shared<ReadyHost>();
+    auto host = std::make_shared<ScriptedChannelHost>();
     SDK::SetHost(host);
     ASSERT_NO_FATAL_FAILURE(Begin());
     Die();
     ASSERT_TRUE(ui.IsActive(Screen("RevivePopup/Panel/Buttons/Video")));
     ASSERT_TRUE(Press("RevivePopup/Panel/Buttons/Video"));
-    EXPECT_EQ(host->shown, 1);
+    EXPECT_EQ(host->CountOf(MarReceive::SendAndroid::ShowRewardedVideo), 1);
     switch (c.answer) {
       case Answer::Success:
       case Answer::Failure:
-        SDK::Instance()->marReceive.OnVideoResult(c.answer == Answer::Success);
+        host->AnswerLastVideo(c.answer == Answer::Success ? "1" : "0");
         break;
       case Answer::Late:
         game.RunSeconds(12);
         EXPECT_TRUE(OfferOpen()) << "the countdown holds while the video is shown";
-        SDK::Instance()->marReceive.OnVideoResult(true);
+        host->AnswerLastVideo("1");
         break;
       case Answer::Never:
         game.RunSeconds(7);
         EXPECT_TRUE(OfferOpen());
         ASSERT_TRUE(Press("RevivePopup/Panel/Close"));
         game.RunFrames(2);
-        SDK::Instance()->marReceive.OnVideoResult(true);  // after the battle decided
+        host->AnswerLastVideo("1");  // after the battle decided
         break;
     }
     EXPECT_FALSE(OfferOpen());

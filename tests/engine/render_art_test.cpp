@@ -69,4 +69,32 @@ TEST(RenderArtTest, FileRootsRefuseUnknownKeysWithTheirPath) {
   testing_support::ExpectProblem("audio/clips/extra.json", "/tempo", "unknown key 'tempo'");
 }
 
+// A generated file names its generator at its root; the key is no field anywhere else,
+// and it must be a text.
+TEST(RenderArtTest, FileRootsTakeTheNameOfTheirGeneratorAndNothingElseDoes) {
+  testing_support::TempDir overlay;
+  overlay.Write("art/made.json", R"({"generatedBy": "scripts/make_art.py", "sprites": [
+      {"name": "made_dot", "size": [4, 4], "shapes": [{"shape": "circle", "center": [2, 2], "radius": 2}]}]})");
+  overlay.Write("templates/madeTank.json", R"({"generatedBy": "scripts/make_tanks.py", "name": "Made",
+      "children": [{"name": "Part", "generatedBy": "scripts/make_tanks.py"}]})");
+  overlay.Write("art/inner.json", R"({"sprites": [{"name": "inner_dot", "size": [4, 4], "generatedBy": "x",
+      "shapes": []}]})");
+  overlay.Write("art/numbered.json", R"({"generatedBy": 3, "sprites": []})");
+  testing_support::TestGameOptions options;
+  options.contentOverlay = overlay.path();
+  Log::SetStderr(false);
+  testing_support::TestGame game(options);
+  Log::SetStderr(true);
+  const auto problems = game.content().Validate();
+  for (const auto& p : problems)
+    EXPECT_FALSE(p.file == "art/made.json" || (p.file == "templates/madeTank.json" && p.path.empty()))
+        << p.ToString();
+  EXPECT_TRUE(Sprites::Exists("made_dot"));
+  testing_support::ExpectProblem(problems, "templates/madeTank.json", "/children/0/generatedBy",
+                                 "unknown key 'generatedBy'");
+  testing_support::ExpectProblem("art/inner.json", "/sprites/0/generatedBy", "unknown key 'generatedBy'");
+  testing_support::ExpectProblem("art/numbered.json", "/generatedBy",
+                                 "expected the name of the script that writes this file, found a number");
+}
+
 }  // namespace

@@ -91,6 +91,7 @@ TEST(ServerRequestBodies, OversizedAndUnboundedBodiesAreRefusedUnread) {
       {"a body without its length", "Transfer-Encoding: chunked\r\n", 411},
       {"a compressed body", "Content-Length: 20\r\nContent-Encoding: gzip\r\n", 415},
       {"an unreadable length", "Content-Length: 12x\r\n", 400},
+      {"two lengths that disagree", "Content-Length: 2\r\nContent-Length: 20\r\n", 400},
   };
   for (const auto& c : promised) {
     server_test::RawReply res = server_test::RawExchange(

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,11 @@ inline constexpr int64_t kInsideEvent = 1767873600;
 
 class TestServer {
  public:
-  explicit TestServer(std::string databasePath = ":memory:", std::string country = "") {
+  explicit TestServer(std::string databasePath = ":memory:", std::string country = "")
+      : TestServer([](server::ServerOptions&) {}, std::move(databasePath), std::move(country)) {}
+  // A server whose options the test changes first (limits, a verifier, ...).
+  explicit TestServer(const std::function<void(server::ServerOptions&)>& configure,
+                      std::string databasePath = ":memory:", std::string country = "") {
     server::ServerOptions o;
     o.databasePath = std::move(databasePath);
     const char* content = std::getenv("TREADFIRE_CONTENT_DIR");
@@ -40,6 +45,7 @@ class TestServer {
       std::lock_guard lock(logMutex);
       log += line + "\n";
     };
+    configure(o);
     std::string error;
     started = server_.Start(o, error);
     EXPECT_TRUE(started) << error;

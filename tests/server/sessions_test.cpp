@@ -143,4 +143,73 @@ TEST(ServerSessions, TheDatabaseHoldsNoTokenAndNoDeviceId) {
   EXPECT_EQ(bytes.find("secret-device-id-1234"), std::string::npos);
 }
 
+// A platform id joins the player that connects it; the bare id never logs another
+// device into that player, unless a verifier vouches for the auth code.
+TEST(ServerSessions, PlatformIdReachesItsPlayerOnlyFromItsSessionOrWithAVerifiedCode) {
+  auto connect = [](TestServer& server, const BackendSessionToken* token, const std::string& id,
+                    const std::string& code) {
+    ConnectWithGooglePlayGamesRequest r;
+    if (token) r.token = *token;
+    r.playerId = id;
+    r.authCode = code;
+    return server.Send<ConnectWithGooglePlayGamesResponse>(r);
+  };
+  auto saveOf = [](TestServer& server, const BackendSessionToken& token) {
+    return server.Send<FetchSaveGameResponse>(TestServer::With<FetchSaveGameRequest>(token)).saveData;
+  };
+  for (bool withVerifier : {false, true}) {
+    SCOPED_TRACE(withVerifier ? "with a verifier" : "without a verifier");
+    TestServer server([&](server::ServerOptions& o) {
+      if (withVerifier)
+        o.verifyPlatformAuthCode = [](const std::string& id, const std::string& code) {
+          return id == "gp-alice" && code == "good-code";
+        };
+    });
+    std::string aliceId, bobId;
+    BackendSessionToken alice = server.Login("device-alice", nullptr, &aliceId);
+    PostSaveGameRequest save;
+    save.saveData = "YWxpY2U=";
+    ASSERT_EQ(server.Send<PostSaveGameResponse>(TestServer::With(alice, save)).error, BackendError::Ok);
+
+    auto linked = connect(server, &alice, "gp-alice", "");
+    ASSERT_EQ(linked.error, BackendError::Ok) << linked.message;
+    EXPECT_EQ(linked.shortId, aliceId) << "the id joins the player whose session connects it";
+    EXPECT_FALSE(linked.newUser);
+    EXPECT_EQ(connect(server, &alice, "gp-alice", "").shortId, aliceId) << "again from the same player";
+
+    BackendSessionToken bob = server.Login("device-bob", nullptr, &bobId);
+    struct Attempt {
+      const char* name;
+      const BackendSessionToken* token;
+      std::string code;
+      bool vouched;  // the verifier accepts the code
+    };
+    const Attempt attempts[] = {
+        {"a second device by the bare id", &bob, "", false},
+        {"a second device with a wrong code", &bob, "forged", false},
+        {"no session at all", nullptr, "", false},
+        {"a second device with a good code", &bob, "good-code", true},
+    };
+    for (const auto& a : attempts) {
+      auto reply = connect(server, a.token, "gp-alice", a.code);
+      if (a.vouched && withVerifier) {
+        EXPECT_EQ(reply.error, BackendError::Ok) << a.name;
+        EXPECT_EQ(reply.shortId, aliceId) << a.name;
+        continue;
+      }
+      EXPECT_EQ(reply.error, BackendError::RequestNeedsAuthentication) << a.name;
+      EXPECT_TRUE(reply.sessionToken.token.empty()) << a.name;
+      EXPECT_TRUE(reply.shortId.empty()) << a.name;
+    }
+    EXPECT_EQ(saveOf(server, bob), "") << "bob's own session still reaches only bob";
+    EXPECT_EQ(saveOf(server, alice), "YWxpY2U=");
+
+    // An id nobody holds joins bob, or makes a new player without a session.
+    EXPECT_EQ(connect(server, &bob, "gp-bob", "").shortId, bobId);
+    auto fresh = connect(server, nullptr, "gp-carol", "");
+    EXPECT_EQ(fresh.error, BackendError::Ok);
+    EXPECT_TRUE(fresh.newUser);
+  }
+}
+
 }  // namespace

@@ -3,33 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_module.h"
+#include "engine/ui/ui_paths.h"
 
 namespace testing_support {
 
 using engine::GameObject;
 using engine::Vec2;
 
-GameObject* UiDriver::Find(const std::string& path) const {
-  std::string first = path.substr(0, path.find('/'));
-  std::string rest = path.size() > first.size() ? path.substr(first.size() + 1) : "";
-  auto& scenes = engine::SceneManager::Current();
-  for (int i = 0; i < scenes.sceneCount(); ++i) {
-    engine::Scene* s = scenes.GetSceneAt(i);
-    if (!s) continue;
-    for (GameObject* root : s->GetRootGameObjects()) {
-      if (root->name() != first) continue;
-      if (rest.empty()) return root;
-      if (engine::Transform* t = root->transform().Find(rest)) return &t->gameObject();
-    }
-  }
-  return nullptr;
-}
+GameObject* UiDriver::Find(const std::string& path) const { return engine::UiPaths::Find(path); }
 
 bool UiDriver::IsActive(const std::string& path) const {
   GameObject* g = Find(path);
@@ -69,18 +54,9 @@ Vec2 UiDriver::AnchoredPosition(const std::string& path) const {
 }
 
 bool UiDriver::Reachable(const std::string& path, Vec2& at) const {
-  GameObject* g = Find(path);
-  if (!g || !g->activeInHierarchy()) {
-    ADD_FAILURE() << "UI node '" << path << "' is " << (g ? "inactive" : "missing");
-    return false;
-  }
-  at = ScreenCenter(path);
-  auto* ui = engine::UiModule::Current();
-  engine::Graphic* hit = ui ? ui->Raycast(at) : nullptr;
-  for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-    if (&t->gameObject() == g) return true;
-  ADD_FAILURE() << "UI node '" << path << "' is covered at its centre by "
-                << (hit ? "'" + hit->gameObject().name() + "'" : std::string("nothing that takes pointers"));
+  std::string why = engine::UiPaths::WhyNotTappable(path, at);
+  if (why.empty()) return true;
+  ADD_FAILURE() << why;
   return false;
 }
 

@@ -95,6 +95,26 @@ TEST(TankEngineSound, PitchNeverBelowOneAndFallsTwiceAsFastAsItRises) {
   EXPECT_NEAR(sound->volume(), vars.engineMinVolume, 1e-5f);
 }
 
+// A walking body's engine fades to silence at rest; a rolling one idles at the minimum.
+TEST(TankEngineSound, AWalkingBodyFallsSilentAtRest) {
+  testing_support::TestGameOptions options;
+  options.frameStep = 0.02;
+  TestGame game(options);
+  const Variables& vars = Variables::instance();
+  ASSERT_GT(vars.engineMinVolume, 0);
+  for (Locomotion locomotion : {Locomotion::Rolling, Locomotion::Walking}) {
+    Body b = MakeBody({0, 10});
+    b.tank->locomotion = locomotion;
+    auto* sound = b.tank->gameObject().AddComponent<engine::AudioSource>();
+    b.tank->audioSourceEngine = sound;
+    game.RunFrames(1);
+    for (int i = 0; i < 200; ++i) b.tank->SetSpeed(0, 1);
+    for (int i = 0; i < 200; ++i) b.tank->SetSpeed(0, 0);
+    EXPECT_NEAR(sound->volume(), locomotion == Locomotion::Walking ? 0 : vars.engineMinVolume, 1e-5f)
+        << EnumName(locomotion);
+  }
+}
+
 TEST(TankWheels, MotorsTakeTheSpeedAndSuspensionTheCatalogueTuning) {
   TestGame game;
   const Variables& vars = Variables::instance();

@@ -59,6 +59,37 @@ TEST(VehicleContentCheck, AWreckWithoutSpriteRenderersIsRefused) {
   EXPECT_TRUE(Has(problems, "templates/tankCobra.json", "/components/3/spriteRenderers"));
 }
 
+// How a template says its vehicle goes must be how its body goes.
+TEST(VehicleContentCheck, ALocomotionThatIsNotTheBodysIsRefused) {
+  struct Case {
+    const char* prefab;
+    const char* type;  // the body component
+    const char* locomotion;
+  };
+  const Case cases[] = {{"tankCobra", "TankContainer", "Walking"},
+                        {"tankArachno", "Walker", "Rolling"},
+                        {"tankAtlas", "Mech", "Flying"},
+                        {"bossHellacopter", "Helicopter", "Rolling"}};
+  testing_support::TempDir overlay;
+  for (const Case& c : cases) {
+    nlohmann::json tpl;
+    engine::ContentProblem problem;
+    const std::string file = std::string("templates/") + c.prefab + ".json";
+    ASSERT_TRUE(engine::ContentFolder::Find().ReadJson(file, tpl, problem));
+    for (auto& comp : tpl["components"])
+      if (comp["type"] == c.type) comp["locomotion"] = c.locomotion;
+    overlay.Write(file, tpl.dump());
+  }
+  testing_support::TestGameOptions options;
+  options.contentOverlay = overlay.path();
+  testing_support::TestGame game(options);
+  std::vector<engine::ContentProblem> problems;
+  CheckVehicleContent(Variables::instance(), problems);
+  for (const Case& c : cases)
+    EXPECT_TRUE(Has(problems, std::string("templates/") + c.prefab + ".json", "")) << c.prefab;
+  EXPECT_EQ(problems.size(), std::size(cases));
+}
+
 TEST(VehicleContentCheck, AStatsRecordWithoutHealthStandsAtOneAndSaysSo) {
   testing_support::TestGame game;
   engine::LogCapture log;
