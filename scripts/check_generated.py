@@ -30,6 +30,7 @@ GENERATORS = [
     "scripts/make_battle_content.py",
     "scripts/make_booster_content.py",
     "scripts/make_hud_art.py",
+    "scripts/make_card_art.py",
 ]
 
 

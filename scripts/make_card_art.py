@@ -14,14 +14,15 @@ recipes, each at the size it is shown on a 1280x720 canvas:
   reveal_bg_*, reveal_shine_<rarity>, reveal_generic           the new-tank reveal
 Colours follow the menus' palette (data/art/menu.json).
 
-Run it from the repository root after changing a tank, a booster icon or this file:
-python3 scripts/make_card_art.py
+Run it after changing a tank, a booster icon or this file: python3 scripts/make_card_art.py
+(--out DIR writes under DIR/data, --source DIR reads DIR/data).
 """
 import json
 import math
-import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+import content_files as cf
+
+OUTPUT = cf.Output("scripts/make_card_art.py", __doc__)
 PPU = 64
 OUTLINE = "#0a1626"
 
@@ -35,8 +36,7 @@ RARITY = {
 
 
 def load(path):
-    with open(os.path.join(ROOT, path)) as f:
-        return json.load(f)
+    return cf.read_json(path)
 
 
 def sprite(name, w, h, shapes, pivot=None):
@@ -259,9 +259,7 @@ def main():
         generic.append(circle(x, 190, 30, fill="#2a3038", **outline(OUTLINE, 4)))
     out.append(sprite("reveal_generic", 440, 250, generic))
 
-    with open(os.path.join(ROOT, "data", "art", "cards.json"), "w") as f:
-        json.dump({"sprites": out}, f, indent=1)
-        f.write("\n")
+    OUTPUT.json("art/cards.json", {"sprites": out})
 
 
 if __name__ == "__main__":
