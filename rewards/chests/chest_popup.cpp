@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "menus/widgets/ui_animations.h"
 #include "rewards/cards/card_element.h"
 #include "rewards/reveal/new_card_popup.h"
 #include "rewards/shop/out_of_currency_popup.h"
@@ -182,6 +183,7 @@ engine::Routine ChestPopup::ChestOpenAnimationRoutine(Rarity rarity) {
     chest->transform().SetLocalRotation(0);
   }
   if (options.explosion) StartRoutine(BurstRoutine(options.explosion));
+  if (explosionFlash) explosionFlash->Play();
   PlayUi("chestOpen");
   if (rarity == Rarity::Epic) PlayUi("chestOpenChime");
   co_await engine::WaitForSeconds{options.postExplosionWaitTime};
@@ -519,6 +521,7 @@ void ChestPopup::Register() {
       .Field("oldPriceText", &ChestPopup::oldPriceText)
       .Field("discountedPriceText", &ChestPopup::discountedPriceText)
       .Field("vipText", &ChestPopup::vipText)
+      .Field("explosionFlash", &ChestPopup::explosionFlash)
       .Property("chestDisplayOptions", [](ChestPopup& p, const nlohmann::json& j, engine::PropertyContext& ctx) {
         if (!j.is_array()) return ctx.Error("expected an array of display options");
         for (const auto& o : j) {

@@ -29,6 +29,7 @@ class RectTransform;
 class Text;
 class UiImage;
 }  // namespace engine
+class AnimateFlash;
 class CardElement;
 
 class ChestPopup : public MenuBase<ChestPopup>, public engine::PointerDownHandler, public engine::PointerUpHandler {
@@ -62,6 +63,7 @@ class ChestPopup : public MenuBase<ChestPopup>, public engine::PointerDownHandle
   engine::Handle<engine::GameObject> openAnotherContainer;
   engine::Handle<engine::Button> openAnotherButton;
   engine::Handle<engine::Text> oldPriceText, discountedPriceText, vipText;
+  engine::Handle<AnimateFlash> explosionFlash;  // a white flash at the burst (optional)
 
   // ---- Run state ----
   bool ShowOpenAnother = false;
