@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/controller/tank_game.h"
+#include "battle/hud/game_menu.h"
 #include "battle/waves/enemy.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
@@ -59,7 +60,8 @@ void SelectBooster(BoosterGameplayType type) {
   PlayerDataManager::SetSelectedBooster(*tank, id);
 }
 
-engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster) {
+engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std::optional<BoosterGameplayType> booster,
+                               std::optional<int> level) {
   // Start-up is over once the main menu is up and no load runs (a first run has gone on
   // into its adventure battle by then).
   auto startedUp = [] {
@@ -67,19 +69,30 @@ engine::Routine HarnessRoutine(GameMode mode, BattleHarness::Script script, std:
   };
   co_await engine::WaitUntil{startedUp};
   if (booster) SelectBooster(*booster);
-  if (booster || !(TankGame::Running && PlayerDataManager::SelectedGameMode == mode)) {
+  if (level) PlayerDataManager::SetSelectedLevel(*level, mode);
+  // The battle before (a first run's adventure battle) stays until the load swaps it:
+  // the script plays against the new one.
+  engine::Handle<TankGame> before;
+  if (booster || level || !(TankGame::Running && PlayerDataManager::SelectedGameMode == mode)) {
+    before = TankGame::instance;
     // As the play buttons and the garage's Play do: the mode, the go signal, the load.
     PlayerDataManager::SelectedGameMode = mode;
     if (mode == GameMode::Arena || mode == GameMode::Arena2v2)
       PlayerDataManager::ArenaMultiplayerAICount = mode == GameMode::Arena2v2 ? 3 : 1;
     TankGame::Running = true;
+    // A battle under way (a first run's adventure battle) gives its HUD up as a player's
+    // way back through the menus would, so the new battle's HUD binds the new battle's
+    // tank to the battle buttons when it shows.
+    if (TankGame::instance) MenuController::HideMenu<GameMenu>();
     LoadingScreen::ReloadGame([] {
       MenuController::HideMenu<MainMenu>();
       TankGame::Running = true;
     });
   }
   if (script.empty()) co_return;
-  auto started = [] { return TankGame::instance && TankGame::instance->playerTankContainer; };
+  auto started = [before] {
+    return TankGame::instance && TankGame::instance.id() != before.id() && TankGame::instance->playerTankContainer;
+  };
   co_await engine::WaitUntil{started};
   size_t next = 0;
   while (next < script.size()) {
@@ -165,16 +178,21 @@ bool BattleHarness::LoadScript(const std::string& path, Script& out, std::string
 }
 
 void BattleHarness::Start(engine::Engine& engine, GameMode mode, Script script,
-                          std::optional<BoosterGameplayType> booster) {
-  engine.StartRoutine(HarnessRoutine(mode, std::move(script), booster));
+                          std::optional<BoosterGameplayType> booster, std::optional<int> level) {
+  engine.StartRoutine(HarnessRoutine(mode, std::move(script), booster, level));
 }
 
 uint64_t BattleHarness::StateHash() {
   Hasher h;
-  h.Add(engine::Time::frameCount());
   TankGame* game = TankGame::instance.Get();
   h.Add<uint8_t>(game ? 1 : 0);
-  if (!game) return h.h;
+  if (!game) {
+    h.Add(engine::Time::frameCount());
+    return h.h;
+  }
+  // The battle's own time: how long start-up and the server's replies took before it
+  // began does not count.
+  h.Add(engine::Time::time() - static_cast<double>(game->playStartTime));
   h.Add(game->score);
   h.Add(game->coinsGotten);
   h.AddVehicle(game->playerTankContainer.Get());

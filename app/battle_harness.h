@@ -45,11 +45,14 @@ class BattleHarness {
   // the selected tank one card of the booster and selects it, in memory) and starts the
   // battle through the loading screen (unless the first run's adventure battle is that
   // battle); then replays the script against the battle's game time.
+  // level (from 0), when given, is selected for the mode (Adventure and Classic) in
+  // memory before that battle.
   static void Start(engine::Engine& engine, GameMode mode, Script script,
-                    std::optional<BoosterGameplayType> booster = std::nullopt);
+                    std::optional<BoosterGameplayType> booster = std::nullopt, std::optional<int> level = std::nullopt);
 
-  // Every vehicle's position, velocity and health, the score, the coins and the frame
-  // count, hashed (FNV-1a over their bytes).
+  // Every vehicle's position, velocity and health, the score, the coins and the time
+  // since the battle began (the frame count before a battle), hashed (FNV-1a over their
+  // bytes).
   static uint64_t StateHash();
   static std::string StateHashLine();
 };

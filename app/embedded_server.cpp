@@ -25,6 +25,8 @@ bool EmbeddedServer::Start() {
   options.dataFile = [folder](const std::string& file) { return folder.PathOf(file); };
   options.threads = 8;
   options.syncToDisk = syncToDisk;
+  // The opponents' draw follows the game's seed, so a replayed run meets the same ones.
+  if (auto* engine = engine::Engine::Current()) options.opponentSeed = engine->seed() ^ 0x6f70706f6e656e74ull;
   options.defaultCountryCode = server::CountryFromLocale();
   // A bounded queue: a flood of lines between two frames keeps the newest ones.
   options.log = [lines = lines_](server::ServerLogLevel level, const std::string& line) {

@@ -100,6 +100,12 @@ bool StartGame(engine::Engine& engine, std::string* whyNot, engine::AsyncOperati
   return true;
 }
 
+void SaveProfileAtQuit() {
+  if (!TankPrefs::IsInitialized) return;
+  TankPrefs::Save();
+  engine::Log::Info("Profile saved at quit");
+}
+
 void ResetGameState() {
   TankPrefs::Reset();
   PlayerDataManager::ResetSession();

@@ -41,6 +41,12 @@ void InstallModules(engine::Engine& engine);
 // scramble strings in settings.json cannot be read: nothing is loaded or written then.
 bool StartGame(engine::Engine& engine, std::string* whyNot = nullptr, engine::AsyncOperation* startScene = nullptr);
 
+// The game ends (its window closed, SIGTERM or SIGINT, the end of a headless run): the
+// profile, with everything this start changed in memory (its session count among it),
+// is saved as every save is, replacing its file durably. Nothing when no profile was
+// loaded.
+void SaveProfileAtQuit();
+
 // Forgets the game's static state, as a new process would start (tests restart with it).
 void ResetGameState();
 

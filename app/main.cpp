@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_events.h"
+#include "engine/net/http_client.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sdl_backend.h"
@@ -36,7 +37,8 @@ BattleHarness::Script g_script;
 UiScript::Events g_uiScript;
 void StartBattleHarness(engine::Engine& engine, const app::Options& o) {
   if (auto mode = BattleHarness::ParseMode(o.battleMode))
-    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster));
+    BattleHarness::Start(engine, *mode, g_script, BattleHarness::ParseBooster(o.booster),
+                         o.level > 0 ? std::optional<int>(o.level - 1) : std::nullopt);
 }
 // What a run leaves at its end: the state hash line and the dump of the screens.
 void ReportAtExit(const app::Options& o) {
@@ -87,6 +89,9 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     } else if (render) {
       render->SetBackend(std::make_unique<engine::NullBackend>(o.width, o.height));
     }
+    // Replies land in the frame after their request, so a run replays whatever the
+    // server's speed.
+    if (auto* http = engine.GetModule<engine::HttpModule>()) http->waitForReplies = true;
     engine::AsyncOperation start;
     bool refused = !app::StartGame(engine, nullptr, &start);  // the reason is on the console and in the log
     if (!refused) {
@@ -111,6 +116,7 @@ int RunHeadless(const app::Options& o, const engine::ContentFolder& folder, uint
     started = start.isDone() && start.succeeded();
     if (refused) startError = "the game refused to start";
     else startError = start.isDone() ? start.error() : "still loading when the run ended";
+    app::SaveProfileAtQuit();
     engine.NotifyQuit();
     engine::Log::Info(engine::Str("headless run: ", engine.time().frameCount, " frames, ",
                                   engine.time().unscaledTime, " s simulated"));
@@ -178,6 +184,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
       }
     }
     ReportAtExit(o);
+    app::SaveProfileAtQuit();
     engine.NotifyQuit();
   }
   SDL_Quit();

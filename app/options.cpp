@@ -41,6 +41,7 @@ const char* UsageText() {
          "                        arena, arena2v2, event)\n"
          "  --booster ID          that battle's tank carries this booster (airstrike, repairKit,\n"
          "                        circleSaw, shockwave, mine, forceField, napalm)\n"
+         "  --level N             that adventure or classic battle is played on level N (1-5)\n"
          "  --input-script FILE   replay timed presses of the battle buttons from a JSON file\n"
          "  --state-hash          print the battle's state hash at exit\n"
          "  --ui-script FILE      replay timed menu actions (taps by node path, keys, clicks,\n"
@@ -106,6 +107,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--booster takes one of airstrike, repairKit, circleSaw, shockwave, mine, forceField, napalm";
         return false;
       }
+    } else if (a == "--level") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!ToInt(v, n) || n < 1 || n > 99) { error = "--level takes a level number from 1"; return false; }
+      o.level = static_cast<int>(n);
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) return false;
     } else if (a == "--ui-script") {

@@ -29,6 +29,9 @@ struct Options {
   // The catalogue id of a booster the player's tank gets selected (with a card) before
   // that battle ("": the profile's own choice).
   std::string booster;
+  // The level (from 1) of an adventure or classic battle, selected before it (0: the
+  // profile's own).
+  int level = 0;
   std::string inputScript;
   bool stateHash = false;
   // Timed menu actions from a JSON file (taps by node path, keys, clicks, screenshots,

@@ -33,6 +33,7 @@ Engine::Engine(EngineConfig config)
     : clock_(config.clock),
       gameplayRandom_(config.seed),
       presentationRandom_(Random::PresentationSeed(config.seed)),
+      seed_(config.seed),
       sceneLoadFrames_(config.sceneLoadFrames) {
   if (!clock_) {
     ownClock_ = std::make_unique<SystemClock>();

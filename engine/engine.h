@@ -91,6 +91,8 @@ class Engine {
   double startSeconds() const { return startMonotonic_; }
   // The two random streams (engine/core/random.h reaches them through Random).
   RandomStream& gameplayRandom() { return gameplayRandom_; }
+  // The seed the engine started its streams from (EngineConfig::seed).
+  uint64_t seed() const { return seed_; }
   RandomStream& presentationRandom() { return presentationRandom_; }
 
   // Routines owned by no component (tools, the test harness).
@@ -150,6 +152,7 @@ class Engine {
   TimeState time_;
   RandomStream gameplayRandom_;
   RandomStream presentationRandom_;
+  uint64_t seed_ = RandomStream::kDefaultSeed;
   int sceneLoadFrames_;
   FramePhase phase_ = FramePhase::Cleanup;
   bool quitRequested_ = false;

@@ -8,6 +8,9 @@ it writes with the committed one under data/. It fails, naming each file, when
   - a generator writes a file that is not committed,
   - a committed file says it is generated ("generatedBy") but no generator writes it,
   - a generator fails (a description that does not match its schema, say).
+A generator may also rewrite one line of a file written by hand (make_flags.py puts its
+table into data/ui/menu_controller.json): such a file names no generator but is compared
+all the same.
 
     python3 scripts/check_generated.py [--committed DIR] [--source DIR]
 
@@ -30,6 +33,8 @@ GENERATORS = [
     "scripts/make_battle_content.py",
     "scripts/make_booster_content.py",
     "scripts/make_hud_art.py",
+    "scripts/make_widget_art.py",
+    "scripts/make_flags.py",
     "scripts/make_card_art.py",
 ]
 

@@ -4,12 +4,16 @@ CountryCode order of core/types/country_code.h) and the unknown flag, each drawn
 short recipe of stripes, crosses, discs, triangles and stars in the flag's colours; and
 puts the table of those sprites in data/ui/menu_controller.json's "flagData".
 
-Run from the repository root: python3 scripts/make_flags.py
+Run it after changing a flag: python3 scripts/make_flags.py [--out DIR]
 """
 import json
 import math
 import os
 import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_files as cf  # noqa: E402
 
 W, H = 60, 40  # drawn at the largest size a flag is shown (leaderboard rows), 3:2
 
@@ -403,8 +407,8 @@ def frame(shapes):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    header = open(os.path.join(root, "core/types/country_code.h")).read()
+    out = cf.Output("scripts/make_flags.py", __doc__)
+    header = open(os.path.join(cf.ROOT, "core/types/country_code.h")).read()
     codes = re.findall(r'\{CountryCode::(\w\w), "\w\w"\}', header)
     assert len(codes) == 250, len(codes)
     missing = [c for c in codes if c not in F]
@@ -413,18 +417,20 @@ def main():
     unknown = [rect(0, 0, W, H, "#8a96a8"), {"shape": "circle", "center": [30, 20], "radius": 9, "outline": {"color": WHITE, "width": 3}, "fill": "#00000000"},
                rect(28.5, 24, 3, 5, WHITE)]
     sprites.append({"name": "menu_flag_unknown", "size": [W, H], "pixelsPerUnit": 64, "shapes": frame(unknown)})
-    with open(os.path.join(root, "data/art/flags.json"), "w") as f:
-        f.write('{\n  "sprites": [\n')
+    with open(out.path("art/flags.json"), "w") as f:
+        f.write('{\n  %s: %s,\n  "sprites": [\n' % (json.dumps(cf.GENERATED_BY), json.dumps(out.script)))
         f.write(",\n".join("    " + json.dumps(s, separators=(", ", ": ")) for s in sprites))
         f.write("\n  ]\n}\n")
     # The table in the menu controller's screen: one line, so other edits of that file merge.
+    # The rest of that screen is written by hand and read from the source tree.
     table = {"unknownFlag": "menu_flag_unknown", "flags": [{"name": c, "sprite": "flag_" + c} for c in codes]}
-    path = os.path.join(root, "data/ui/menu_controller.json")
+    path = os.path.join(cf.SOURCE, "data/ui/menu_controller.json")
     text = open(path).read()
     line = '"flagData": ' + json.dumps(table, separators=(", ", ": ")) + ","
     new, n = re.subn(r'"flagData": .*,$', lambda m: line, text, count=1, flags=re.M)
     assert n == 1, "no one-line flagData entry in " + path
-    open(path, "w").write(new)
+    with open(out.path("ui/menu_controller.json"), "w") as f:
+        f.write(new)
 
 
 if __name__ == "__main__":

@@ -4,11 +4,15 @@ screens built on them: the three-state button sets (default and rounded), the ch
 buttons of the main menu (their frames, bars, ready mark and light streak), the pause
 menu and the small popups (panels drawn at the size they are shown, icons).
 
-Run from the repository root: python3 scripts/make_widget_art.py
+Run it after changing a drawing: python3 scripts/make_widget_art.py [--out DIR]
 """
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_files as cf  # noqa: E402
 
 sprites = []
 
@@ -73,9 +77,9 @@ for base, radius in (("button_default", 14), ("button_rounded", 36)):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    with open(os.path.join(root, "data/art/widgets.json"), "w") as f:
-        f.write('{\n  "sprites": [\n')
+    out = cf.Output("scripts/make_widget_art.py", __doc__)
+    with open(out.path("art/widgets.json"), "w") as f:
+        f.write('{\n  %s: %s,\n  "sprites": [\n' % (json.dumps(cf.GENERATED_BY), json.dumps(out.script)))
         f.write(",\n".join("    " + json.dumps(s, separators=(", ", ": ")) for s in sprites))
         f.write("\n  ]\n}\n")
 

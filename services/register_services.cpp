@@ -2,6 +2,7 @@
 
 #include "engine/scene/templates.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/state_event.h"
 #include "services/backend/backend_manager.h"
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
@@ -14,4 +15,5 @@ void RegisterServiceComponents() {
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
   RegisterSdkComponents();
+  StateEvent::Register();
 }

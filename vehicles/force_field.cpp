@@ -90,8 +90,12 @@ void ForceField::OnTriggerEnter2D(engine::Collider2D& other) {
       vehiclesDamaged.push_back(handle);
       engine::Rigidbody2D* body = w->rigidbodies.empty() ? nullptr : w->rigidbodies.front().Get();
       if (body) {
+        // Along the plane's part of the 3D direction from the shield's centre: vehicles
+        // and shield stand at different depths, so it is a little shorter than one.
         engine::Vec3 d = w->transform().position() - transform().position();
-        body->AddForce(engine::Vec2{d.x, d.y}.Normalized() * pushForce, engine::ForceMode2D::Impulse);
+        float length = d.Magnitude();
+        engine::Vec3 n = length > 0 ? d * (1 / length) : engine::Vec3{};
+        body->AddForce(engine::Vec2{n.x, n.y} * pushForce, engine::ForceMode2D::Impulse);
       }
     }
   }

@@ -156,7 +156,11 @@ void PlayerDataManager::SetLeaderboardScore(LeaderboardID lid, int highscore) {
 // ---- Counters, country and prompts ----
 
 int PlayerDataManager::GetSessionCount() { return TankPrefs::GetInt("sessionCount", 0); }
-void PlayerDataManager::SetSessionCount() { TankPrefs::SetInt("sessionCount", profile_math::Add(GetSessionCount(), 1)); }
+void PlayerDataManager::SetSessionCount() {
+  int n = profile_math::Add(GetSessionCount(), 1);
+  TankPrefs::SetInt("sessionCount", n);
+  engine::Log::Info(engine::Str("Profile: session ", n, " counted"));
+}
 
 int PlayerDataManager::GetPvpGamesPlayedCount() { return TankPrefs::GetInt("pvpGameCount", 0); }
 

@@ -11,6 +11,7 @@
 #include "core/helpers/utc.h"
 #include "core/player/player_data_manager.h"
 #include "core/player/profile_math.h"
+#include "core/player/remote_profile_write.h"
 #include "core/startup/version_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -45,6 +46,7 @@ void PlayerDataManager::Initialize() {
   }
   instance = this;
   AppJustStarted = true;
+  RemoteProfileWrite::BeginStart();
   StartRoutine(InitializationRoutine());
 }
 
@@ -120,6 +122,8 @@ engine::Routine PlayerDataManager::VerifySilentClaimRoutine() {
     void (*apply)(const BackendReward&) = nullptr;
     if (mail.mailType == static_cast<int>(MailboxType::Silent)) apply = ApplySilentReward;
     else if (mail.mailType == static_cast<int>(MailboxType::ModifySaveData)) apply = ApplySaveDataReward;
+    // A write the game would refuse stays unclaimed on the server, where it can be mended.
+    if (apply == ApplySaveDataReward && RemoteProfileWrite::Refused(mail.reward)) apply = nullptr;
     if (backend && apply) {
       claimed.push_back(mail.mailId);
       BackendReward reward = mail.reward;
@@ -182,13 +186,7 @@ void PlayerDataManager::ApplySilentReward(const BackendReward& reward) {
   }
 }
 
-void PlayerDataManager::ApplySaveDataReward(const BackendReward& reward) {
-  // The server may write any profile key this way; it is the game's own server, reached
-  // through the authenticated session.
-  if (reward.id.empty()) return;
-  if (reward.type == static_cast<int>(SaveDataKeyType::Int)) TankPrefs::SetInt(reward.id, reward.amount);
-  else if (reward.type == static_cast<int>(SaveDataKeyType::String)) TankPrefs::SetString(reward.id, reward.data);
-}
+void PlayerDataManager::ApplySaveDataReward(const BackendReward& reward) { RemoteProfileWrite::Apply(reward); }
 
 // ---- Daily bonus (local clock) -----------------------------------------------------------
 DateTime PlayerDataManager::NextDailyBonusBeginTime() {

@@ -145,6 +145,10 @@ void HttpModule::OnFrameStart() {
   if (!impl_->multi || impl_->transfers.empty()) return;
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
+  while (waitForReplies && running > 0) {
+    curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
+    curl_multi_perform(impl_->multi, &running);
+  }
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;

@@ -77,6 +77,12 @@ class HttpModule final : public EngineModule {
   // Transfers still running.
   int pending() const;
 
+  // For runs on a simulated clock that must replay: the start of each frame waits until
+  // every transfer under way has ended (each within its own time-outs), so a reply lands
+  // in the frame after its request however fast the server answers. Off: a frame never
+  // waits, and replies land when they come.
+  bool waitForReplies = false;
+
   void OnFrameStart() override;
   void OnShutdown() override;
 

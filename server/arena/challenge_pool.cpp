@@ -33,7 +33,8 @@ Challenge ReadRecord(const Statement& s, int first) {
 
 }  // namespace
 
-ChallengePool::ChallengePool(const Database& db) : db_(db), random_(std::random_device{}()) {}
+ChallengePool::ChallengePool(const Database& db, std::optional<uint64_t> seed)
+    : db_(db), random_(seed ? static_cast<std::mt19937::result_type>(*seed ^ (*seed >> 32)) : std::random_device{}()) {}
 
 bool ChallengePool::Insert(const char* sql, int64_t playerId, int versusMode, const Challenge& c, int64_t now) {
   Statement s = db_.Prepare(sql);

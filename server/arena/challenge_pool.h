@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -16,7 +17,8 @@ class Database;
 
 class ChallengePool {
  public:
-  explicit ChallengePool(const Database& db);
+  // seed: of the draw among the nearest records (unset: a seed of the operating system's).
+  ChallengePool(const Database& db, std::optional<uint64_t> seed = std::nullopt);
 
   // Keeps `record` as the player's record of `versusMode` (1 or 2), replacing the last.
   bool Post(int64_t playerId, int versusMode, const Challenge& record, int64_t now);

@@ -65,7 +65,7 @@ std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, s
   }
   st.sessions = std::make_unique<Sessions>(st.db, st.options.sessionSeconds);
   st.players = std::make_unique<Players>(st.db);
-  st.pool = std::make_unique<ChallengePool>(st.db);
+  st.pool = std::make_unique<ChallengePool>(st.db, st.options.opponentSeed);
   st.mail = std::make_unique<Mailboxes>(st.db);
   st.runs = std::make_unique<EventRuns>(st.db, *st.mail);
   st.leaderboard = std::make_unique<Leaderboard>(st.db);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/server_log.h"
@@ -39,6 +40,10 @@ struct ServerOptions {
   // Wait for the disk at checkpoints; false only where losing the latest changes to a
   // crash of the machine does not matter (a test's throwaway database).
   bool syncToDisk = true;
+  // The seed of the draw among the opponents nearest a rating; unset: a seed of the
+  // operating system's. A game's own server takes it from the game's seed, so a run
+  // with one seed meets the same opponents again.
+  std::optional<uint64_t> opponentSeed;
 };
 
 // Request bodies are capped: a cloud copy at 1 MB, every other request far lower.

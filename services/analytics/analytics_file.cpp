@@ -1,6 +1,7 @@
 #include "services/analytics/analytics_file.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,17 +54,22 @@ bool AnalyticsFile::IsOpen() { return Current() != nullptr; }
 void AnalyticsFile::Append(const std::string& line) {
   AnalyticsFile* f = Current().get();
   if (!f) return;
+  bool full;
   {
     std::lock_guard<std::mutex> lock(f->mutex_);
     f->pending_ += line;
     f->pending_ += '\n';
+    full = f->pending_.size() >= kWakeBytes;
   }
-  f->wake_.notify_one();
+  // The writer looks on its own every kWritePeriodMs; waking it costs the frame a system
+  // call, so only a large backlog does.
+  if (full) f->wake_.notify_one();
 }
 
 void AnalyticsFile::Flush() {
   AnalyticsFile* f = Current().get();
   if (!f) return;
+  f->wake_.notify_one();
   std::unique_lock<std::mutex> lock(f->mutex_);
   f->drained_.wait(lock, [f] { return f->pending_.empty() && !f->writing_; });
 }
@@ -71,8 +77,11 @@ void AnalyticsFile::Flush() {
 void AnalyticsFile::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
-    if (pending_.empty() && stop_) break;
+    wake_.wait_for(lock, std::chrono::milliseconds(kWritePeriodMs), [this] { return stop_ || !pending_.empty(); });
+    if (pending_.empty()) {
+      if (stop_) break;
+      continue;
+    }
     std::string chunk;
     chunk.swap(pending_);
     writing_ = true;

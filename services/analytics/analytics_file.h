@@ -16,6 +16,8 @@ class AnalyticsFile {
   static constexpr const char* kFileName = "analytics.jsonl";
   static constexpr const char* kRotatedName = "analytics.1.jsonl";
   static constexpr int64_t kMaxBytes = 1 << 20;
+  static constexpr int kWritePeriodMs = 100;      // the writer's look at what was appended
+  static constexpr size_t kWakeBytes = 64 << 10;  // a backlog that wakes it at once
 
   // The file of the running game: opened (writer started) in the data folder, closed
   // with every line written.

@@ -286,4 +286,5 @@ void BackendManager::ResetStatics() {
   loginsFinished = 0;
   lastLoginError = BackendError::Ok;
   cloudRetryDelay = 0;
+  reloginPause = 0;
 }

@@ -72,9 +72,12 @@ class BackendManager : public Manager<BackendManager> {
   // into response. A request that needs a session (or, as the platform connect, joins
   // it), sent while a login is under way, goes out once that login has ended (or after
   // requestTimeoutSeconds), so it carries the new session; without one it carries the
-  // empty token. An InvalidToken reply is
-  // not passed on: the client logs in again and resends (at most kMaxRelogins times); a
-  // failed new login is passed on as the failure.
+  // empty token. An InvalidToken reply is not passed on: the client logs in again and
+  // resends (at most kMaxRelogins times); a failed new login is passed on as the
+  // failure. Each new login after InvalidToken waits first, 1 s doubling up to 60 s
+  // until a request of a session is answered Ok, so a server that turns every session
+  // down is not stormed. Without a server address every request fails at once as
+  // offline, and nothing is sent.
   template <class Request, class Response>
   void SendRequest(std::shared_ptr<Request> request, std::shared_ptr<Response> response,
                    std::function<void(const Response&)> callback);
@@ -87,8 +90,15 @@ class BackendManager : public Manager<BackendManager> {
   static inline float requestTimeoutSeconds = 10;  // every request ends by then
   static inline float pingTimeoutSeconds = 10;
   static constexpr int kMaxRelogins = 3;
-  // How long a request waits for the new session after InvalidToken (real seconds).
+  // How long a request waits for the new session after InvalidToken (real seconds),
+  // beyond the pause before that login.
   static constexpr float kReloginWaitSeconds = 30;
+  static constexpr float kFirstReloginPauseSeconds = 1;
+  static constexpr float kMaxReloginPauseSeconds = 60;
+  // The pause before the next new login after InvalidToken (0: none was needed yet).
+  static float ReloginPause() { return reloginPause; }
+  // A server address is known: requests can go out.
+  static bool HasServerAddress();
   // Requests sent and not yet called back.
   static int RequestsInFlight() { return requestsInFlight; }
 
@@ -224,7 +234,11 @@ class BackendManager : public Manager<BackendManager> {
   bool HandleReply(PendingRequest& pending, const engine::WebRequest& web);
   static engine::Routine ReplyRoutine(std::shared_ptr<PendingRequest> pending, std::shared_ptr<engine::WebRequest> web);
   static engine::Routine PingRoutine();
-  static engine::Routine LoginRoutine();
+  // The device login, sent once the save store is ready and `pauseSeconds` of real time
+  // have passed.
+  static engine::Routine LoginRoutine(float pauseSeconds = 0);
+  // A new login after InvalidToken, after the growing pause; the ping loop runs on.
+  void Relogin();
   static engine::Routine ServerTimeSyncRoutine();
   static engine::Routine RetryCloudCheck(bool isNewUser, float delaySeconds);
   static void TakeSession(const SessionReply& reply);
@@ -241,6 +255,7 @@ class BackendManager : public Manager<BackendManager> {
   static inline uint64_t loginsFinished = 0;
   static inline BackendError lastLoginError = BackendError::Ok;
   static inline float cloudRetryDelay = 0;
+  static inline float reloginPause = 0;
 };
 
 template <class Request, class Response>

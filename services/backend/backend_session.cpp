@@ -71,7 +71,15 @@ void BackendManager::RestoreToken() {
   _sessionToken = token;
 }
 
-engine::Routine BackendManager::LoginRoutine() {
+void BackendManager::Relogin() {
+  reloginPause = reloginPause <= 0 ? kFirstReloginPauseSeconds : std::min(reloginPause * 2, kMaxReloginPauseSeconds);
+  engine::Log::Info(engine::Str("Server: the session was refused; a new login in ", reloginPause, " s"));
+  loginInFlight = true;
+  StartRoutine(LoginRoutine(reloginPause));
+}
+
+engine::Routine BackendManager::LoginRoutine(float pauseSeconds) {
+  if (pauseSeconds > 0) co_await engine::WaitForSecondsRealtime{pauseSeconds};
   while (!TankPrefs::IsInitialized) co_await engine::NextFrame{};
   BackendManager* self = instance.Get();
   if (!self) co_return;

@@ -2,6 +2,7 @@
 // an invalid token, and the ping loop.
 #include <algorithm>
 
+#include "core/startup/globals.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/net/http_client.h"
@@ -39,10 +40,26 @@ bool IsLoopbackHost(const std::string& host) {
 
 }  // namespace
 
+bool BackendManager::HasServerAddress() {
+  BackendManager* self = instance.Get();
+  return self ? !self->ServerAddress.empty() : !Globals::ServerAddress.empty();
+}
+
 void BackendManager::Send(std::shared_ptr<PendingRequest> pending) {
   pending->response->error = BackendError::UnknownError;
   if (!CanSend()) {
     NotSent(*pending->response, pending->deliver);
+    return;
+  }
+  if (ServerAddress.empty()) ServerAddress = Globals::ServerAddress;
+  if (ServerAddress.empty()) {
+    // No server to ask (the game's own could not start): offline, and no bare route
+    // name goes out to be looked up as a host.
+    static bool told = false;
+    if (!told) engine::Log::Warning("Server: no server address; the game plays offline");
+    told = true;
+    pending->response->message = "offline: no server address";
+    pending->deliver();
     return;
   }
   // Sent now, it would go without a session and be turned away: wait for the login.
@@ -91,8 +108,8 @@ engine::Routine BackendManager::ReplyRoutine(std::shared_ptr<PendingRequest> pen
   }
   uint64_t seen = loginsFinished;
   self->EraseToken();
-  if (!loginInFlight) self->Initialize();
-  double deadline = engine::Time::realtimeSinceStartup() + kReloginWaitSeconds;
+  if (!loginInFlight) self->Relogin();
+  double deadline = engine::Time::realtimeSinceStartup() + reloginPause + kReloginWaitSeconds;
   auto settled = [seen, deadline] {
     return IsAuthenticated() || loginsFinished > seen || engine::Time::realtimeSinceStartup() >= deadline;
   };
@@ -116,10 +133,13 @@ bool BackendManager::HandleReply(PendingRequest& pending, const engine::WebReque
   if (!web.gotReply()) {
     engine::Log::Warning(engine::Str("Server: ", pending.route, " got no reply (", web.error(), ")"));
   } else if (wire::ReadResult read = pending.read(web.body()); !read) {
-    engine::Log::Error(engine::Str("Server: the reply of ", pending.route, " is not readable: ", read.error));
+    engine::Log::Error(engine::Str("Server: the reply of ", pending.route, " (HTTP status ", web.responseCode(),
+                                   ") is not readable: ", read.error));
   }
   if (response.error == BackendError::Ok) {
     HasConnected = true;
+    // The session works: the next refusal is answered by a prompt new login again.
+    if (!pending.isLogin) reloginPause = 0;
     if (pingServerRoutine) {
       StopRoutine(pingServerRoutine);
       pingServerRoutine = {};
@@ -139,6 +159,13 @@ engine::Routine BackendManager::PingRoutine() {
   for (;;) {
     BackendManager* self = instance.Get();
     if (!self) co_return;
+    if (self->ServerAddress.empty()) self->ServerAddress = Globals::ServerAddress;
+    if (self->ServerAddress.empty()) {
+      // Nothing to ping: offline until an address is known.
+      HasConnected = false;
+      co_await engine::WaitForSecondsRealtime{2};
+      continue;
+    }
     auto web = engine::Http::Get(self->ServerAddress, Options(pingTimeoutSeconds));
     auto done = [web] { return web->isDone(); };
     co_await engine::WaitUntil{done};

@@ -3,6 +3,7 @@
 #include "app/battle_harness.h"
 #include "app/game_setup.h"
 #include "battle/controller/tank_game.h"
+#include "core/player/player_data_manager.h"
 #include "tests/support/harness.h"
 #include "vehicles/tank_container.h"
 
@@ -12,18 +13,20 @@ namespace {
 struct Outcome {
   uint64_t hash = 0;
   float playerX = 0;
+  GameMode mode = GameMode::Adventure;  // of the battle at the end
 };
-Outcome Play(const std::string& script, double seconds, uint64_t seed = 7) {
+Outcome Play(const std::string& script, double seconds, uint64_t seed = 7, GameMode mode = GameMode::Adventure) {
   testing_support::TestGame game({.seed = seed});
   BattleHarness::Script events;
   std::string error;
   EXPECT_TRUE(BattleHarness::ParseScript(script, "script.json", events, error)) << error;
   app::StartGame(game.engine());
-  BattleHarness::Start(game.engine(), GameMode::Adventure, events);
+  BattleHarness::Start(game.engine(), mode, events);
   EXPECT_TRUE(game.RunUntil([] { return TankGame::instance && TankGame::instance->playerTankContainer; }, 900));
   game.RunSeconds(seconds);
   Outcome r;
   r.hash = BattleHarness::StateHash();
+  r.mode = PlayerDataManager::SelectedGameMode;
   if (TankGame::instance && TankGame::instance->playerTankContainer)
     r.playerX = TankGame::instance->playerTankContainer->transform().position().x;
   return r;
@@ -39,6 +42,16 @@ TEST(BattleHarness, SameSeedAndScriptGiveTheSameHash) {
   Outcome other = Play(R"({"events": [{"t": 0.5, "press": "left"}, {"t": 2.0, "release": "left"}]})", 4);
   EXPECT_NE(other.hash, a.hash);
   EXPECT_LT(other.playerX, a.playerX);
+}
+
+// A fresh data folder's first run goes into an adventure battle of its own: a battle of
+// another mode asked for then replaces it, and the script drives the new battle's tank.
+TEST(BattleHarness, AnotherModeOnAFreshDataFolderPlaysAndDrives) {
+  for (GameMode mode : {GameMode::Classic, GameMode::BossRush}) {
+    Outcome run = Play(kDriveRight, 4, 7, mode);
+    EXPECT_EQ(run.mode, mode);
+    EXPECT_GT(run.playerX, 3) << EnumName(mode) << ": the script drove the tank to the right";
+  }
 }
 
 TEST(BattleHarness, ScriptsAreCheckedEventByEvent) {

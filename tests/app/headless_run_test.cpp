@@ -161,4 +161,31 @@ TEST_F(UiScriptRun, ABadScriptStopsTheRunBeforeItStarts) {
   EXPECT_NE(run.output.find("/events/0"), std::string::npos) << run.output;
 }
 
+// ---- Replays of the modes against the game's own server ------------------------------
+
+// Matches against the embedded server replay: one seed, one script and identical data
+// folders give one state hash (same opponents, same result), however fast the server
+// answers; another seed plays another match.
+TEST(ServerModeReplay, OneSeedGivesOneHash) {
+  testing_support::TempDir dir;
+  std::string script = dir.path() + "/drive.json";
+  std::ofstream(script) << R"({"events": [{"t": 0.5, "press": "right"}, {"t": 1, "press": "shoot"},)"
+                           R"( {"t": 1.2, "release": "shoot"}, {"t": 3, "press": "shoot"}]})";
+  int run = 0;
+  auto hash = [&](const std::string& mode, int seed) {
+    std::string data = dir.path() + "/data" + std::to_string(run++);
+    RunResult r = Treadfire("--headless --seconds 20 --state-hash --seed " + std::to_string(seed) +
+                            " --data-dir " + data + " --battle " + mode + " --input-script " + script);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    size_t at = r.output.find("state-hash: ");
+    return at == std::string::npos ? std::string() : r.output.substr(at, 28);
+  };
+  for (const char* mode : {"arena", "arena2v2"}) {
+    std::string first = hash(mode, 4);
+    ASSERT_FALSE(first.empty()) << mode;
+    EXPECT_EQ(hash(mode, 4), first) << mode;
+    EXPECT_NE(hash(mode, 5), first) << mode;
+  }
+}
+
 }  // namespace

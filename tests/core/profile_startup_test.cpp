@@ -117,7 +117,7 @@ TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {
       mail("a", -1, static_cast<int>(RewardType::Coin), -50, ""),
       mail("b", -1, static_cast<int>(RewardType::TankCard), -9, tank.id),
       mail("c", -1, static_cast<int>(RewardType::BoosterCard), -5, booster),
-      mail("d", 4, static_cast<int>(SaveDataKeyType::Int), 42, "", "brandNewKey"),
+      mail("d", 4, static_cast<int>(SaveDataKeyType::Int), 42, "", "xp"),
       mail("e", 2, static_cast<int>(RewardType::Gem), 500, ""),  // a gift: left for the mailbox screen
   };
   server.On("claimMailboxItem", [](const nlohmann::json&) { return testing_support::FakeReply::Json({{"error", 0}}); });
@@ -132,7 +132,7 @@ TEST_F(ProfileStartupTest, SilentMailsChangeBalancesButNeverBelowZero) {
   EXPECT_EQ(TankPrefs::GetInt(booster + "Count", -1), 0);
   EXPECT_EQ(TankPrefs::GetInt(booster + "Level", -1),
             std::max(0, Variables::instance().GetBoosterPossibleLevel(booster, 0)));
-  EXPECT_EQ(TankPrefs::GetInt("brandNewKey"), 42);
+  EXPECT_EQ(TankPrefs::GetInt("xp"), 42);
   EXPECT_EQ(PlayerDataManager::GetGems(), gemsBefore);
   ASSERT_EQ(BackendManager::mailbox.size(), 1u);
   EXPECT_EQ(BackendManager::mailbox[0].mailId, "e");

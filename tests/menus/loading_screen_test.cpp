@@ -204,4 +204,17 @@ TEST(FirstRun, TheStartUpLoadGoesOnWithoutAFadeIntoTheFirstAdventureBattle) {
   EXPECT_FALSE(Shown()) << "the battle hides the screen when it begins";
 }
 
+// The first frame of every start shows the loading screen with one status text and no
+// cancel button, before its first load decides what it waits for.
+TEST(FirstRun, TheFirstFrameShowsOneStatusText) {
+  testing_support::TestGame game;
+  testing_support::UiDriver ui(game);
+  ASSERT_TRUE(app::StartGame(game.engine()));
+  ASSERT_TRUE(game.RunUntil([] { return LoadingScreen::instance != nullptr && Shown(); }, 60));
+  EXPECT_TRUE(ui.IsActive(At("Status/LoadingText")));
+  EXPECT_FALSE(ui.IsActive(At("Status/WaitingForOpponentText")));
+  EXPECT_FALSE(ui.IsActive(At("Status/WaitingForPlayersText")));
+  EXPECT_FALSE(ui.IsActive(At("CancelButton")));
+}
+
 }  // namespace

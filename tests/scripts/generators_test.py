@@ -132,5 +132,44 @@ class DescriptionSchema(unittest.TestCase):
                     self.assertEqual(os.listdir(out), [], "nothing is written")
 
 
+class DataOnlyTank(unittest.TestCase):
+    def test_a_described_tank_gets_its_own_art_and_template_and_the_game_accepts_them(self):
+        """A new tank in the data alone: a catalogue entry and a description, copied from the
+        first tank under names of their own, generated into a copy of data/."""
+        tree = Tree(self)
+
+        def add_to_catalogue(j):
+            # Its own skins' sprites; the cards stay the first tank's (they are drawn elsewhere).
+            tank = dict(j["tanks"][0], id="tank10", name="Viper", prefab="tankViper")
+            tank["tankSkins"] = json.loads(json.dumps(tank["tankSkins"]).replace("cobra_", "viper_"))
+            j["tanks"].append(tank)
+            j["tankOrder"].append(len(j["tanks"]) - 1)
+
+        def add_description(j):
+            viper = dict(j["tanks"][0], key="viper", catalogueId="tank10", prefab="tankViper")
+            viper["colors"] = dict(viper["colors"], base="#3a6a8a")
+            j["tanks"].append(viper)
+
+        tree.edit_json("variables.json", add_to_catalogue)
+        tree.edit_json("descriptions/tanks.json", add_description)
+        r = run("scripts/make_tanks.py", "--source", tree.root, "--out", tree.root)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(tree.path("templates/tankViper.json")) as f:
+            tpl = json.load(f)
+        self.assertEqual(tpl["generatedBy"], "scripts/make_tanks.py")
+        body = next(c for c in tpl["components"] if c["type"] == "TankContainer")
+        self.assertEqual((body["tankType"], body["locomotion"]), ("Cobra", "Rolling"))
+        with open(tree.path("art/tanks/viper.json")) as f:
+            names = {sp["name"] for sp in json.load(f)["sprites"]}
+        self.assertIn("viper_gold_preview", names)
+        self.assertIn("viper_standard_chassisLower", names)
+        exe = os.environ.get("TREADFIRE_EXE")
+        if exe:
+            v = subprocess.run([exe, "--validate-content", "--content-dir", os.path.join(tree.root, "data")],
+                               capture_output=True, text=True)
+            self.assertEqual(v.returncode, 0, v.stdout[-3000:] + v.stderr[-3000:])
+            self.assertIn("validate-content: 0 problem(s)", v.stdout + v.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -47,6 +47,31 @@ TEST(ServerArenaPool, AFreshServerHasOpponentsNearEveryRating) {
   }
 }
 
+// The draw among the nearest opponents follows the server's opponent seed: two servers
+// with one seed hand one player the same opponents, ask after ask.
+TEST(ServerArenaPool, OneOpponentSeedDrawsTheSameOpponents) {
+  auto draws = [](uint64_t seed) {
+    TestServer server([seed](server::ServerOptions& o) { o.opponentSeed = seed; });
+    BackendSessionToken token = server.Login("device-a");
+    std::vector<std::string> names;
+    for (int ask = 0; ask < 4; ++ask) {
+      MultiChallengeRequest multi;
+      multi.rating = 300;
+      multi.count = 3;
+      for (const auto& r : server.Send<MultiChallengeResponse>(TestServer::With(token, multi)).payload)
+        names.push_back(r.name);
+      ChallengeRequest one;
+      one.rating = 300;
+      names.push_back(server.Send<ChallengeResponse>(TestServer::With(token, one)).payload.name);
+    }
+    return names;
+  };
+  std::vector<std::string> first = draws(11);
+  EXPECT_EQ(first.size(), 16u);
+  EXPECT_EQ(draws(11), first);
+  EXPECT_NE(draws(12), first) << "another seed draws others";
+}
+
 TEST(ServerArenaPool, StarterTanksGrowWithTheRating) {
   TestServer server;
   BackendSessionToken token = server.Login("device-a");

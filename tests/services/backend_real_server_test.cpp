@@ -2,6 +2,7 @@
 // by one new login, opponents from a fresh server's starter pool, a whole event run, and
 // the cloud copy's round trip.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -278,6 +279,41 @@ TEST_F(RealServerTest, ThePlatformConnectJoinsTheDevicesPlayerAndReplacesItsSess
   BackendManager::FetchCountryCode([&](const FetchCountryCodeResponse& r) { country = r; });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(country->error, BackendError::Ok) << "the new session is good";
+}
+
+TEST_F(RealServerTest, APlatformIdLinkedToAnotherDeviceIsRefusedAndThePopupShows) {
+  // Another phone connected the platform id first.
+  httplib::Client phone("127.0.0.1", server.port());
+  AuthenticateWithDeviceIdRequest login;
+  login.deviceId = "the-other-phone";
+  AuthenticateWithDeviceIdResponse theirs;
+  auto res = phone.Post("/api/krv/authenticateWithDeviceId", wire::ToJson(login), "application/json");
+  ASSERT_TRUE(res && wire::Merge(res->body, theirs));
+  ConnectWithGooglePlayGamesRequest link;
+  link.token = theirs.sessionToken;
+  link.playerId = "g-4711";
+  res = phone.Post("/api/krv/connectWithGooglePlayGames", wire::ToJson(link), "application/json");
+  ASSERT_TRUE(res && res->status == 200) << (res ? res->body : "no reply");
+
+  int popups = 0;
+  int token = BackendManager::OnConnectionError.Add([&] { ++popups; });
+  PlatformManager::signedIn = true;
+  PlatformManager::localUserId = "g-4711";
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  std::string mySession = client->_sessionToken->token;
+  std::string myShortId = engine::Prefs::GetString("shortId", "");
+  BackendManager::ConnectWithPlayGamesServices();
+  ASSERT_TRUE(Until([&] { return popups == 1; }));
+  ASSERT_TRUE(Settle());
+  BackendManager::OnConnectionError.Remove(token);
+  EXPECT_EQ(client->_sessionToken->token, mySession) << "this device keeps its own session";
+  EXPECT_EQ(engine::Prefs::GetString("shortId", ""), myShortId);
+  EXPECT_NE(myShortId, theirs.shortId);
+  std::optional<FetchSaveGameResponse> cloud;
+  BackendManager::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(cloud->error, BackendError::DataNotFound) << "no other player's cloud copy";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "engine/i18n/localization.h"
 #include "services/sdk/scripted_channel_host.h"
@@ -196,6 +197,17 @@ TEST_F(SdkBridge, ChannelsDecideTheButtonsAndNativeAds) {
     EXPECT_EQ(host->CountOf(Send::showBigNative), c.nativeShows ? 1 : 0);
     EXPECT_EQ(host->CountOf(Send::checkBigNative), c.nativeShows ? 1 : 0);
     EXPECT_FALSE(sdk->NativeAd("wave"));
+  }
+}
+
+TEST_F(SdkBridge, TheBackKeyExitAsksTheHostsDialogOrQuits) {
+  for (bool hostHasDialog : {true, false}) {
+    SCOPED_TRACE(hostHasDialog ? "the host has an exit dialog" : "it has none");
+    Boot("1008");
+    host->supportExit = hostHasDialog;
+    MenuController::backButtonFallbackAction.Invoke();  // the back key with one screen open
+    EXPECT_EQ(host->CountOf(Send::Exit), hostHasDialog ? 1 : 0);
+    EXPECT_EQ(game->engine().quitRequested(), !hostHasDialog);
   }
 }
 

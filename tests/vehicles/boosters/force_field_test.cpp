@@ -106,12 +106,17 @@ TEST_F(ForceFieldTest, ATouchingVehicleIsPushedOnceAFrame) {
   game.RunFrames(1);
   auto* body = enemy->rigidbodies.front().Get();
   body->SetVelocity({0, 0});
+  // The push follows the 3D direction from the shield's centre, depth included.
+  engine::Vec3 at = enemy->transform().position();
+  enemy->transform().SetPosition({at.x, at.y, f->transform().position().z + 0.6f});
   const auto colliders = enemy->gameObject().GetComponentsInChildren<engine::Collider2D>();
   ASSERT_GE(colliders.size(), 2u);
   f->OnTriggerEnter2D(*colliders[0]);
   f->OnTriggerEnter2D(*colliders[1]);  // a second collider of the same vehicle
   engine::Vec3 d = enemy->transform().position() - f->transform().position();
-  engine::Vec2 expected = engine::Vec2{d.x, d.y}.Normalized() * (100 / body->mass());
+  engine::Vec3 n = d * (1 / d.Magnitude());
+  ASSERT_LT(std::hypot(n.x, n.y), 0.97f) << "the depth makes the push shorter";
+  engine::Vec2 expected = engine::Vec2{n.x, n.y} * (100 / body->mass());
   EXPECT_NEAR(body->velocity().x, expected.x, 0.05f);
   EXPECT_NEAR(body->velocity().y, expected.y, 0.05f);
   enemy->rigidbodies.clear();
