@@ -13,7 +13,7 @@
 #include "battle/waves/enemy.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "engine/core/time.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody2d.h"

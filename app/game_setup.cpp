@@ -1,9 +1,11 @@
 #include "app/game_setup.h"
 
 #include "app/embedded_server.h"
+#include "app/main_manager.h"
 #include "app/service_links.h"
 #include "app/server_content.h"
 #include "battle/controller/tank_game.h"
+#include "battle/hud/register_battle_screens.h"
 #include "battle/register_battle.h"
 #include "core/audio/audio_map.h"
 #include "core/catalogue/variables.h"
@@ -47,9 +49,11 @@ void RegisterEverything() {
   engine::RegisterAnimationContent();
   engine::RegisterUiContent();
   engine::RegisterAudioContent();
-  // Each game folder registers its own component types.
+  // Each game folder registers its own component types; the start-up object is app/'s.
+  MainManager::Register();
   RegisterCoreComponents();
   RegisterBattleComponents();
+  RegisterBattleScreens();
   RegisterVehicleComponents();
   RegisterMenuComponents();
   RegisterRewardComponents();

@@ -16,6 +16,7 @@
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/device/url_opener.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_events.h"
 #include "engine/net/http_client.h"
@@ -163,6 +164,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
+    engine::Device::SetUrlOpener(std::make_shared<engine::SdlUrlOpener>());
     std::string why;
     if (!app::StartGame(engine, &why)) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
@@ -186,6 +188,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     ReportAtExit(o);
     app::SaveProfileAtQuit();
     engine.NotifyQuit();
+    engine::Device::SetUrlOpener(nullptr);
   }
   SDL_Quit();
   return exitCode;

@@ -1,5 +1,6 @@
 #pragma once
 
-// Adds every component type of battle/ to the component registry. Called from app/;
+// Adds the component types of the battle's logic to the component registry (its screens
+// are RegisterBattleScreens', battle/hud/register_battle_screens.h). Called from app/;
 // safe to call again.
 void RegisterBattleComponents();

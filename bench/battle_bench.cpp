@@ -14,7 +14,7 @@
 #include "battle/controller/tank_game.h"
 #include "battle/input/base_controller.h"
 #include "battle/level/theme.h"
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "battle/waves/enemy.h"
 #include "engine/core/layers.h"
 #include "engine/core/random.h"
@@ -26,6 +26,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/templates.h"
 #include "vehicles/tank_container.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "battle/controller/tank_game.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"

@@ -11,7 +11,7 @@
 
 #include "app/game_setup.h"
 #include "core/menu/menu_controller.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"

@@ -5,17 +5,13 @@
 #include "core/helpers/register_helpers.h"
 #include "core/menu/menu_components.h"
 #include "core/menu/menu_controller.h"
-#include "core/menu/side_menu.h"
-#include "core/startup/main_manager.h"
 #include "engine/scene/templates.h"
 
 void RegisterCoreComponents() {
-  MainManager::Register();
   MusicManager::Register();
   AnimatedCurrencyController::Register();
   RegisterHelperComponents();
   MenuController::Register();
-  SideMenu::Register();
   engine::ComponentRegistry::Register<UiScreenLoader>("UiScreenLoader")
       .Field("screen", &UiScreenLoader::screen, engine::RefKind::Screen);
   engine::ComponentRegistry::Register<HideMenuButton>("HideMenuButton");

@@ -35,6 +35,7 @@ GENERATORS = [
     "scripts/make_hud_art.py",
     "scripts/make_widget_art.py",
     "scripts/make_flags.py",
+    "scripts/make_popup_screens.py",
     "scripts/make_card_art.py",
 ]
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/projectiles/bullet.h"
+#include "vehicles/projectiles/bullet.h"
 #include "core/catalogue/variables.h"
 #include "engine/core/math.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "engine/core/layers.h"
 #include "engine/core/random.h"

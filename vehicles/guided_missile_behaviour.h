@@ -7,7 +7,7 @@
 // given a definition; any other projectile with this component flies as launched.
 #pragma once
 
-#include "battle/projectiles/bullet_definition.h"
+#include "core/catalogue/bullet_definition.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"

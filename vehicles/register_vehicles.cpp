@@ -10,11 +10,13 @@
 #include "vehicles/guided_missile_behaviour.h"
 #include "vehicles/helicopter.h"
 #include "vehicles/mech.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "vehicles/walker.h"
 #include "vehicles/scrap.h"
 #include "vehicles/tank_container.h"
 
 void RegisterVehicleComponents() {
+  BulletContainer::Register();
   Vehicle::Register();
   TankContainer::Register();
   Helicopter::Register();

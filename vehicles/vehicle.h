@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/projectiles/bullet.h"
-#include "battle/projectiles/bullet_definition.h"
+#include "vehicles/projectiles/bullet.h"
+#include "core/catalogue/bullet_definition.h"
 #include "core/catalogue/catalogue_records.h"
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "engine/core/layers.h"
 #include "engine/core/random.h"

@@ -4,7 +4,7 @@
 // its own set, destroyed 1.2 s later.
 #include <cmath>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"

@@ -4,7 +4,6 @@
 
 #include "battle/arena/arena_match.h"
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
@@ -18,10 +17,7 @@ void TankGame::ArenaPlayerDied(const std::shared_ptr<AIController::TankData>& ta
   if (!tank || !tank->IsActive) return;  // a record dies once
   if (tank->team == AI::Team::Right) --arenaEnemiesAliveCount;
   else --arenaAlliesAliveCount;
-  if (PlayerDataManager::SelectedGameMode == GameMode::Arena2v2)
-    if (GameMenu* hud = GameMenu::instance.Get(); hud && tank->id < hud->arenaMultiplayerHUDs.size())
-      if (ArenaPlayerHUD* card = hud->arenaMultiplayerHUDs[tank->id].Get(); card && card->killedIcon)
-        card->killedIcon->SetActive(true);
+  if (PlayerDataManager::SelectedGameMode == GameMode::Arena2v2) ArenaMatch::OnTankDown.Invoke(tank->id);
   tank->Disable();
   if (aiController) aiController->ChargeAll();
   Vehicle* v = tank->vehicle.Get();

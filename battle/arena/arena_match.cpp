@@ -1,27 +1,20 @@
 // The arena match from the spawn of the player's tank to the end of its clock: the
-// set-up (HUD cards, clamped records, the other players' tanks, the AI), the intro and
-// game-begin waits, the clock with its sudden death, and the abort for a lost connection.
+// set-up (the players for the HUD's cards, clamped records, the other players' tanks,
+// the AI), the intro and game-begin waits, the clock with its sudden death, and the abort
+// for a lost connection.
 // The end of the match is arena_results.cpp.
 #include "battle/arena/arena_match.h"
 
 #include "battle/arena/arena_rules.h"
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
 #include "core/audio/music_manager.h"
-#include "core/types/country_code.h"
-#include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/net/http_client.h"
-#include "engine/render/sprites.h"
-#include "engine/tween/easing.h"
-#include "menus/loading/loading_screen.h"
-#include "menus/main/main_menu.h"
-#include "rewards/events/event_menu.h"
 #include "services/platform/platform_manager.h"
 #include "vehicles/ai/ai_settings.h"
 #include "vehicles/tank_container.h"
@@ -30,56 +23,11 @@ namespace {
 
 constexpr float kSuddenDeathHealth = 10;
 constexpr float kSuddenDeathCurrent = 0.5f;
-constexpr float kBannerTime = 0.7f;
-constexpr float kBannerStartScale = 10;
 constexpr float kCameraFollowDelay = 1;
 constexpr const char* kDefaultPlayerName = "Player";
 
-std::shared_ptr<const engine::Sprite> FlagSprite(const std::string& code) {
-  MenuController* menus = MenuController::instance.Get();
-  const FlagData* flags = menus ? &menus->flagData : nullptr;
-  TankGame* game = TankGame::instance.Get();
-  if (game && (!game->flagData.flags.empty() || game->flagData.unknownFlag)) flags = &game->flagData;
-  if (!flags) return nullptr;
-  CountryCode value{};
-  if (!code.empty() && EnumFromName(code, value)) {
-    size_t i = static_cast<size_t>(value);
-    if (i < flags->flags.size() && flags->flags[i].sprite) return flags->flags[i].sprite;
-  }
-  return flags->unknownFlag;
-}
-
-void FillCard(TankGame& game, ArenaPlayerHUD* card, const ArenaMatch::Player& p, bool oneAgainstOne) {
-  if (!card) return;
-  if (card->profilePicture)
-    game.StartRoutine(MenuController::SetFacebookProfilePhoto(p.facebookId, card->profilePicture));
-  if (engine::UiImage* flag = card->flag.Get())
-    if (auto sprite = FlagSprite(p.countryCode)) flag->SetSprite(sprite);
-  if (engine::UiImage* rank = card->rank.Get()) {
-    std::string name = TankGame::variables().GetRankStats(p.rating).inGameSprite;
-    if (engine::Sprites::Exists(name)) {
-      rank->SetSprite(engine::Sprites::Get(name));
-      rank->SetNativeSize();
-    }
-  }
-  if (engine::Text* text = card->nameText.Get()) text->SetText(arena::CardName(p.name, oneAgainstOne));
-  if (!oneAgainstOne)
-    if (engine::Text* text = card->ratingText.Get()) text->SetText(std::to_string(p.rating));
-  if (card->killedIcon) card->killedIcon->SetActive(false);
-  card->IsVip = p.isVip;
-}
-
-// Binds a one-against-one tank's health to HUD bar i (plain bars, its own bar hidden).
-void BindHudBar(Vehicle& v, size_t i) {
-  GameMenu* hud = GameMenu::instance.Get();
-  if (!hud || i >= hud->arenaPlayerHealthbar.size() || i >= hud->arenaPlayerHealthbarBase.size()) return;
-  if (v.healthBarBase) v.healthBarBase->gameObject().SetActive(false);
-  engine::Transform* bar = hud->arenaPlayerHealthbar[i].Get();
-  engine::Transform* base = hud->arenaPlayerHealthbarBase[i].Get();
-  if (!bar || !base) return;
-  v.SetHealthBar(bar, base, false);
-  TankGame::OnPlayerHealth.Invoke();
-}
+// Hands a one-against-one tank's health to HUD bar i.
+void BindHudBar(Vehicle& v, size_t i) { ArenaMatch::OnBindHealthBar.Invoke(v, i); }
 
 void FollowLater(TankGame& game, AIController::Record target) {
   std::weak_ptr<AIController::TankData> weak = target;
@@ -97,11 +45,9 @@ void PlayerArenaDeath(ArenaMatch& match) {
   if (!game || match.playerDeathHandled) return;
   match.playerDeathHandled = true;
   game->ArenaPlayerDied(match.playerRecord);
-  GameMenu* hud = GameMenu::instance.Get();
-  if (hud && hud->otherThanBossContainer) hud->otherThanBossContainer->SetActive(false);
+  ArenaMatch::OnPlayerDown.Invoke(game->aiController && game->arenaAlliesAliveCount > 0);
   if (!game->aiController) return;
   if (game->arenaAlliesAliveCount > 0) {
-    if (hud && hud->arenaSurrenderButton) hud->arenaSurrenderButton->gameObject().SetActive(true);
     FollowLater(*game, game->aiController->GetClosestAlly(*match.playerRecord));
   } else if (game->arenaEnemiesAliveCount > 0) {
     FollowLater(*game, game->aiController->GetEnemyLeader(*match.playerRecord));
@@ -123,42 +69,8 @@ void SuddenDeathHealth(TankGame& game) {
   }
 }
 
-engine::Routine SuddenDeathBanner() {
-  GameMenu* hud = GameMenu::instance.Get();
-  engine::Text* text = hud ? hud->suddenDeathText.Get() : nullptr;
-  if (!text) co_return;
-  engine::Handle<engine::Text> handle(text);
-  engine::Vec3 rest = text->transform().localScale();
-  text->transform().SetLocalScale(rest * kBannerStartScale);
-  text->gameObject().SetActive(true);
-  for (int phase = 0; phase < 2; ++phase) {
-    float t = 0;
-    while (t < kBannerTime) {
-      co_await engine::NextFrame{};
-      if (!handle) co_return;
-      t += engine::Time::unscaledDeltaTime();
-      float x = std::min(1.0f, t / kBannerTime);
-      float s = phase == 0 ? engine::Easing::EaseOutExpo(kBannerStartScale, 1, x) : engine::Easing::EaseInExpo(1, 0, x);
-      handle->transform().SetLocalScale(rest * s);
-    }
-  }
-  handle->transform().SetLocalScale(rest);
-  handle->gameObject().SetActive(false);
-}
-
 void SetClockText(const ArenaMatch& match) {
-  GameMenu* hud = GameMenu::instance.Get();
-  if (engine::Text* text = hud ? hud->arenaTimeText.Get() : nullptr) {
-    text->color = match.timeTextColor;
-    text->SetText(std::to_string(arena::ClockSeconds(match.arenaTime - match.time)));
-  }
-}
-
-void ReloadIntoMenu() {
-  LoadingScreen::ReloadGame([] {
-    if (MainMenu* menu = MenuController::ShowMenu<MainMenu>()) menu->UpdatePlayMenu(true);
-    MusicManager::CrossFadeToMenu(3, true);
-  });
+  ArenaMatch::OnClock.Invoke(arena::ClockSeconds(match.arenaTime - match.time), match.timeTextColor);
 }
 
 // The match ends without a result: the AI off, the battle stopped, back to the menu
@@ -167,12 +79,11 @@ void Abort(TankGame& game, ArenaMatch& match) {
   match.aborted = true;
   if (game.aiController) game.aiController->Disable();
   TankGame::Running = false;
-  MenuController::HideMenu<GameMenu>();
-  if (EventMenu* events = EventMenu::instance.Get(); events && events->gameObject().activeInHierarchy())
-    MenuController::HideMenu<EventMenu>();
+  ArenaMatch::OnAborted.Invoke();
   PlayerDataManager::SelectedGameMode = GameMode::Adventure;
-  if (ArenaMatch::OnConnectionLost.Count() > 0) ArenaMatch::OnConnectionLost.Invoke(ReloadIntoMenu);
-  else ReloadIntoMenu();
+  auto backToMenu = [] { TankGame::OnBackToMenu.Invoke(); };
+  if (ArenaMatch::OnConnectionLost.Count() > 0) ArenaMatch::OnConnectionLost.Invoke(backToMenu);
+  else backToMenu();
 }
 
 // Spawns record j; returns its AI record, or none when its tank cannot be made.
@@ -262,11 +173,7 @@ engine::Routine ArenaMatch::Run(TankGame& game, GameMode mode) {
                               c.facebookId, c.countryCode, c.isVip});
   match->playersTotal = static_cast<int>(records.size()) + 1;
   // 3. The cards.
-  if (GameMenu* hud = GameMenu::instance.Get()) {
-    auto& cards = match->oneAgainstOne ? hud->arenaPlayerHUDs : hud->arenaMultiplayerHUDs;
-    for (size_t i = 0; i < match->players.size() && i < cards.size(); ++i)
-      FillCard(game, cards[i].Get(), match->players[i], match->oneAgainstOne);
-  }
+  OnPlayersKnown.Invoke(game, *match);
   // 4. Records made safe to spawn (the cards show them as fetched).
   for (Challenge& c : records) c = arena::Clamp(c, TankGame::variables());
   match->records = records;
@@ -321,7 +228,7 @@ engine::Routine ArenaMatch::Run(TankGame& game, GameMode mode) {
     SuddenDeathHealth(game);
     MusicManager::SetToBossMusic();
     engine::Time::SetTimeScale(0);
-    co_await SuddenDeathBanner();
+    co_await TankGame::OnSuddenDeath.Invoke(&game, mode);
     engine::Time::SetTimeScale(1);
     match->timeTextColor = engine::Color::Red();
     match->suddenDeathDone = true;

@@ -11,8 +11,8 @@
 //   - ends with the result: rating, win streak, stars and chest progress and the upload
 //     of the player's record in Arena and Arena2v2; the event run's counters and the
 //     result upload in Event.
-// The HUD and the game-over screen follow through the GameMenu widgets and the events
-// below; with nobody listening the battle goes back to the main menu by itself.
+// The HUD and the game-over screen follow through the events below (the match names no
+// screen); with nobody showing the results the battle goes back to the main menu by itself.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,7 @@
 #include "vehicles/ai/ai_controller.h"
 
 class TankGame;
+class Vehicle;
 
 struct ArenaMatch {
   // One HUD entry: index 0 the local player, then the records in payload order.
@@ -75,10 +76,23 @@ struct ArenaMatch {
   // The match's start-to-end routine, run by the battle's start routine.
   static engine::Routine Run(TankGame& game, GameMode mode);
 
-  // The game-over screen shows a match's results; the event or connection popup closes
-  // through the given action. With no handler the battle reloads into the main menu.
-  static inline engine::Event<void(const Results&)> OnArenaResults;
+  // The game-over screen shows a match's results (the HUD closes); true when it did. With
+  // no screen showing them the battle goes back to the main menu by itself.
+  static inline engine::Event<bool(const Results&)> OnArenaResults;
+  // The connection popup: it goes back to the main menu through the given action. With no
+  // handler the battle goes back at once.
   static inline engine::Event<void(std::function<void()> onClose)> OnConnectionLost;
+  // The match ended without a result: the screens of the match close.
+  static inline engine::Event<void()> OnAborted;
+  // The HUD's part of the match: the players are known (their cards), a one-against-one
+  // tank's health goes to HUD bar i (0 the player, 1 the opponent), the player's tank is
+  // down (alliesLeft: the player's side fights on and may surrender), tank `id` of a
+  // two-against-two match is down, the clock shows whole seconds in a colour.
+  static inline engine::Event<void(TankGame&, const ArenaMatch&)> OnPlayersKnown;
+  static inline engine::Event<void(Vehicle&, size_t i)> OnBindHealthBar;
+  static inline engine::Event<void(bool alliesLeft)> OnPlayerDown;
+  static inline engine::Event<void(size_t id)> OnTankDown;
+  static inline engine::Event<void(int seconds, engine::Color color)> OnClock;
   // The results of the last match that ended (none after an abort).
   static inline std::optional<Results> LastResults;
 

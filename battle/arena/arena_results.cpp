@@ -5,24 +5,23 @@
 #include "battle/arena/arena_match.h"
 #include "battle/arena/arena_rules.h"
 #include "battle/controller/tank_game.h"
-#include "battle/gameover/game_end_menu.h"
-#include "battle/hud/game_menu.h"
 #include "core/player/player_data_manager.h"
+#include "core/player/won_stars.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
-#include "menus/main/main_menu.h"
-#include "rewards/events/event_menu.h"
 #include "services/analytics/tank_analytics.h"
 #include "services/backend/backend_manager.h"
+#include "services/backend/event_run.h"
 #include "services/platform/platform_manager.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "services/sdk/pelmar_analytics.h"
 #include "vehicles/tank_container.h"
+#include "core/types/game_mode_text.h"
 
 namespace {
 
 void Reports(GameMode mode, const arena::ResultReports& r) {
-  std::string name = TankGame::GameModeToString(mode);
+  std::string name = GameModeToString(mode);
   auto group = [&](const char* outcome) {
     PelmarAdClient::Instance()->eventLog("Stage", name, outcome, "");
     TankAnalytics::DesignEvent("finish:" + name);
@@ -57,51 +56,9 @@ Challenge PlayerChallenge(const TankGame& game, GameMode mode) {
   return c;
 }
 
-// The game-over cards, copied from the HUD's cards of the match (with the rating in
-// Arena2v2).
-std::vector<GameEndMenu::ArenaGameOverStats> Cards(const ArenaMatch& match) {
-  std::vector<GameEndMenu::ArenaGameOverStats> out;
-  GameMenu* hud = GameMenu::instance.Get();
-  if (!hud) return out;
-  bool multi = match.mode == GameMode::Arena2v2;
-  const auto& cards = multi ? hud->arenaMultiplayerHUDs : hud->arenaPlayerHUDs;
-  for (int i = 0; i < match.playersTotal && i < static_cast<int>(cards.size()); ++i) {
-    const ArenaPlayerHUD* card = cards[static_cast<size_t>(i)].Get();
-    if (!card) continue;
-    GameEndMenu::ArenaGameOverStats s;
-    if (card->profilePicture) s.profileTexture = card->profilePicture->sprite();
-    if (card->flag) s.flagSprite = card->flag->sprite();
-    if (card->rank) s.rankSprite = card->rank->sprite();
-    if (card->nameText) s.name = card->nameText->text();
-    if (multi && card->ratingText) s.rating = card->ratingText->text();
-    s.isVip = card->IsVip;
-    out.push_back(std::move(s));
-  }
-  return out;
-}
-
-// Shows only the result text of the result (0 Loss, 1 Tie, 2 Win).
-void ShowResultText(std::vector<engine::Handle<engine::Text>>& texts, MatchResult result) {
-  for (size_t i = 0; i < texts.size(); ++i)
-    if (texts[i]) texts[i]->gameObject().SetActive(static_cast<int>(i) == static_cast<int>(result) + 1);
-}
-
-void ShowResults(TankGame& game, const ArenaMatch& match, const ArenaMatch::Results& r) {
+void ShowResults(TankGame& game, const ArenaMatch::Results& r) {
   ArenaMatch::LastResults = r;
-  std::vector<GameEndMenu::ArenaGameOverStats> cards = Cards(match);
-  MenuController::HideMenu<GameMenu>();
-  ArenaMatch::OnArenaResults.Invoke(r);
-  GameEndMenu* end = MenuController::ShowMenu<GameEndMenu>();
-  if (!end) {
-    game.StartRoutine(game.ResultsFallback());
-    return;
-  }
-  if (r.mode == GameMode::Event) {
-    end->Init(r.result, r.wins, r.losses, r.streak, cards);
-    return;
-  }
-  end->Init(r.ratingBefore, r.ratingDifference, cards, r.winStreakCount, r.winStreakBonus, r.showWinStreak);
-  ShowResultText(r.mode == GameMode::Arena ? end->arenaGameOverTexts : end->arena2v2GameOverTexts, r.result);
+  if (!ArenaMatch::OnArenaResults.Invoke(r)) game.StartRoutine(game.ResultsFallback());
 }
 
 void EndArena(TankGame& game, ArenaMatch& match, MatchResult result) {
@@ -116,7 +73,7 @@ void EndArena(TankGame& game, ArenaMatch& match, MatchResult result) {
     PlayerDataManager::ResetWinStreak(mode);
   } else if (result == MatchResult::Win) {
     PlayerDataManager::AddWinRating(mode);
-    MainMenu::AddStarsFromGameMode(PlayerDataManager::SelectedGameMode, 1);
+    WonStars::AddStarsFromGameMode(PlayerDataManager::SelectedGameMode, 1);
     PlayerDataManager::AddToChestProgress(ChestProgressionType::Pvp, 1);
     PlayerDataManager::AdvanceWinStreak(mode);
     PlayerDataManager::AddWinStreakRating(mode);
@@ -142,7 +99,7 @@ void EndArena(TankGame& game, ArenaMatch& match, MatchResult result) {
   results.winStreakCount = streak;
   results.winStreakBonus = TankGame::variables().GetWinStreakBonus(streak);
   results.showWinStreak = lostStreak || streak > 1;
-  ShowResults(game, match, results);
+  ShowResults(game, results);
   TankPrefs::Save();
   game.RemovePlayerControllers();
   if (game.aiController) game.aiController->Disable();
@@ -151,14 +108,14 @@ void EndArena(TankGame& game, ArenaMatch& match, MatchResult result) {
 void EndEvent(TankGame& game, ArenaMatch& match, MatchResult result) {
   game.RemovePlayerControllers();
   if (game.aiController) game.aiController->Disable();
-  if (EventMenu::CurrentWins == 0 && EventMenu::CurrentLosses == 0 && EventMenu::HighestWins == 0)
+  if (EventRun::CurrentWins == 0 && EventRun::CurrentLosses == 0 && EventRun::HighestWins == 0)
     TankAnalytics::EventRunStarted(false);
   arena::EventTally tally =
-      arena::TallyEvent(EventMenu::CurrentWins, EventMenu::CurrentLosses, EventMenu::CurrentWinStreak, result);
-  EventMenu::CurrentWins = tally.wins;
-  EventMenu::CurrentLosses = tally.losses;
-  EventMenu::AnimateWin = result == MatchResult::Win;
-  EventMenu::AnimateDefeat = result == MatchResult::Loss;
+      arena::TallyEvent(EventRun::CurrentWins, EventRun::CurrentLosses, EventRun::CurrentWinStreak, result);
+  EventRun::CurrentWins = tally.wins;
+  EventRun::CurrentLosses = tally.losses;
+  EventRun::AnimateWin = result == MatchResult::Win;
+  EventRun::AnimateDefeat = result == MatchResult::Loss;
   ArenaMatch::Results results;
   results.mode = match.mode;
   results.result = result;
@@ -166,7 +123,7 @@ void EndEvent(TankGame& game, ArenaMatch& match, MatchResult result) {
   results.wins = tally.wins;
   results.losses = tally.losses;
   results.streak = tally.streak;
-  ShowResults(game, match, results);
+  ShowResults(game, results);
   game.HandleEventMatchEnd(result);
   TankAnalytics::EventMatchEnded(result);
   if (tally.winCountReached) TankAnalytics::EventWinCountReached(tally.wins);
@@ -208,7 +165,7 @@ void TankGame::HandleEventMatchEnd(MatchResult result) {
   record.powerLevel = arena::PowerLevel(record.boosterLevel, record.tankLevel);
   BackendManager::PostEventMatchResult(result, record, [](const PostEventResultResponse& reply) {
     if (reply.error == BackendError::Ok) {
-      EventMenu::HandleActiveRun(reply);
+      EventRun::HandleActiveRun(reply);
       BackendManager::FetchLeaderboards(nullptr);
     } else {
       // The run keeps its local counters until the next good reply.

@@ -3,7 +3,6 @@
 // player, on a low point of the terrain when one is near), its stats under the stage's
 // difficulty, its behaviour routine and the raise of the boss-intro event.
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
 #include "battle/waves/enemy.h"
 #include "battle/waves/enemy_setup.h"
@@ -47,7 +46,7 @@ void TankGame::SpawnBoss() {
     if (!bossRushStarted) {
       // The touch controls were registered with the player at its spawn; registering
       // again binds them once (the vehicle drops an earlier binding of the same source).
-      if (GameMenu* hud = GameMenu::instance.Get()) AddPlayerController(hud->touchScreenController.Get());
+      OnTouchControlsWanted.Invoke();
       bossRushStarted = true;
       PlayerDataManager::SetNextBossRushFree(false);
       MusicManager::SetToBossMusic();

@@ -4,7 +4,6 @@
 // In the PvE modes it then waits for the HUD's start sequence.
 #include "battle/arena/arena_match.h"
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
 #include "core/audio/audio_manager.h"
 #include "core/audio/audio_map.h"
@@ -13,7 +12,6 @@
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
-#include "menus/loading/loading_screen.h"
 #include "vehicles/tank_container.h"
 
 namespace {
@@ -31,7 +29,7 @@ engine::Routine TankGame::MainRoutine() {
   const Variables& vars = variables();
   GameMode mode = PlayerDataManager::SelectedGameMode;
   bool pvp = PlayerDataManager::IsSelectedGameModePvP();
-  MenuController::ShowMenu<GameMenu>();
+  OnBattleOpened.Invoke();
   groundGenerationSettings = vars.GetGroundGenerationSettings(mode);
   destroyedVehicles.clear();
   if (!theme) co_await SetLevelRoutine(LevelOfMode(mode), false, nullptr);
@@ -82,7 +80,7 @@ engine::Routine TankGame::MainRoutine() {
   }
   AudioManager::SetMusicTo(0);
   playStartTime = static_cast<float>(engine::Time::time());
-  LoadingScreen::HideForBattle();  // the battle begins in view
+  OnBattleInView.Invoke();  // the battle begins in view
   AudioMap::PlayClipAt("levelStart", player->transform().position(), AudioMap::instance().effectsMixerGroup);
   if (pvp) {
     co_await ArenaMatch::Run(*this, mode);

@@ -3,22 +3,20 @@
 // (EndLevel), the death of a boss by mode, the advance of level and stage, and the
 // hand-over of the results to the game-over screen (ExitLevel).
 #include "battle/controller/tank_game.h"
-#include "battle/gameover/game_end_menu.h"
-#include "battle/hud/game_menu.h"
 #include "battle/waves/enemy.h"
 #include "core/audio/audio_map.h"
 #include "core/audio/music_manager.h"
 #include "core/player/player_data_manager.h"
+#include "core/player/won_stars.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/time.h"
 #include "engine/scene/templates.h"
-#include "menus/loading/loading_screen.h"
-#include "menus/main/main_menu.h"
 #include "services/analytics/tank_analytics.h"
 #include "services/platform/platform_manager.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "services/sdk/pelmar_analytics.h"
 #include "vehicles/tank_container.h"
+#include "core/types/game_mode_text.h"
 
 namespace {
 
@@ -28,19 +26,15 @@ constexpr float kResultsFallbackDelay = 0.5f;
 const engine::Vec3 kBossReviveShift{40, 15, 0};
 
 void StageEvent(GameMode mode, const char* position) {
-  PelmarAdClient::Instance()->eventLog("Stage", TankGame::GameModeToString(mode), position, "");
+  PelmarAdClient::Instance()->eventLog("Stage", GameModeToString(mode), position, "");
 }
 
 // The end of a battle as the publisher and the design events see it: the outcome
 // ("fail" or "success"), then "finish". Sent once per battle, when it really ends.
 void EndReports(GameMode mode, const char* outcome) {
   StageEvent(mode, outcome);
-  TankAnalytics::DesignEvent("finish:" + TankGame::GameModeToString(mode));
+  TankAnalytics::DesignEvent("finish:" + GameModeToString(mode));
   StageEvent(mode, "finish");
-}
-
-void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* g = object.Get()) g->SetActive(shown);
 }
 
 engine::Transform* FollowPoint(TankContainer& tank) {
@@ -150,8 +144,8 @@ engine::Routine TankGame::BossDeath(GameMode mode) {
     OnScoreAdded.Invoke(points);
     ++stagesCleared;
   }
-  GameMenu* hud = GameMenu::instance.Get();
-  if (mode == GameMode::Classic && hud) StartRoutine(hud->ToggleStageClearedText());
+  if (mode == GameMode::Classic)
+    if (engine::Routine banner = OnStageClearedBanner.Invoke(); banner.valid()) StartRoutine(std::move(banner));
   cameraFollowTransform = &b->transform();
   if (b->LogicRoutine) b->StopRoutine(b->LogicRoutine);
   PlatformManager::ReportAchievement(record->settings.achievement);
@@ -167,39 +161,34 @@ engine::Routine TankGame::BossDeath(GameMode mode) {
     engine::Templates::Instantiate(bossHealthPack, &transform(), bossAt, 0);
 
   boss = nullptr;
-  if (hud) SetShown(hud->bossContainer, false);
-  if (mode == GameMode::BossRush) {
-    if (hud) SetShown(hud->otherThanBossContainer, false);
-  } else {
-    RemovePlayerControllers();
-  }
+  OnBossDown.Invoke(mode, false);
+  if (mode != GameMode::BossRush) RemovePlayerControllers();
 
   co_await engine::WaitForSeconds{kBossDeathPause};
-  hud = GameMenu::instance.Get();
   switch (mode) {
     case GameMode::Adventure:
       EndReports(mode, "success");
       PelmarAdManager::AddLevelSuccessCount();
       co_await OnGameEnd.Invoke(this, mode);
       AdvanceAdventureLevel();
-      MainMenu::AddStarsFromGameMode(GameMode::Adventure, 1);
+      WonStars::AddStarsFromGameMode(GameMode::Adventure, 1);
       PlayerDataManager::AddToChestProgress(ChestProgressionType::Adventure, 1);
       ExitLevel(true);
       break;
     case GameMode::Classic:
-      if (hud) SetShown(hud->otherThanBossContainer, false);
+      OnBossDown.Invoke(mode, true);
       enemiesKilled = 0;
       SetNextBossKillCount();
       Running = true;
       if (TankContainer* player = playerTankContainer.Get()) cameraFollowTransform = FollowPoint(*player);
       MusicManager::SetToBossEndMusic();
       co_await engine::WaitForSeconds{kStagePause};
-      if (GameMenu* h = GameMenu::instance.Get()) AddPlayerController(h->touchScreenController.Get());
+      OnTouchControlsWanted.Invoke();
       co_await OnGameBegin.Invoke(this, GameMode::Classic);
-      if (GameMenu* h = GameMenu::instance.Get()) StartRoutine(h->ToggleStageClearedText());
+      if (engine::Routine banner = OnStageClearedBanner.Invoke(); banner.valid()) StartRoutine(std::move(banner));
       break;
     case GameMode::BossRush: {
-      if (hud) SetShown(hud->otherThanBossContainer, false);
+      OnBossDown.Invoke(mode, true);
       BossKilled = false;
       Running = true;
       engine::RoutineHandle music = MusicManager::StartBossEndMusicRoutine();
@@ -244,7 +233,6 @@ void TankGame::ExitLevel(bool bossDefeated) {
   // The experience the player had before the battle: the kill rewards added their
   // points to it, the boss bonuses of the end-of-life routine went to the score only.
   int oldXp = PlayerDataManager::GetXP() - (score - bossBonusPoints);
-  MenuController::HideMenu<GameMenu>();
   LeaderboardID board = mode == GameMode::Adventure ? LeaderboardID::Adventure
                         : mode == GameMode::Classic
                             ? static_cast<LeaderboardID>(PlayerDataManager::GetSelectedLevel(GameMode::Classic))
@@ -253,8 +241,7 @@ void TankGame::ExitLevel(bool bossDefeated) {
   PlayerDataManager::SetLeaderboardScore(board, score);
   LastResults = BattleResults{old, oldXp, score, coinsGotten, bossDefeated};
   OnBattleResults.Invoke(*LastResults);
-  if (GameEndMenu* end = MenuController::ShowMenu<GameEndMenu>()) end->Init(old, oldXp, score, coinsGotten, bossDefeated);
-  else StartRoutine(ResultsFallback());
+  if (!OnShowBattleResults.Invoke(*LastResults)) StartRoutine(ResultsFallback());
   if (PlayerDataManager::IsFirstTimeUser) {
     if (bossDefeated) TankAnalytics::FirstLevelBossDefeated();
     TankAnalytics::FirstLevelFinished();
@@ -265,8 +252,5 @@ engine::Routine TankGame::ResultsFallback() {
   // With no game-over screen to show the results, the battle goes back to the main menu
   // on its own after a short pause, as the screen's continue would.
   co_await engine::WaitForSeconds{kResultsFallbackDelay};
-  LoadingScreen::ReloadGame([] {
-    if (MainMenu* menu = MenuController::ShowMenu<MainMenu>()) menu->UpdatePlayMenu(true);
-    MusicManager::CrossFadeToMenu(3, true);
-  });
+  OnBackToMenu.Invoke();
 }

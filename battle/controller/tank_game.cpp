@@ -1,6 +1,5 @@
 #include "battle/controller/tank_game.h"
 
-#include "battle/hud/game_menu.h"
 #include "battle/input/base_controller.h"
 #include "battle/level/node_list.h"
 #include "battle/level/theme.h"
@@ -14,8 +13,6 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/scene.h"
-#include "menus/loading/loading_screen.h"
-#include "menus/main/main_menu.h"
 #include "vehicles/tank_container.h"
 
 namespace {
@@ -130,12 +127,8 @@ void TankGame::OnApplicationPause(bool paused) {
 
 void TankGame::AbortToMenu() {
   Running = false;
-  MenuController::HideMenu<GameMenu>();
   PlayerDataManager::SelectedGameMode = GameMode::Adventure;
-  LoadingScreen::ReloadGame([] {
-    if (MainMenu* menu = MenuController::ShowMenu<MainMenu>()) menu->UpdatePlayMenu(true);
-    MusicManager::CrossFadeToMenu(3, true);
-  });
+  OnBackToMenu.Invoke();
 }
 
 void TankGame::Register() {

@@ -2,13 +2,14 @@
 // the moment that scene is loaded until it is unloaded. It is the hub of a battle of any
 // game mode:
 //   - it holds the battle's state and the statics others read (instance, Running,
-//     SelectedLevel) and the 13 events through which the battle HUD follows the battle;
+//     SelectedLevel) and the events through which the battle's screens (the HUD, the
+//     game-over screen, the menus) follow the battle: the battle names no screen;
 //   - it keeps the input sources that drive the player's vehicle and spawns player-like
 //     vehicles (the local player's and the arena players');
 //   - it dispatches the per-frame, per-physics-step and after-update work in a fixed
 //     order (see Update, FixedUpdate, LateUpdate);
 //   - it offers small services: delayed actions, healing over a second, a short
-//     invincibility, coin pickup, booster use, analytics names of the modes;
+//     invincibility, coin pickup, booster use;
 //   - it aborts a running battle when the application comes back from the background.
 //
 // The operations are split over files by concern: tank_game.cpp (life cycle and
@@ -26,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/projectiles/bullet.h"
-#include "battle/projectiles/bullet_definition.h"
+#include "vehicles/projectiles/bullet.h"
+#include "core/catalogue/bullet_definition.h"
 #include "core/catalogue/variables.h"
-#include "core/menu/menu_controller.h"
+#include "core/helpers/flag_data.h"
 #include "core/types/shared_types.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -78,6 +79,30 @@ class TankGame : public engine::Component {
   static inline engine::Event<void(float)> OnSetBossHealth;
   static inline engine::Event<engine::Routine(TankGame*, GameMode, float)> OnGameTime;
   static inline engine::Event<engine::Routine(TankGame*, GameMode)> OnSuddenDeath;
+
+  // The screens' events. With no handler nothing is shown and nothing is waited for.
+  // The start routine begins: the HUD is wanted.
+  static inline engine::Event<void()> OnBattleOpened;
+  // A level change behind the loading screen: it fades in before the swap, out after it.
+  static inline engine::Event<engine::Routine()> OnLevelFadeIn;
+  static inline engine::Event<engine::Routine()> OnLevelFadeOut;
+  // The battle begins in view: the loading screen goes.
+  static inline engine::Event<void()> OnBattleInView;
+  // Coins fly from the world place of `from` to the HUD's coin counter.
+  static inline engine::Event<void(int count, engine::Transform* from)> OnCoinsFlown;
+  // The on-screen controls are bound to the player's vehicle once more.
+  static inline engine::Event<void()> OnTouchControlsWanted;
+  // The field is clear and the boss comes: the HUD hides all but the boss's parts.
+  static inline engine::Event<void()> OnBossComing;
+  // The boss died: once at once (pauseOver false), once more after the pause that
+  // follows (Classic and BossRush: true).
+  static inline engine::Event<void(GameMode mode, bool pauseOver)> OnBossDown;
+  // The classic stage-cleared banner shows when hidden and hides when shown; the battle
+  // runs the routine the handler returns.
+  static inline engine::Event<engine::Routine()> OnStageClearedBanner;
+  // The battle is over and the game goes back to the main menu: the battle's screens
+  // close and the game reloads into the main menu (menus/ answers).
+  static inline engine::Event<void()> OnBackToMenu;
 
   // Distance in world units between two moves of the ground-height cache window.
   static constexpr int CacheShiftInterval = 20;
@@ -198,7 +223,6 @@ class TankGame : public engine::Component {
   engine::Routine GiveHealthToPlayer(engine::Handle<TankContainer> player, float health);
   engine::Routine PlayerInvincible(float seconds);
   void AddCoins(int coins, bool sync, bool cloudSync);
-  static std::string GameModeToString(GameMode mode);
   static void DoBooster(Vehicle* v);
   void SetPlayerBooster();
   void FlipTank(TankContainer* tank);
@@ -308,6 +332,8 @@ class TankGame : public engine::Component {
   // Raised when a PvE battle ends (ExitLevel), before the game-over screen shows the
   // results; with no game-over screen the battle goes back to the main menu by itself.
   static inline engine::Event<void(const BattleResults&)> OnBattleResults;
+  // The game-over screen shows the results (the HUD closes); true when it did.
+  static inline engine::Event<bool(const BattleResults&)> OnShowBattleResults;
   // The results of the last PvE battle that ended.
   static inline std::optional<BattleResults> LastResults;
   void SetNextBossKillCount();
@@ -342,7 +368,8 @@ class TankGame : public engine::Component {
   void HandleEventMatchEnd(MatchResult result);
   // The frame's arena step: the AI, once the intro is over and the player's tank exists.
   void UpdateArena();
-  // Goes back to the main menu after a short pause when no game-over screen is there.
+  // Goes back to the main menu (OnBackToMenu) after a short pause when no game-over
+  // screen is there.
   engine::Routine ResultsFallback();
 
   // Ends a running battle and reloads into the main menu (the abort on resume, a

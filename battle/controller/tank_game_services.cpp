@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "core/audio/audio_map.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/time.h"
@@ -65,19 +64,8 @@ void TankGame::AddCoins(int coins, bool sync, bool cloudSync) {
 }
 
 void TankGame::CollectCoin(engine::Transform& from) {
-  GameMenu::AnimateGameCoins(1, &from);
+  OnCoinsFlown.Invoke(1, &from);
   AddCoins(1, false, false);
-}
-
-std::string TankGame::GameModeToString(GameMode mode) {
-  switch (mode) {
-    case GameMode::Adventure: return "adventure";
-    case GameMode::Arena: return "1v1";
-    case GameMode::Arena2v2: return "2v2";
-    case GameMode::Classic: return "classic";
-    case GameMode::Event: return "challenge";
-    default: return "unknown";
-  }
 }
 
 void TankGame::DoBooster(Vehicle* v) {

@@ -1,7 +1,6 @@
 // The reward of a kill: coins, score and experience by game mode for a PvE enemy or
 // boss; nothing for the player's vehicle and arena tanks.
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "battle/waves/enemy.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
@@ -32,7 +31,7 @@ void TankGame::AddScore(Vehicle* vehicle) {
   if (!vehicle || !vehicle->Enemy) return;
   KillReward reward = KillRewardOf(*vehicle->Enemy);
   if (reward.advancesStage) ++stagesCleared;
-  GameMenu::AnimateGameCoins(reward.coins, &vehicle->transform());
+  OnCoinsFlown.Invoke(reward.coins, &vehicle->transform());
   AddCoins(reward.coins, false, false);
   score += reward.points;
   OnScoreAdded.Invoke(reward.points);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/arena/arena_match.h"
 #include "battle/controller/tank_game.h"
 #include "battle/gameover/game_end_menu.h"
 #include "battle/hud/hud_curves.h"
@@ -136,6 +137,27 @@ void GameMenu::Subscribe() {
   tokens_[12] = TankGame::OnPlayerHealth.Add([self] {
     if (GameMenu* h = self.Get()) h->OnPlayerHealth();
   });
+  // The other events: each handler reaches this HUD while it lives.
+  auto link = [this, self](auto& event, auto handler) {
+    int token = event.Add([self, handler](auto&&... args) {
+      if (GameMenu* h = self.Get()) (h->*handler)(std::forward<decltype(args)>(args)...);
+    });
+    unlinks_.push_back([&event, token] { event.Remove(token); });
+  };
+  link(TankGame::OnCoinsFlown, &GameMenu::OnCoinsFlown);
+  link(TankGame::OnTouchControlsWanted, &GameMenu::OnTouchControlsWanted);
+  link(TankGame::OnBossComing, &GameMenu::OnBossComing);
+  link(TankGame::OnBossDown, &GameMenu::OnBossDown);
+  link(ArenaMatch::OnPlayersKnown, &GameMenu::OnPlayersKnown);
+  link(ArenaMatch::OnBindHealthBar, &GameMenu::OnBindHealthBar);
+  link(ArenaMatch::OnPlayerDown, &GameMenu::OnPlayerDown);
+  link(ArenaMatch::OnTankDown, &GameMenu::OnTankDown);
+  link(ArenaMatch::OnClock, &GameMenu::OnClock);
+  int banner = TankGame::OnStageClearedBanner.Add([self]() -> engine::Routine {
+    if (GameMenu* h = self.Get()) return h->ToggleStageClearedText();
+    return {};
+  });
+  unlinks_.push_back([banner] { TankGame::OnStageClearedBanner.Remove(banner); });
 }
 
 void GameMenu::Unsubscribe() {
@@ -154,6 +176,25 @@ void GameMenu::Unsubscribe() {
   TankGame::OnGameTime.Remove(tokens_[10]);
   TankGame::OnSuddenDeath.Remove(tokens_[11]);
   TankGame::OnPlayerHealth.Remove(tokens_[12]);
+  for (auto& unlink : unlinks_) unlink();
+  unlinks_.clear();
+}
+
+void GameMenu::OnTouchControlsWanted() {
+  // Registering again binds the controls once (the vehicle drops an earlier binding of
+  // the same source).
+  if (TouchScreenController* controls = touchScreenController.Get()) TankGame::AddPlayerController(controls);
+}
+
+void GameMenu::OnBossComing() { SetShown(otherThanBossContainer, false); }
+
+void GameMenu::OnBossDown(GameMode mode, bool pauseOver) {
+  if (!pauseOver) {
+    SetShown(bossContainer, false);
+    if (mode == GameMode::BossRush) SetShown(otherThanBossContainer, false);
+    return;
+  }
+  if (mode != GameMode::Adventure) SetShown(otherThanBossContainer, false);
 }
 
 void GameMenu::OnEnter() {
@@ -331,7 +372,6 @@ engine::Routine GameMenu::OnGameBegin(TankGame*, GameMode mode) {
 
 engine::Routine GameMenu::OnGameTime(TankGame*, GameMode, float) { co_await engine::NextFrame{}; }
 
-engine::Routine GameMenu::OnSuddenDeath(TankGame*, GameMode) { co_await engine::NextFrame{}; }
 
 engine::Routine GameMenu::ResizeElement(engine::Handle<engine::RectTransform> element, float scaleFrom, float scaleTo,
                                         float time) {

@@ -1,24 +1,25 @@
 // GameMenu: the battle HUD, a screen of the menu stack shown while a battle runs. While
-// it is enabled it is the one subscriber of the battle controller's 13 events and
-// follows the battle through them: the score with its count-up bursts, the best score,
-// the coin counter, the stage progress bar, the boss bar, the layout of each mode. Each
+// it is enabled it subscribes to the events of the battle controller and of the arena
+// match and follows the battle through them: the score with its count-up bursts, the
+// best score, the coin counter and its coin flights, the stage progress bar, the boss bar
+// and the groups hidden around a boss, the classic stage-cleared banner, the layout of
+// each mode, the arena cards, health bars, clock and sudden-death banner. Each
 // frame it draws the weapon's reload gauge. It carries the on-screen battle controls
 // (handed to the battle as an input source), the pause and surrender buttons, and hosts
 // the routines the battle waits for or starts: the boss and arena intros
 // (game_menu_intros.cpp), the revive offer (revive_offer.cpp) and the game begin.
 //
-// The battle also reaches into it: the coin flight of a kill or a pick-up, the groups it
-// hides when a boss spawns or dies, the classic stage-cleared banner, the arena cards,
-// health bars and clock.
+// The battle names no part of it: every change comes through an event.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/hud/arena_player_hud.h"
 #include "battle/input/touch_screen_controller.h"
-#include "battle/projectiles/bullet_definition.h"
+#include "core/catalogue/bullet_definition.h"
 #include "core/menu/menu_base.h"
 #include "core/types/shared_types.h"
 #include "engine/core/math.h"
@@ -31,6 +32,8 @@
 
 class CountText;
 class TankGame;
+class Vehicle;
+struct ArenaMatch;
 struct Enemy;
 
 class GameMenu : public MenuBase<GameMenu> {
@@ -109,6 +112,17 @@ class GameMenu : public MenuBase<GameMenu> {
   engine::Routine OnGameTime(TankGame* game, GameMode mode, float t);
   engine::Routine OnSuddenDeath(TankGame* game, GameMode mode);
   void OnPlayerHealth() {}
+  void OnCoinsFlown(int count, engine::Transform* from) { AnimateGameCoins(count, from); }
+  void OnTouchControlsWanted();
+  void OnBossComing();
+  void OnBossDown(GameMode mode, bool pauseOver);
+
+  // ---- Handlers of the arena match's events (arena_hud.cpp) ----
+  void OnPlayersKnown(TankGame& game, const ArenaMatch& match);
+  void OnBindHealthBar(Vehicle& v, size_t i);
+  void OnPlayerDown(bool alliesLeft);
+  void OnTankDown(size_t id);
+  void OnClock(int seconds, engine::Color color);
 
   // ---- The intros' text slides (game_menu_intros.cpp) ----
   engine::Routine AnimateTextRoutine(std::vector<std::string> names, std::vector<engine::Handle<engine::Text>> uiTexts);
@@ -138,6 +152,7 @@ class GameMenu : public MenuBase<GameMenu> {
   engine::Routine ArenaPan(float seconds, float xShift, float cameraSize, std::array<float, 4>& velocities);
 
   std::array<int, 13> tokens_{};
+  std::vector<std::function<void()>> unlinks_;  // the other events' removals
   bool subscribed_ = false;
   bool pauseListenerAdded_ = false;
 };

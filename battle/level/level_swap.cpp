@@ -10,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
-#include "menus/loading/loading_screen.h"
 #include "vehicles/tank_container.h"
 
 namespace {
@@ -56,7 +55,7 @@ engine::Routine TankGame::SetLevelRoutine(int level, bool loadingScreen, std::fu
     themeOffset = offsets[static_cast<size_t>(engine::Random::Gameplay().Range(0, static_cast<int>(offsets.size())))];
   }
   theme.Reset();
-  if (loadingScreen) co_await LoadingScreen::FadeIn();
+  if (loadingScreen) co_await OnLevelFadeIn.Invoke();
 
   engine::SceneManager& scenes = engine::SceneManager::Current();
   if (engine::Scene* old = scenes.GetSceneByName(LevelSceneName(oldLevel)); old && old->isLoaded()) {
@@ -87,7 +86,7 @@ engine::Routine TankGame::SetLevelRoutine(int level, bool loadingScreen, std::fu
   if (callback) callback();
   if (loadingScreen) {
     co_await engine::WaitForSecondsRealtime{0.25f};
-    co_await LoadingScreen::FadeOut();
+    co_await OnLevelFadeOut.Invoke();
   }
   levelLoading = false;
 }

@@ -4,7 +4,7 @@
 // joins the live list here; DestroyBullet hides a spent projectile at once and returns
 // its set to its pool after the given time.
 #include "battle/controller/tank_game.h"
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody2d.h"

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "battle/controller/tank_game.h"
-#include "battle/hud/game_menu.h"
 #include "battle/level/theme.h"
 #include "battle/waves/enemy.h"
 #include "battle/waves/enemy_setup.h"
@@ -76,8 +75,7 @@ void TankGame::UpdateEnemies() {
   // 4. The boss, once the field is clear.
   if (boss || !enemies.empty()) return;
   boss = std::make_shared<Enemy>();
-  if (GameMenu* hud = GameMenu::instance.Get())
-    if (engine::GameObject* others = hud->otherThanBossContainer.Get()) others->SetActive(false);
+  OnBossComing.Invoke();
   player->SetSpeed(0, 0);
   player->Shoot(false);
   Delay(kBossSpawnDelay, [self = engine::Handle<TankGame>(this)] {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/projectiles/bullet_definition.h"
+#include "core/catalogue/bullet_definition.h"
 #include "core/types/shared_types.h"
 
 struct Card;

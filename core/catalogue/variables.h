@@ -20,7 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "battle/projectiles/bullet_definition.h"
+#include "core/catalogue/bullet_definition.h"
 #include "core/catalogue/catalogue_records.h"
 #include "core/helpers/min_max.h"
 #include "core/types/shared_types.h"

@@ -6,7 +6,6 @@
 
 #include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
-#include "core/menu/side_menu.h"
 #include "core/types/country_code.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_property.h"

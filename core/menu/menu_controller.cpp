@@ -10,11 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
-#include "menus/garage/garage_menu.h"
-#include "menus/main/main_menu.h"
-#include "menus/settings/settings_menu.h"
-#include "rewards/shop/shop_menu.h"
-#include "services/backend/backend_manager.h"
 
 using engine::Handle;
 
@@ -51,13 +46,6 @@ void MenuController::Awake() {
   visibleMenus.clear();
   BuildLayout();
   PlayerDataManager::menuTimeProbe = [] { return InMenus(); };
-  // The cloud copy replaced the profile outside a battle: the bars and the play hub show
-  // the restored profile (a running battle reloads into the main menu instead).
-  cloudRestoredToken_ = BackendManager::OnCloudProfileRestored.Add([](bool battleWasRunning) {
-    if (battleWasRunning) return;
-    UpdateTopMenu();
-    if (MainMenu* main = GetMenu<MainMenu>()) main->UpdatePlayMenu(true);
-  });
 }
 
 void MenuController::BuildLayout() {
@@ -69,16 +57,12 @@ void MenuController::BuildLayout() {
       if (screen && screen->activeSelf()) screen->SetActive(false);  // screens wait to be shown
     }
   }
-  auto wireShop = [](const Handle<engine::Button>& button, ShopMenu::Section section) {
-    if (!button) return;
-    button->AddListener([section] {
-      ShowMenu<ShopMenu>();
-      ShopMenu::ScrollToSection(section);
-    });
+  auto wire = [](const Handle<engine::Button>& button, TopBarButton which) {
+    if (button) button->AddListener([which] { OnTopBarButton.Invoke(which); });
   };
-  wireShop(topBuyGemsButton, ShopMenu::Section::Gems);
-  wireShop(topBuyCoinsButton, ShopMenu::Section::Coins);
-  wireShop(topBuyChestsButton, ShopMenu::Section::Chests);
+  wire(topBuyGemsButton, TopBarButton::BuyGems);
+  wire(topBuyCoinsButton, TopBarButton::BuyCoins);
+  wire(topBuyChestsButton, TopBarButton::BuyChests);
 }
 
 void MenuController::Start() {
@@ -88,12 +72,11 @@ void MenuController::Start() {
 void MenuController::Update() {
   if (instance.Get() != this) return;
   if (engine::Input::GetBackKeyDown()) RunBackKey();
-  if (visibleMenus.empty()) ShowMenu<MainMenu>();
+  if (visibleMenus.empty() && defaultScreen) ShowScreen(defaultScreen());
 }
 
 void MenuController::OnDestroy() {
   if (instance.Get() != this) return;
-  BackendManager::OnCloudProfileRestored.Remove(cloudRestoredToken_);
   instance.Reset();
   PlayerDataManager::menuTimeProbe = nullptr;
 }
@@ -256,18 +239,10 @@ void MenuController::ApplyNewestMenuSettings() {
     group->alpha = 1;
   }
 
-  if (MainMenu* main = GetMenu<MainMenu>())
-    if (main->gameObject().activeInHierarchy() && main->enabled()) main->UpdatePlayMenu(!main->HaveStarsToAdd());
+  OnMenuSettingsApplied.Invoke();
 
   if (c->mainCanvas) c->mainCanvas->pixelPerfect = s.pixelPerfect;
   Notify(s.onEnter);
 }
 
-bool MenuController::InMenus() {
-  if (!instance) return false;
-  MainMenu* main = GetMenu<MainMenu>();
-  if (!main) return false;
-  auto active = [](MenuScreen* s) { return s && s->gameObject().activeInHierarchy(); };
-  return active(main) || active(GetMenu<ShopMenu>()) || active(GetMenu<SettingsMenu>()) ||
-         active(GetMenu<GarageMenu>());
-}
+bool MenuController::InMenus() { return instance && menuTimeScreensUp && menuTimeScreensUp(); }

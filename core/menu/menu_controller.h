@@ -2,8 +2,12 @@
 // game-over screen, every popup) is an entry of one stack of visible screens, oldest
 // first. The newest entry is the top: it alone takes presses, it draws above all
 // others, and its MenuSettings choose the decoration around it (background, side bar,
-// dimmer, top bar). In every frame in which the stack is empty the main menu is shown.
-// The controller also owns the back key.
+// dimmer, top bar). In every frame in which the stack is empty the default screen is
+// shown. The controller also owns the back key.
+//
+// The stack names no screen: the screens register what it needs of them (the default
+// screen, the top bar's buy actions, the screens in which menu time counts) and follow
+// its changes through OnMenuSettingsApplied.
 //
 // The controller is a component of the "Menu" scene, which is loaded once and stays.
 // Its operations are static and act on the one instance; with no controller they do
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/helpers/flag_data.h"
 #include "core/menu/menu_base.h"
 #include "core/types/shared_types.h"
 #include "engine/core/event.h"
@@ -37,16 +42,6 @@ class Text;
 class UiImage;
 }  // namespace engine
 class CountText;
-
-// The country-flag table: one sprite per CountryCode value, and the unknown flag.
-struct FlagData {
-  struct Flag {
-    std::string name;
-    std::shared_ptr<const engine::Sprite> sprite;
-  };
-  std::vector<Flag> flags;
-  std::shared_ptr<const engine::Sprite> unknownFlag;
-};
 
 class MenuController : public engine::Component {
  public:
@@ -92,6 +87,17 @@ class MenuController : public engine::Component {
   static inline std::function<void()> backButtonOverrideAction;
 
   std::vector<VisibleMenu> visibleMenus;
+
+  // ---- What the screens register ----
+  // The screen shown in every frame in which the stack is empty (none: nothing is shown).
+  static inline std::function<MenuScreen*()> defaultScreen;
+  // The top bar's buy buttons; a press raises OnTopBarButton with its button.
+  enum class TopBarButton { BuyGems, BuyCoins, BuyChests };
+  static inline engine::Event<void(TopBarButton)> OnTopBarButton;
+  // Raised whenever the top screen's settings were applied, just before its OnEnter.
+  static inline engine::Event<void()> OnMenuSettingsApplied;
+  // True while one of the screens in which menu time passes is up (see InMenus).
+  static inline std::function<bool()> menuTimeScreensUp;
 
   // ---- The stack ----
   template <typename T> static T* GetMenu();
@@ -150,7 +156,6 @@ class MenuController : public engine::Component {
   static void RunBackKey();
   void BuildLayout();
   engine::Routine DelayRoutine(float seconds, std::function<void()> action);
-  int cloudRestoredToken_ = 0;
 };
 
 template <typename T>

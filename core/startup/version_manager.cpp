@@ -1,7 +1,6 @@
 #include "core/startup/version_manager.h"
 
 #include "core/save/tank_prefs.h"
-#include "menus/popups/whats_new_popup.h"
 
 bool VersionManager::showWhatsNew = false;
 
@@ -13,9 +12,3 @@ void VersionManager::Process() {
 int VersionManager::GetVersion() { return TankPrefs::GetInt("version", 0); }
 
 void VersionManager::SetVersion(int version) { TankPrefs::SetInt("version", version); }
-
-void VersionManager::ShowWhatsNew() {
-  if (!showWhatsNew) return;
-  showWhatsNew = false;
-  WhatsNewPopup::Show();
-}

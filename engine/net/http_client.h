@@ -106,8 +106,9 @@ class Http {
   static std::shared_ptr<WebRequest> Unavailable(const std::string& url);
 };
 
-// Whether the device reports internet reachability. The desktop assumes it has a
-// connection; tests and a later connectivity probe set it.
+// Whether the game's server can be reached. It starts true; the application's server client
+// sets it from every answer or silence of its server (pings and requests), and
+// tests set it as they need.
 class Network {
  public:
   static bool IsReachable() { return reachable_; }

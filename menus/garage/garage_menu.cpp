@@ -13,6 +13,7 @@
 #include "menus/loading/loading_screen.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "services/sdk/pelmar_analytics.h"
+#include "core/types/game_mode_text.h"
 
 void GarageMenu::Awake() { instance = this; }
 
@@ -44,7 +45,7 @@ void GarageMenu::Play() {
     if (MenuController* menus = MenuController::instance.Get())
       ignition->transform().SetParent(&menus->transform(), false);
   GameMode mode = PlayerDataManager::SelectedGameMode;
-  PelmarAdClient::Instance()->eventLog("Stage", TankGame::GameModeToString(mode), "enter", "");
+  PelmarAdClient::Instance()->eventLog("Stage", GameModeToString(mode), "enter", "");
   TankGame::Running = true;
   if (mode == GameMode::Classic || mode == GameMode::Adventure) PelmarAnalyticsManager::StartLevelTimeCounter();
   LoadingScreen::ReloadGame([] {

@@ -7,7 +7,7 @@
 #include "core/currency/animated_currency_controller.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
-#include "core/startup/version_manager.h"
+#include "menus/popups/whats_new_popup.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -77,22 +77,10 @@ void MainMenu::OnDisable() {
 }
 
 void MainMenu::OnEnter() {
-  if (!PlayerDataManager::IsTimeForDailyBonus()) VersionManager::ShowWhatsNew();
+  if (!PlayerDataManager::IsTimeForDailyBonus()) WhatsNewPopup::ShowWhatsNew();
 }
 
 void MainMenu::OnLeave() { AnimatedCurrencyController::CancelAllAnimations(); }
-
-void MainMenu::AddStarsFromGameMode(GameMode mode, int count) {
-  int i = static_cast<int>(mode);
-  if (i < 0 || i >= static_cast<int>(starsToAdd.size()) || count <= 0) return;
-  starsToAdd[static_cast<size_t>(i)] += count;
-}
-
-bool MainMenu::HaveStarsToAdd() {
-  for (int n : starsToAdd)
-    if (n > 0) return true;
-  return false;
-}
 
 void MainMenu::UpdatePlayMenu(bool updateChests) {
   if (!updateChests || !progressChestButton) return;

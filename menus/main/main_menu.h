@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/menu/menu_base.h"
+#include "core/player/won_stars.h"
 #include "core/types/shared_types.h"
 #include "engine/scene/game_object.h"
 
@@ -17,21 +18,18 @@ class Button;
 class UiImage;
 }
 
-class MainMenu : public MenuBase<MainMenu> {
+// The stars won and waiting for the star flight are WonStars' (MainMenu::starsToAdd is
+// that queue).
+class MainMenu : public MenuBase<MainMenu>, public WonStars {
  public:
   // The back key's fallback when only the main menu is open; it does nothing.
   static void ShowQuitDialog() {}
 
-  // Stars won in a mode, waiting for the star flight when the menu is next shown.
-  static void AddStarsFromGameMode(GameMode mode, int count);
-  static bool HaveStarsToAdd();
   // Refreshes the play buttons and, when asked, the progress-chest entry.
   void UpdatePlayMenu(bool updateChests);
   void OnEnter() override;
   // Another screen goes on top, or the main menu is hidden: currency flights stop.
   void OnLeave() override;
-
-  static inline std::array<int, static_cast<int>(GameMode::Count)> starsToAdd{};
 
   engine::Handle<engine::Button> adventureButton;
   engine::Handle<engine::Button> progressChestButton;

@@ -1,7 +1,7 @@
 #include "rewards/mailbox/mailbox_popup.h"
 
 #include "core/menu/menu_controller.h"
-#include "core/menu/side_menu.h"
+#include "menus/side/side_menu.h"
 
 void MailboxPopup::OnDisable() {
   if (SideMenu* side = MenuController::GetMenu<SideMenu>())

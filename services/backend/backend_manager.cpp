@@ -7,6 +7,7 @@
 #include "core/player/player_data_manager.h"
 #include "core/startup/version_manager.h"
 #include "engine/core/log.h"
+#include "engine/net/http_client.h"
 #include "services/platform/platform_manager.h"
 
 namespace {
@@ -260,6 +261,7 @@ void BackendManager::ConnectWithPlayGamesServices() {
 
 void BackendManager::ResetStatics() {
   HasConnected = false;
+  engine::Network::SetReachable(true);
   serverTimeSynced = false;
   syncServerTime = syncLocalTime = serverSimulatedTime = DateTime::MinValue();
   serverTimeSyncRoutine = {};

@@ -132,9 +132,14 @@ bool BackendManager::HandleReply(PendingRequest& pending, const engine::WebReque
   BackendResponse& response = *pending.response;
   if (!web.gotReply()) {
     engine::Log::Warning(engine::Str("Server: ", pending.route, " got no reply (", web.error(), ")"));
-  } else if (wire::ReadResult read = pending.read(web.body()); !read) {
-    engine::Log::Error(engine::Str("Server: the reply of ", pending.route, " (HTTP status ", web.responseCode(),
-                                   ") is not readable: ", read.error));
+    // The server is out of reach until a ping or a request is answered again.
+    engine::Network::SetReachable(false);
+    if (!pingServerRoutine) pingServerRoutine = StartRoutine(PingRoutine());
+  } else {
+    engine::Network::SetReachable(true);
+    if (wire::ReadResult read = pending.read(web.body()); !read)
+      engine::Log::Error(engine::Str("Server: the reply of ", pending.route, " (HTTP status ", web.responseCode(),
+                                     ") is not readable: ", read.error));
   }
   if (response.error == BackendError::Ok) {
     HasConnected = true;
@@ -170,6 +175,7 @@ engine::Routine BackendManager::PingRoutine() {
     auto done = [web] { return web->isDone(); };
     co_await engine::WaitUntil{done};
     // Any status is an answer; real time, so a paused game keeps pinging.
+    engine::Network::SetReachable(web->gotReply());
     if (web->gotReply()) {
       HasConnected = true;
       co_await engine::WaitForSecondsRealtime{60};

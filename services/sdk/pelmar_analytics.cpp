@@ -3,13 +3,13 @@
 #include <map>
 #include <string>
 
-#include "battle/controller/tank_game.h"
 #include "core/helpers/date_time.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
 #include "services/analytics/analytics_services.h"
 #include "services/sdk/pelmar_ad_client.h"
+#include "core/types/game_mode_text.h"
 #include "services/sdk/pelmar_utils.h"
 
 namespace {
@@ -49,6 +49,6 @@ void PelmarAnalyticsManager::StartLevelTimeCounter() { levelStartTime = LocalNow
 void PelmarAnalyticsManager::LogEventLevelTime() {
   int64_t ms = LocalNowMs() - levelStartTime;
   std::string extra = "{\"time\":\"" + std::to_string(ms) + "\"}";
-  PelmarAdClient::Instance()->eventLog("Stage", TankGame::GameModeToString(PlayerDataManager::SelectedGameMode),
+  PelmarAdClient::Instance()->eventLog("Stage", GameModeToString(PlayerDataManager::SelectedGameMode),
                                        "levelTime", extra);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/returning_player.h"
 #include "vehicles/tank_container.h"
+#include "core/types/game_mode_text.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ Outcome Play(GameMode mode, int level, double maxSeconds) {
   game.RunUntil(
       [&] {
         if (out.bossMet && offscreen && ++framesWithBoss == 150)
-          offscreen->SavePng(std::string(shots) + "/pve_" + TankGame::GameModeToString(mode) + "_" +
+          offscreen->SavePng(std::string(shots) + "/pve_" + GameModeToString(mode) + "_" +
                              std::to_string(level) + "_boss.png");
         if (TankGame* g = TankGame::instance.Get()) {
           spawned = std::max(spawned, g->enemiesSpawned);
@@ -95,7 +96,7 @@ Outcome Play(GameMode mode, int level, double maxSeconds) {
       static_cast<int>(maxSeconds * 60));
   TankGame::OnBossIntro.Remove(bossToken);
   if (offscreen)
-    offscreen->SavePng(std::string(shots) + "/pve_" + TankGame::GameModeToString(mode) + "_" + std::to_string(level) +
+    offscreen->SavePng(std::string(shots) + "/pve_" + GameModeToString(mode) + "_" + std::to_string(level) +
                        ".png");
   out.levels = static_cast<int>(Variables::instance().levels.size());
   out.ended = TankGame::LastResults.has_value();
@@ -120,7 +121,7 @@ Outcome Play(GameMode mode, int level, double maxSeconds) {
 }
 
 void ExpectWholeBattle(const Outcome& o, GameMode mode, int level) {
-  SCOPED_TRACE(TankGame::GameModeToString(mode) + " level " + std::to_string(level));
+  SCOPED_TRACE(GameModeToString(mode) + " level " + std::to_string(level));
   EXPECT_TRUE(o.ended) << "the battle ended";
   EXPECT_TRUE(o.bossMet) << "the boss came";
   EXPECT_TRUE(o.saved) << "a new start reads the battle's experience and coins back";

@@ -4,7 +4,7 @@
 #include "app/game_setup.h"
 #include "battle/controller/tank_game.h"
 #include "core/menu/menu_controller.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"

@@ -12,7 +12,7 @@
 #include "core/helpers/utilities.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "engine/audio/audio_module.h"
 #include "engine/i18n/localization.h"
 #include "engine/ui/rect_transform.h"

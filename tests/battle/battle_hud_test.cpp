@@ -1,9 +1,10 @@
-// The battle HUD on the started game: its 13 event subscriptions, the score bursts, the
+// The battle HUD on the started game: its event subscriptions, the score bursts, the
 // layouts by mode, the reload gauge by weapon kind, the stage bar, and the pause button
 // and back key with the pause menu.
 #include <cmath>
 #include <set>
 
+#include "battle/arena/arena_match.h"
 #include "battle/gameover/game_end_menu.h"
 #include "battle/hud/game_menu.h"
 #include "core/currency/animated_currency_controller.h"
@@ -19,8 +20,14 @@ size_t Subscribers() {
          TankGame::OnScoreAdded.Count() + TankGame::OnSetBossHealth.Count() + TankGame::OnSetStageProgress.Count() +
          TankGame::OnBossIntro.Count() + TankGame::OnArenaIntro.Count() + TankGame::OnGameBegin.Count() +
          TankGame::OnGameEnd.Count() + TankGame::OnGameTime.Count() + TankGame::OnSuddenDeath.Count() +
-         TankGame::OnPlayerHealth.Count();
+         TankGame::OnPlayerHealth.Count() + TankGame::OnCoinsFlown.Count() + TankGame::OnTouchControlsWanted.Count() +
+         TankGame::OnBossComing.Count() + TankGame::OnBossDown.Count() + TankGame::OnStageClearedBanner.Count() +
+         ArenaMatch::OnPlayersKnown.Count() + ArenaMatch::OnBindHealthBar.Count() + ArenaMatch::OnPlayerDown.Count() +
+         ArenaMatch::OnTankDown.Count() + ArenaMatch::OnClock.Count();
 }
+
+// The battle's and the match's events the HUD follows while it is enabled.
+constexpr size_t kHudEvents = 23;
 
 class BattleHud : public StartedBattle {
  protected:
@@ -36,9 +43,9 @@ class BattleHud : public StartedBattle {
   }
 };
 
-TEST_F(BattleHud, TheThirteenEventsAreSubscribedOnceOnEveryEnableAndNoneAfterDisable) {
+TEST_F(BattleHud, TheHudEventsAreSubscribedOnceOnEveryEnableAndNoneAfterDisable) {
   ASSERT_NO_FATAL_FAILURE(Begin());
-  EXPECT_EQ(Subscribers(), 13u);
+  EXPECT_EQ(Subscribers(), kHudEvents);
   for (int round = 0; round < 2; ++round) {
     MenuController::HideMenu<GameMenu>();
     EXPECT_EQ(Subscribers(), 0u) << "round " << round;
@@ -46,7 +53,7 @@ TEST_F(BattleHud, TheThirteenEventsAreSubscribedOnceOnEveryEnableAndNoneAfterDis
     TankGame::OnSetHighscore.Invoke(777);
     EXPECT_EQ(hud->score, 0) << "no handler is reached while the HUD is off";
     MenuController::ShowMenu<GameMenu>();
-    EXPECT_EQ(Subscribers(), 13u) << "round " << round;
+    EXPECT_EQ(Subscribers(), kHudEvents) << "round " << round;
   }
   TankGame::OnSetHighscore.Invoke(321);
   EXPECT_EQ(hud->highscoreText->text(), "321");

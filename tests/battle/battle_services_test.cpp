@@ -4,14 +4,6 @@
 
 namespace {
 
-TEST(BattleServices, GameModeNamesForAnalytics) {
-  const char* expected[] = {"adventure", "1v1", "2v2", "unknown", "classic", "challenge", "unknown"};
-  for (int mode = 0; mode <= 6; ++mode)
-    EXPECT_EQ(TankGame::GameModeToString(static_cast<GameMode>(mode)), expected[mode]) << mode;
-  EXPECT_EQ(TankGame::GameModeToString(static_cast<GameMode>(42)), "unknown");
-  EXPECT_EQ(TankGame::GameModeToString(static_cast<GameMode>(-1)), "unknown");
-}
-
 class StageProgress : public battle_test::BattleTest {};
 
 TEST_F(StageProgress, KillsToTheBossByModeAndStage) {

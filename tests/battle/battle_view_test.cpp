@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/projectiles/bullet.h"
+#include "vehicles/projectiles/bullet.h"
 #include "engine/core/layers.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_setup.h"
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "engine/scene/templates.h"
 
 TEST(BulletRecords, NewDefinitionCarriesItsDefaults) {

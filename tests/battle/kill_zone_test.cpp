@@ -1,4 +1,4 @@
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "engine/physics/collider2d.h"
 #include "tests/battle/pve_test_support.h"
 #include "vehicles/behaviours/contact_behaviours.h"

@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider2d.h"

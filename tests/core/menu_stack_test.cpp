@@ -3,7 +3,7 @@
 #include "tests/core/menu_test_support.h"
 
 #include "core/currency/animated_currency_controller.h"
-#include "core/menu/side_menu.h"
+#include "menus/side/side_menu.h"
 #include "engine/ui/graphic.h"
 
 using namespace menu_test;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/types/country_code.h"
+#include "core/types/game_mode_text.h"
 #include "core/types/shared_types.h"
 
 TEST(SharedTypes, StoredValuesAndNamesAgree) {
@@ -70,4 +71,11 @@ TEST(SharedTypes, CountryCodesAreTwoHundredFiftyCodesInTheOrderOfTheirEnglishNam
   EXPECT_TRUE(EnumFromName("XK", code));
   EXPECT_FALSE(EnumFromName("us", code));
   EXPECT_FALSE(EnumFromName("ZZ", code));
+}
+
+TEST(SharedTypes, GameModeNamesForAnalytics) {
+  const char* expected[] = {"adventure", "1v1", "2v2", "unknown", "classic", "challenge", "unknown"};
+  for (int mode = 0; mode <= 6; ++mode) EXPECT_EQ(GameModeToString(static_cast<GameMode>(mode)), expected[mode]) << mode;
+  EXPECT_EQ(GameModeToString(static_cast<GameMode>(42)), "unknown");
+  EXPECT_EQ(GameModeToString(static_cast<GameMode>(-1)), "unknown");
 }

@@ -7,6 +7,7 @@
 #include "core/helpers/helper_hooks.h"
 #include "core/player/player_data_manager.h"
 #include "engine/core/time.h"
+#include "engine/device/url_opener.h"
 #include "engine/engine.h"
 #include "engine/i18n/localization.h"
 #include "engine/render/camera.h"
@@ -62,6 +63,7 @@ std::vector<std::pair<std::string, std::string>> ProcessState() {
       {"running tweens", Text(engine::Tweens::ActiveCount())},
       {"current language", engine::Localization::CurrentLanguageCode()},
       {"helper hooks", Hooks()},
+      {"URL opener", engine::Device::HasOwnUrlOpener() ? "a test's own" : "the headless one"},
       {"selected game mode", Text(static_cast<int>(PlayerDataManager::SelectedGameMode))},
   };
   // Outside an engine the time facade answers from one process-wide record.

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/game_setup.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "menus/loading/loading_screen.h"
 #include "tests/support/harness.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "battle/waves/enemy.h"
 #include "engine/core/layers.h"
 #include "engine/core/time.h"

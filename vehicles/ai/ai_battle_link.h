@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/projectiles/bullet_definition.h"
+#include "core/catalogue/bullet_definition.h"
 #include "engine/core/math.h"
 #include "vehicles/ai/ai_controller.h"
 

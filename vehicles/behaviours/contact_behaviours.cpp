@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "engine/core/layers.h"
 #include "engine/core/time.h"

@@ -10,7 +10,7 @@
 // so a vehicle destroyed between two missiles ends the salvo.
 #include <string>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"
 #include "core/menu/menu_controller.h"
 #include "engine/core/layers.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 #include "core/catalogue/variables.h"
 #include "engine/core/layers.h"
 #include "engine/physics/rigidbody2d.h"

@@ -5,7 +5,7 @@
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "core/startup/version_manager.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -97,11 +97,11 @@ TEST(Startup, VersionAndWhatsNew) {
   EXPECT_TRUE(engine::Files::Exists(TankPrefs::SavePath)) << "saves even when unchanged";
   (void)alt;
   WhatsNewPopup::timesShown = 0;
-  VersionManager::ShowWhatsNew();
+  WhatsNewPopup::ShowWhatsNew();
   EXPECT_EQ(WhatsNewPopup::timesShown, 0);
   VersionManager::showWhatsNew = true;
-  VersionManager::ShowWhatsNew();
-  VersionManager::ShowWhatsNew();
+  WhatsNewPopup::ShowWhatsNew();
+  WhatsNewPopup::ShowWhatsNew();
   EXPECT_EQ(WhatsNewPopup::timesShown, 1);
 }
 

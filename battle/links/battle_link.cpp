@@ -1,6 +1,6 @@
-// The vehicle's side of the battle link: each call goes to the battle controller
-// (TankGame::instance) when a battle scene is loaded, and takes its no-battle path
-// otherwise.
+// The battle's answer to the vehicles' battle link (vehicles/battle_link.h, the interface
+// vehicles/ owns): each call goes to the battle controller (TankGame::instance) when a
+// battle scene is loaded, and takes its no-battle path otherwise.
 #include "vehicles/battle_link.h"
 
 #include <limits>

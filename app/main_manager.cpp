@@ -1,4 +1,4 @@
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 
 #include "core/helpers/helper_hooks.h"
 #include "core/menu/menu_controller.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "battle/projectiles/bullet_definition.h"
+#include "core/catalogue/bullet_definition.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 

@@ -1,3 +1,5 @@
+// The battle's answer to the arena AI's battle link (vehicles/ai/ai_battle_link.h, the
+// interface the AI owns), through the battle controller when a battle scene is loaded.
 #include "vehicles/ai/ai_battle_link.h"
 
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "battle/projectiles/bullet.h"
+#include "vehicles/projectiles/bullet.h"
 #include "engine/scene/component.h"
 
 class BulletContainer : public engine::Component {

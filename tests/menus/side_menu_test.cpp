@@ -2,9 +2,9 @@
 // menu stack.
 #include "tests/core/menu_test_support.h"
 
-#include "core/menu/side_menu.h"
+#include "menus/side/side_menu.h"
 #include "core/player/player_data_manager.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "engine/engine.h"
 #include "engine/net/http_client.h"
 #include "app/game_setup.h"

@@ -5,7 +5,7 @@
 #include "app/game_setup.h"
 #include "core/save/save_files.h"
 #include "core/save/tank_prefs.h"
-#include "core/startup/main_manager.h"
+#include "app/main_manager.h"
 #include "engine/core/log.h"
 #include "engine/storage/filesystem.h"
 #include "tests/core/save_test_support.h"

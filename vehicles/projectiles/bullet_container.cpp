@@ -1,4 +1,4 @@
-#include "battle/projectiles/bullet_container.h"
+#include "vehicles/projectiles/bullet_container.h"
 
 #include "engine/scene/templates.h"
 

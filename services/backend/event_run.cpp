@@ -1,15 +1,15 @@
-#include "rewards/events/event_menu.h"
+#include "services/backend/event_run.h"
 
 #include "services/messages/messages.h"
 
-void EventMenu::HandleActiveRun(const FetchActiveRunResponse& response) {
+void EventRun::HandleActiveRun(const FetchActiveRunResponse& response) {
   CurrentWins = response.winCount;
   CurrentLosses = response.lossCount;
   RewardsClaimed = response.rewardsClaimed;
   CurrentWinStreak = response.winStreak;
 }
 
-void EventMenu::ResetRun() {
+void EventRun::ResetRun() {
   CurrentWins = CurrentLosses = CurrentWinStreak = HighestWins = VipHighestWins = RewardsClaimed = 0;
   AnimateWin = AnimateDefeat = false;
 }

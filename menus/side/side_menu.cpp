@@ -1,4 +1,4 @@
-#include "core/menu/side_menu.h"
+#include "menus/side/side_menu.h"
 
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
