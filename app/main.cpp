@@ -13,6 +13,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/ui_script.h"
+#include "core/helpers/helper_hooks.h"
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -164,7 +165,9 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
+    // The window's device services: the system's browser and SDL's clipboard.
     engine::Device::SetUrlOpener(std::make_shared<engine::SdlUrlOpener>());
+    HelperHooks::Get().copyToClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
     std::string why;
     if (!app::StartGame(engine, &why)) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
@@ -190,6 +193,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     engine.NotifyQuit();
     engine::Device::SetUrlOpener(nullptr);
   }
+  HelperHooks::Get().copyToClipboard = nullptr;
   SDL_Quit();
   return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "core/menu/menu_controller.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"
+#include "menus/popups/connection_error_popup.h"
 #include "services/backend/backend_manager.h"
 
 namespace app {
@@ -12,6 +13,7 @@ namespace app {
 namespace {
 int keptLink = 0;
 int restoredLink = 0;
+int connectionErrorLink = 0;
 }  // namespace
 
 void LinkServiceEvents() {
@@ -22,6 +24,10 @@ void LinkServiceEvents() {
   // The cloud copy replaced the profile during a battle: the battle ends and the game
   // reloads into the main menu, whose play hub shows the restored profile. Outside a
   // battle the menu controller refreshes the bars and the hub itself.
+  // A platform sign-in the server refused or that failed: the player is told.
+  BackendManager::OnConnectionError.Remove(connectionErrorLink);
+  connectionErrorLink =
+      BackendManager::OnConnectionError.Add([] { MenuController::ShowMenu<ConnectionErrorPopup>(); });
   BackendManager::OnCloudProfileRestored.Remove(restoredLink);
   restoredLink = BackendManager::OnCloudProfileRestored.Add([](bool battleWasRunning) {
     if (!battleWasRunning || !TankGame::Running) return;  // only a battle that still runs is stopped

@@ -10,12 +10,14 @@
 #include "engine/scene/templates.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
+#include "menus/main/chest_buttons.h"
 #include "menus/main/main_menu.h"
 #include "menus/pause/pause_menu.h"
 #include "menus/popups/connection_error_popup.h"
 #include "menus/popups/disk_full_popup.h"
 #include "menus/popups/easter_egg.h"
 #include "menus/popups/need_to_be_online_popup.h"
+#include "menus/popups/rating_popups.h"
 #include "menus/popups/small_popups.h"
 #include "menus/popups/version_update_popup.h"
 #include "menus/popups/whats_new_popup.h"
@@ -107,6 +109,8 @@ void RegisterMenuComponents() {
   RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
+  ProgressChestButton::Register();
+  VideoChestButton::Register();
   MenuBase<SettingsMenu>::Register("SettingsMenu");
   GarageMenu::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
@@ -124,6 +128,10 @@ void RegisterMenuComponents() {
   NotificationPopup::Register();
   GenericPopup::Register();
   GameCenterPopup::Register();
+  RatingPopup::Register();
+  AndroidRatingPopup::Register();
+  CancelRatingPopup::Register();
+  PrivacyPolicyPopup::Register();
   SideMenu::Register();
   LinkMenuStack();
   LinkBattle();

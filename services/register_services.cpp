@@ -6,6 +6,7 @@
 #include "services/backend/backend_manager.h"
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
+#include "services/sdk/native_share_tool.h"
 #include "services/sdk/sdk_components.h"
 
 void RegisterServiceComponents() {
@@ -15,5 +16,6 @@ void RegisterServiceComponents() {
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
   RegisterSdkComponents();
+  NativeShareTool::Register();
   StateEvent::Register();
 }

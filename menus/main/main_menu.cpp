@@ -1,7 +1,5 @@
 #include "menus/main/main_menu.h"
 
-#include <optional>
-
 #include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"
 #include "core/currency/animated_currency_controller.h"
@@ -9,37 +7,52 @@
 #include "core/player/player_data_manager.h"
 #include "menus/popups/whats_new_popup.h"
 #include "engine/input/input.h"
+#include "engine/render/sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "menus/garage/garage_menu.h"
+#include "menus/main/chest_buttons.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/settings/settings_menu.h"
 #include "rewards/chests/chest_popup.h"
+#include "services/backend/backend_manager.h"
+#include "services/notifications/notification_manager.h"
+#include "services/sdk/mar_receive.h"
+#include "services/sdk/pelmar_ad_manager.h"
+#include "services/sdk/sdk.h"
 
 void MainMenu::Awake() {
   instance = this;
   if (adventureButton) adventureButton->AddListener(&MainMenu::PlayAdventure);
-  if (progressChestButton) progressChestButton->AddListener(&MainMenu::OpenProgressChest);
+  if (pvpChest && pvpChest->button) pvpChest->button->AddListener([] { OpenProgressChest(ChestProgressionType::Pvp); });
+  if (adventureChest && adventureChest->button)
+    adventureChest->button->AddListener([] { OpenProgressChest(ChestProgressionType::Adventure); });
+  if (videoChest && videoChest->button) videoChest->button->AddListener(&MainMenu::OpenVideoChest);
 }
 
-namespace {
-
-// The first full chest bar, adventure before the arena modes.
-std::optional<ChestProgressionType> FullChestBar() {
-  for (auto type : {ChestProgressionType::Adventure, ChestProgressionType::Pvp})
-    if (PlayerDataManager::IsReadyToOpenChest(type)) return type;
-  return std::nullopt;
-}
-
-}  // namespace
-
-void MainMenu::OpenProgressChest() {
-  auto type = FullChestBar();
-  if (!type) return;
-  Rarity rarity = PlayerDataManager::GetNextChestRarity(*type);
-  PlayerDataManager::ChestOpened(*type);  // saved with the chest's credit
+void MainMenu::OpenProgressChest(ChestProgressionType type) {
+  if (!PlayerDataManager::IsReadyToOpenChest(type)) return;
+  Rarity rarity = PlayerDataManager::GetNextChestRarity(type);
+  PlayerDataManager::ChestOpened(type);
   MenuController::ShowMenu<ChestPopup>();
   ChestPopup::OpenChest(rarity, nullptr, true);
+  if (MainMenu* menu = instance.Get()) menu->UpdatePlayMenu(true);
+}
+
+void MainMenu::OpenVideoChest() {
+  MainMenu* menu = instance.Get();
+  if (!menu || !menu->videoChest || !menu->videoChest->openable) return;
+  SDK* sdk = SDK::Instance();
+  if (!sdk) return;
+  sdk->Video(AReward::ADStructure(
+      [](bool success, int) {
+        if (!success) return;
+        MenuController::ShowMenu<ChestPopup>();
+        ChestPopup::OpenChest(Rarity::Lite, nullptr, false);
+        if (PelmarAdManager* ads = PelmarAdManager::Instance()) ads->OpenVideoChest();
+        if (MainMenu* m = instance.Get()) m->UpdatePlayMenu(true);
+      },
+      AReward::ADtype::Vides, 0));
 }
 
 void MainMenu::PlayAdventure() {
@@ -57,8 +70,9 @@ void MainMenu::Update() {
 void MainMenu::Register() {
   MenuBase<MainMenu>::Register("MainMenu")
       .Field("adventureButton", &MainMenu::adventureButton)
-      .Field("progressChestButton", &MainMenu::progressChestButton)
-      .Field("progressChestImage", &MainMenu::progressChestImage);
+      .Field("pvpChest", &MainMenu::pvpChest)
+      .Field("adventureChest", &MainMenu::adventureChest)
+      .Field("videoChest", &MainMenu::videoChest);
 }
 
 void MainMenu::Start() {
@@ -69,6 +83,10 @@ void MainMenu::Start() {
 void MainMenu::OnEnable() {
   quitToken_ = MenuController::backButtonFallbackAction.Add(&MainMenu::ShowQuitDialog);
   PlayerDataManager::SaveToCloudOnNextInterval = true;
+  if (PlayerDataManager::GamesThisSession > 0 && !NotificationManager::NotificationRegistrationAsked())
+    NotificationManager::TryFullInit();
+  if (BackendManager::eventStartTime != DateTime::MinValue() && BackendManager::eventEndTime != DateTime::MinValue())
+    NotificationManager::ScheduleEventReminders(BackendManager::eventStartTime, BackendManager::eventEndTime);
 }
 
 void MainMenu::OnDisable() {
@@ -83,11 +101,22 @@ void MainMenu::OnEnter() {
 void MainMenu::OnLeave() { AnimatedCurrencyController::CancelAllAnimations(); }
 
 void MainMenu::UpdatePlayMenu(bool updateChests) {
-  if (!updateChests || !progressChestButton) return;
-  auto type = FullChestBar();
-  progressChestButton->gameObject().SetActive(type.has_value());
-  if (type && progressChestImage) {
-    const Variables::ChestStruct* chest = PlayerDataManager::GetNextChest(*type);
-    if (chest && !chest->sprite.empty()) progressChestImage->SetSprite(chest->sprite);
+  if (updateChests) {
+    for (ProgressChestButton* chest : {pvpChest.Get(), adventureChest.Get()}) {
+      if (!chest) continue;
+      ChestProgressionType type = chest->type;
+      const Variables::ChestStruct* next = PlayerDataManager::GetNextChest(type);
+      if (engine::UiImage* image = chest->button ? chest->button->GetComponent<engine::UiImage>() : nullptr)
+        if (next && engine::Sprites::Exists(next->sprite)) image->SetSprite(next->sprite);
+      int points = PlayerDataManager::GetChestProgress(type);
+      int needed = Variables::instance().GetChestPointsNeeded(type);
+      if (chest->progressText) chest->progressText->Init(points, needed);
+      chest->SetProgress(needed > 0 ? static_cast<float>(points) / static_cast<float>(needed) : 0);
+    }
+  }
+  if (VideoChestButton* video = videoChest.Get()) {
+    PelmarAdManager* ads = PelmarAdManager::Instance();
+    MarReceive* bridge = MarReceive::GetInstance();
+    video->gameObject().SetActive(ads && ads->GetVideoChestCountLeft() > 0 && bridge && bridge->getVideoFlag());
   }
 }

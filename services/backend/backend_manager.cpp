@@ -288,5 +288,6 @@ void BackendManager::ResetStatics() {
   loginsFinished = 0;
   lastLoginError = BackendError::Ok;
   cloudRetryDelay = 0;
+  cloudCheckRunning = false;
   reloginPause = 0;
 }

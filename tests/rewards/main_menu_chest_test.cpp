@@ -1,7 +1,6 @@
 // The whole road of a progress chest as a player takes it: a full bar on the main menu,
 // the chest entry, the tiles tapped through, the new tank revealed, back on the main menu.
 #include "core/save/tank_prefs.h"
-#include "engine/i18n/localization.h"
 #include "tests/rewards/reward_test_support.h"
 
 namespace {
@@ -12,18 +11,17 @@ using PDM = PlayerDataManager;
 class MainMenuChest : public RewardTest {};
 
 TEST_F(MainMenuChest, AFullBarOpensItsChestFromTheMainMenuAndANewTankIsRevealed) {
-  const std::string entry = std::string(kMainMenu) + "/ProgressChest";
+  const std::string entry = std::string(kMainMenu) + "/Chests/AdventureChest/Button";
   const auto bar = ChestProgressionType::Adventure;
   PDM::SetChestProgress(bar, 0);
   PDM::SetChestProgress(ChestProgressionType::Pvp, 0);
   MenuController::ApplyNewestMenuSettings();
-  EXPECT_FALSE(ui.IsActive(entry)) << "no full bar, no entry";
+  ASSERT_TRUE(ui.Press(entry));
+  EXPECT_FALSE(PopupUp()) << "no full bar, no chest";
   // A full adventure bar whose next chest is Epic, for a player without the epic tanks.
   PDM::SetChestProgress(bar, Variables::instance().GetChestPointsNeeded(bar));
   TankPrefs::SetInt("chestRarityAdventure", static_cast<int>(Rarity::Epic));
   MenuController::ApplyNewestMenuSettings();
-  ASSERT_TRUE(ui.IsActive(entry));
-  EXPECT_EQ(ui.Text(entry + "/Label"), engine::Localization::Get("OpenChest"));
 
   // Until a roll brings a new tank: each chest is opened, watched and closed by taps.
   bool revealed = false;
@@ -51,7 +49,7 @@ TEST_F(MainMenuChest, AFullBarOpensItsChestFromTheMainMenuAndANewTankIsRevealed)
     ASSERT_TRUE(game.RunUntil(loading_test::InMainMenu, 10)) << "back on the main menu";
   }
   EXPECT_TRUE(revealed);
-  EXPECT_FALSE(ui.IsActive(entry)) << "the bar is empty again";
+  EXPECT_EQ(PDM::GetChestProgress(bar), 0) << "the bar is empty again";
 }
 
 }  // namespace
