@@ -155,7 +155,7 @@ TEST_F(GameOverScreen, TheRatingScrollShowsTheChangeAndCountsToTheNewRating) {
             : (c.winPanel ? end->arenaWinResult : end->arenaOtherResult);
     EXPECT_TRUE(panel.container->activeSelf()) << c.name;
     EXPECT_EQ(TextOf(panel.ratingChangeText), c.change) << c.name;
-    if (*c.bonusText) EXPECT_EQ(TextOf(panel.winStreakBonusText), c.bonusText) << c.name;
+    if (*c.bonusText) { EXPECT_EQ(TextOf(panel.winStreakBonusText), c.bonusText) << c.name; }
     EXPECT_EQ(TextOf(panel.ratingText), std::to_string(c.before)) << c.name;
     auto& cards = two ? end->gameOver2v2PlayerInfos : end->gameOverPlayerInfos;
     EXPECT_EQ(TextOf(cards[0].nameText), "<b>Me</b>") << c.name << ": a name is shown as it is";

@@ -296,8 +296,9 @@ TEST_F(RatingPrompts, ReadInBothLanguagesAtEverySize) {
           engine::Vec2 at = ui.Find(panel + b)->GetComponent<engine::RectTransform>()->size();
           EXPECT_GE(at.y * scale, 44) << b;
         }
-        if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+        if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR")) {
           EXPECT_TRUE(offscreen->SavePng(std::string(dir) + "/" + tag + ".png"));
+        }
         p.hide();
         game.RunFrames(1);
       }

@@ -58,7 +58,9 @@ class ChestPopupTest : public RewardTest {
       RunShowToTheEnd();
       if (RevealUp()) {
         ASSERT_TRUE(ui.Press(Reveal("Background")));
-        if (RevealUp()) ASSERT_TRUE(ui.Press(Reveal("Background")));
+        if (RevealUp()) {
+          ASSERT_TRUE(ui.Press(Reveal("Background")));
+        }
         continue;
       }
       Tap();
@@ -138,7 +140,9 @@ TEST_F(ChestPopupTest, ATapDuringTheDealFillsEveryTileAtOnceWithoutRollsOrFlight
   for (size_t i = 0; i < p.elements.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(p.elements[i]->gameObject().activeSelf());
-    if (i > 0) EXPECT_FALSE(p.elements[i]->IsRolling()) << "final counts at once";
+    if (i > 0) {
+      EXPECT_FALSE(p.elements[i]->IsRolling()) << "final counts at once";
+    }
   }
   EXPECT_TRUE(AnimatedCurrencyController::instance->animatedCurrenciesInFlight.empty()) << "no coins or gems fly";
   // A tank tile revealed by the tap shows the cards the profile holds.
@@ -291,7 +295,9 @@ TEST_F(ChestPopupTest, TheContentsAreCreditedAndSavedBeforeTheShowSoAKillKeepsTh
   EXPECT_EQ(PDM::GetCoins(), coins + rolled.coins);
   EXPECT_EQ(PDM::GetGems(), gems + rolled.gems);
   for (const Card& card : rolled.cards)
-    if (card.type == CardType::TankCard) EXPECT_GE(PDM::GetTankCardCount(*Variables::instance().GetTank(card.id)), card.count);
+    if (card.type == CardType::TankCard) {
+      EXPECT_GE(PDM::GetTankCardCount(*Variables::instance().GetTank(card.id)), card.count);
+    }
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ class ScreenViews {
   // Runs a frame and saves it when shots are asked for.
   void Shot(const std::string& name) {
     game_.RunFrames(1);
-    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR")) {
       EXPECT_TRUE(offscreen_->SavePng(std::string(dir) + "/" + name + "_" + tag_ + ".png"));
+    }
   }
   // The text at the path shows the term in the current language and fits its box (at
   // the size it is drawn, after auto-size).
