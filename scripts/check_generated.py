@@ -37,6 +37,7 @@ GENERATORS = [
     "scripts/make_flags.py",
     "scripts/make_popup_screens.py",
     "scripts/make_settings_screens.py",
+    "scripts/make_card_art.py",
 ]
 
 

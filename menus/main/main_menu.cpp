@@ -34,7 +34,8 @@ void MainMenu::OpenProgressChest(ChestProgressionType type) {
   if (!PlayerDataManager::IsReadyToOpenChest(type)) return;
   Rarity rarity = PlayerDataManager::GetNextChestRarity(type);
   PlayerDataManager::ChestOpened(type);
-  ChestPopup::Show().OpenChest(rarity, nullptr, true);
+  MenuController::ShowMenu<ChestPopup>();
+  ChestPopup::OpenChest(rarity, nullptr, true);
   if (MainMenu* menu = instance.Get()) menu->UpdatePlayMenu(true);
 }
 
@@ -46,7 +47,8 @@ void MainMenu::OpenVideoChest() {
   sdk->Video(AReward::ADStructure(
       [](bool success, int) {
         if (!success) return;
-        ChestPopup::Show().OpenChest(Rarity::Lite, nullptr, false);
+        MenuController::ShowMenu<ChestPopup>();
+        ChestPopup::OpenChest(Rarity::Lite, nullptr, false);
         if (PelmarAdManager* ads = PelmarAdManager::Instance()) ads->OpenVideoChest();
         if (MainMenu* m = instance.Get()) m->UpdatePlayMenu(true);
       },
