@@ -3,6 +3,7 @@
 #include "battle/controller/tank_game.h"
 #include "battle/hud/game_menu.h"
 #include "core/menu/menu_controller.h"
+#include "engine/content/content.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"
 #include "menus/popups/connection_error_popup.h"
@@ -19,8 +20,11 @@ int connectionErrorLink = 0;
 }  // namespace
 
 void LinkServiceEvents() {
-  // Names from other players are shown with their offensive words masked.
-  Challenge::NameMask = [](const std::string& name) { return ProfanityFilter::Filter(name, '*'); };
+  // Names from other players are shown with their offensive words masked. The mask
+  // outlives the game that set it; with no game running there are no word lists to read.
+  Challenge::NameMask = [](const std::string& name) {
+    return engine::Content::Current() ? ProfanityFilter::Filter(name, '*') : name;
+  };
   BackendManager::BattleRunning = [] { return TankGame::Running; };
   // Keeping the local profile lets a battle that waited for the choice go on.
   BackendManager::OnLocalProfileKept.Remove(keptLink);
