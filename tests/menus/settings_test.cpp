@@ -16,9 +16,11 @@
 #include "menus/settings/cloud_dialogs.h"
 #include "menus/settings/name_change_popup.h"
 #include "menus/settings/settings_menu.h"
+#include "services/backend/backend_manager.h"
 #include "services/platform/platform_manager.h"
 #include "tests/menus/loading_test_support.h"
 #include "tests/menus/screen_view_support.h"
+#include "tests/support/fake_game_server.h"
 #include "tests/support/recording_url_opener.h"
 
 namespace {
@@ -94,17 +96,36 @@ TEST_F(SettingsTest, ASignInThatBringsANewShortIdUpdatesTheLineWithoutReopening)
   PlatformManager::Scripted().userId = "g-4711";
   ASSERT_TRUE(ui.Press(Path("SettingsMenu", "GameServices")));
   EXPECT_TRUE(PlatformManager::IsSignedIn());
-  EXPECT_TRUE(PlatformManager::ReconnectingWithGooglePlay);
-  game.RunFrames(3);
-  EXPECT_EQ(ui.Text(Path("SettingsMenu", "Id")), "id #OLD11111") << "the reconnect is still under way";
-  engine::Prefs::SetString("shortId", "NEW22222");
-  PlatformManager::ReconnectingWithGooglePlay = false;  // the server client's cloud check ended
+  // The server logs the platform player in and its cloud check ends; the line follows
+  // the short id the server handed out.
+  ASSERT_TRUE(testing_support::Pump(game, nullptr, [] { return !PlatformManager::ReconnectingWithGooglePlay; }));
   game.RunFrames(2);
-  EXPECT_EQ(ui.Text(Path("SettingsMenu", "Id")), "id #NEW22222");
+  const std::string served = engine::Prefs::GetString("shortId", "");
+  ASSERT_NE(served, "OLD11111");
+  EXPECT_EQ(ui.Text(Path("SettingsMenu", "Id")), "id #" + served);
+
   EXPECT_TRUE(ui.IsActive(Path("SettingsMenu", "GameServices/On")));
 
   ASSERT_TRUE(ui.Press(Path("SettingsMenu", "GameServices")));
   EXPECT_TRUE(ui.IsActive(Path("SettingsMenu", "GameServices/Off"))) << "signing out shows the sign-in again";
+}
+
+TEST_F(SettingsTest, TheIdLineWaitsWhileTheReconnectIsUnderWay) {
+  // The server client sends nothing, so the reconnect stays under way until the test ends it.
+  BackendManager::instance.Get()->SetEnabled(false);
+  engine::Prefs::SetString("shortId", "OLD11111");
+  OpenSettings();
+  PlatformManager::Scripted().signInSucceeds = true;
+  PlatformManager::Scripted().userId = "g-4711";
+  ASSERT_TRUE(ui.Press(Path("SettingsMenu", "GameServices")));
+  EXPECT_TRUE(PlatformManager::ReconnectingWithGooglePlay);
+  engine::Prefs::SetString("shortId", "NEW22222");
+  game.RunFrames(3);
+  EXPECT_EQ(ui.Text(Path("SettingsMenu", "Id")), "id #OLD11111") << "the reconnect is still under way";
+  PlatformManager::ReconnectingWithGooglePlay = false;
+  game.RunFrames(2);
+  EXPECT_EQ(ui.Text(Path("SettingsMenu", "Id")), "id #NEW22222");
+  BackendManager::instance.Get()->SetEnabled(true);
 }
 
 TEST_F(SettingsTest, AFailedSignInLeavesTheToggleUntoggledAndTheIdAsItWas) {
