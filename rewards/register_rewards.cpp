@@ -11,7 +11,9 @@
 #include "rewards/mailbox/mailbox_popup.h"
 #include "rewards/reveal/new_card_popup.h"
 #include "rewards/shop/out_of_currency_popup.h"
+#include "rewards/shop/daily_offer_element.h"
 #include "rewards/shop/shop_menu.h"
+#include "rewards/shop/shop_popups.h"
 
 namespace {
 int outOfCurrencyLink = 0;
@@ -19,7 +21,11 @@ int chestReadyLink = 0;
 }  // namespace
 
 void RegisterRewardComponents() {
-  MenuBase<ShopMenu>::Register("ShopMenu");
+  ShopMenu::Register();
+  DailyOfferElement::Register();
+  MenuBase<ChestProbabilityPopup>::Register("ChestProbabilityPopup");
+  MenuBase<CommercialBreakPopup>::Register("CommercialBreakPopup");
+  MenuBase<VideoAdUpgradePopup>::Register("VideoAdUpgradePopup");
   OutOfCurrencyPopup::Register();
   CardElement::Register();
   RewardDay::Register();

@@ -15,6 +15,7 @@
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/settings/cloud_dialogs.h"
 #include "menus/settings/name_change_popup.h"
+#include "rewards/shop/shop_menu.h"
 #include "services/platform/platform_manager.h"
 
 void SettingsMenu::InitAudio() {
@@ -92,6 +93,8 @@ void SettingsMenu::HandleGooglePlaySigning() {
         SettingsMenu* s = self.Get();
         if (ToggleButton* t = s ? s->googlePlayButton.Get() : nullptr) t->SetToggled(false);
       });
+  // The platform's profile may replace this one: the shop builds its offer tiles afresh.
+  ShopMenu::ResetOfferItems();
 }
 
 engine::Routine SettingsMenu::UpdateShortIdAfterLogin() {
