@@ -221,6 +221,7 @@ garage_children = [
           node("Locked", at((0.5, 0.5), (0.5, 0.5), (120, 150), (0, 150)), None, [
               image("Bolt", "garage_lock_bolt", at((0.5, 1), (0.5, 1), (96, 80), (0, -4))),
               image("Body", "garage_lock_body", at((0.5, 0), (0.5, 0), (120, 100), (0, 0)))], active=False)]),
+    label("Title", "Garage", 40, at((0, 1), (0, 1), (360, 60), (100, -6)), "Garage", bold=True, color="#ffffff", align="Left"),
     label("TankName", "Cobra", 44, at((0, 1), (0, 1), (560, 60), (40, -84)), bold=True, color=GOLD, align="Left"),
     node("Prev", at((0, 0.5), (0, 0.5), (80, 110), (16, 10)),
          [{"type": "Image", "sprite": "garage_arrow_left"}, {"type": "Button"},

@@ -138,7 +138,7 @@ void GarageMenu::OnEnable() {
 
 void GarageMenu::OnDisable() {
   SetActive(garageContainer, false);
-  if (garageShootRoutine.IsRunning() || garageShootRoutine) StopDemoFire(true);
+  StopDemoFire(true);
   garageShootRoutine = {};
   tankFlashRoutine = {};
   unlockRoutine = {};
