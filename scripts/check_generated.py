@@ -39,6 +39,7 @@ GENERATORS = [
     "scripts/make_settings_screens.py",
     "scripts/make_card_art.py",
     "scripts/make_garage_screens.py",
+    "scripts/make_shop_screens.py",
 ]
 
 
