@@ -11,7 +11,9 @@
 #include "rewards/cards/card_element.h"
 #include "rewards/shop/shop_menu.h"
 
-void DailyOfferElement::Awake() {
+void DailyOfferElement::Awake() { MakeCardTile(); }
+
+void DailyOfferElement::MakeCardTile() {
   if (cardElement || !cardContainer) return;
   engine::GameObject* tile = engine::UiScreens::Load(cardPrefab, &cardContainer->transform());
   CardElement* element = tile ? tile->GetComponent<CardElement>() : nullptr;
@@ -25,6 +27,7 @@ void DailyOfferElement::Awake() {
 }
 
 void DailyOfferElement::SetValues(int i, const ShopItem& item) {
+  MakeCardTile();  // a tile may be filled before it wakes
   index = i;
   const ShopMenu* shop = ShopMenu::instance.Get();
   bool card = item.type == ShopItemType::TankCard || item.type == ShopItemType::BoosterCard;

@@ -43,4 +43,8 @@ class DailyOfferElement : public engine::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  // The card tile from cardPrefab under cardContainer, once.
+  void MakeCardTile();
 };
