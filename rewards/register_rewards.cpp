@@ -2,6 +2,7 @@
 
 #include "core/player/player_data_manager.h"
 #include "engine/scene/templates.h"
+#include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/cards/card_element.h"
 #include "rewards/chests/chest_popup.h"
 #include "rewards/events/event_info_popup.h"
@@ -25,6 +26,8 @@ void RegisterRewardComponents() {
   MenuBase<ShopMenu>::Register("ShopMenu");
   OutOfCurrencyPopup::Register();
   CardElement::Register();
+  RewardDay::Register();
+  RewardCalendarPopup::Register();
   ChestPopup::Register();
   NewCardPopup::Register();
   MailboxElement::Register();
