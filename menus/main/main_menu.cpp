@@ -96,7 +96,7 @@ void MainMenu::OnDisable() {
 }
 
 void MainMenu::OnEnter() {
-  RewardCalendarPopup::ShowWhenDue();
+  RewardCalendarPopup::ShowWhenDue(this);
   if (!PlayerDataManager::IsTimeForDailyBonus()) WhatsNewPopup::ShowWhatsNew();
 }
 

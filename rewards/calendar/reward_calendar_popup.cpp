@@ -67,11 +67,13 @@ bool RewardCalendarPopup::IsDue() {
          PlayerDataManager::GetDailyBonusIndex() >= 0;
 }
 
-void RewardCalendarPopup::ShowWhenDue() {
+void RewardCalendarPopup::ShowWhenDue(MenuScreen* from) {
   if (!IsDue()) return;
-  MenuController::Delay(kShowDelay, [] {
-    // The main menu may have gone, or the bonus been taken, in the meantime.
-    if (!IsDue()) return;
+  engine::Handle<MenuScreen> asker(from);
+  MenuController::Delay(kShowDelay, [asker] {
+    // Another screen may have come on top, or the bonus been taken, in the meantime; the
+    // asker's next turn on top asks again.
+    if (!IsDue() || !asker || MenuController::TopMenu() != asker.Get()) return;
     RewardCalendarPopup* popup = MenuController::GetMenu<RewardCalendarPopup>();
     if (popup && popup->gameObject().activeInHierarchy()) return;
     MenuController::ShowMenu<RewardCalendarPopup>();

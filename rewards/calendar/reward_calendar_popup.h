@@ -54,8 +54,9 @@ class RewardCalendarPopup : public MenuBase<RewardCalendarPopup> {
   int shownIndex() const { return shownIndex_; }
 
   // The main menu's call when it becomes the top screen: while a daily bonus is due and
-  // the privacy policy was agreed, the popup comes up kShowDelay seconds later.
-  static void ShowWhenDue();
+  // the privacy policy was agreed, the popup comes up kShowDelay seconds later, when that
+  // screen is still the top one.
+  static void ShowWhenDue(MenuScreen* from);
   // True when the popup would open now: a bonus is due, the policy was agreed and the
   // day index is a day (not -1).
   static bool IsDue();

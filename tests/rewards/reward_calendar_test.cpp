@@ -202,6 +202,17 @@ TEST_F(RewardCalendar, TheMainMenuOpensItAQuarterSecondAfterBecomingTheTopWhileA
     EXPECT_EQ(Up(), c.opens);
     if (Up()) Close();
   }
+  // Another screen on top before the quarter second is over: it waits for the next turn.
+  OpenWindow(0);
+  MenuController::ShowMenu<ShopMenu>();
+  MenuController::HideMenu<ShopMenu>();
+  game.RunSeconds(0.1);
+  MenuController::ShowMenu<ShopMenu>();
+  game.RunSeconds(0.3);
+  EXPECT_FALSE(Up()) << "not over the shop";
+  MenuController::HideMenu<ShopMenu>();
+  game.RunSeconds(0.3);
+  EXPECT_TRUE(Up());
 }
 
 TEST_F(RewardCalendar, BeforeTheNextDayBeginsItNeverOpensLabelsOrPays) {
