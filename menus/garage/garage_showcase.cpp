@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprites.h"
 #include "engine/scene/templates.h"
 #include "engine/tween/easing.h"
 #include "engine/ui/rect_transform.h"
@@ -51,6 +52,31 @@ void SetGlow(TankContainer& tank, float amount) {
 
 TankContainer* GarageMenu::ShowcaseTank(int index) const {
   return index >= 0 && index < ShowcaseCount() ? tanks[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+void GarageMenu::PaintShowcaseAhead() {
+  GarageMenu* garage = MenuController::GetMenu<GarageMenu>();
+  if (!garage || garage->artPaintedAhead_ || garage->showcaseBuilt_) return;
+  garage->artPaintedAhead_ = true;
+  const Variables& vars = Variables::instance();
+  std::vector<std::string> templates{garage->showcaseTemplate};
+  std::vector<std::string> sprites;
+  for (int i = 0; i < static_cast<int>(vars.tankOrder.size()); ++i) {
+    const Tank* tank = vars.GetTank(i);
+    if (!tank) continue;
+    templates.push_back(tank->prefab);
+    sprites.push_back(tank->card);
+    for (const TankSkin& skin : tank->tankSkins) sprites.push_back(skin.uiPreview);
+    int selected = PlayerDataManager::GetSelectedSkin(*tank);
+    if (selected < 0 || selected >= static_cast<int>(tank->tankSkins.size())) continue;
+    const TankSkin& worn = tank->tankSkins[static_cast<size_t>(selected)];
+    for (const std::string* part : {&worn.gun, &worn.gunRecoil, &worn.turret, &worn.chassisLower, &worn.chassisTop,
+                                    &worn.cogwheel, &worn.smallWheel, &worn.wheel, &worn.suspension})
+      if (!part->empty()) sprites.push_back(*part);
+  }
+  std::vector<std::string> more = engine::Templates::SpritesOf(templates);
+  sprites.insert(sprites.end(), more.begin(), more.end());
+  engine::Sprites::PaintAhead(sprites);
 }
 
 bool GarageMenu::BuildShowcase() {
