@@ -24,11 +24,15 @@
 #include "rewards/reveal/new_card_popup.h"
 #include "engine/ui/screen.h"
 #include "vehicles/tank_container.h"
+#include "vehicles/walker.h"
 
 namespace {
 
 constexpr const char* kSlider = "Slider";
 constexpr const char* kBackdrops = "Backdrops";
+// The floor's height under the showcase tanks (the slider's frame): where the wheels of a
+// wheeled body resting at 0 touch it.
+constexpr float kShowcaseFloorY = -0.67f;
 
 // The renderers that glow: the body's own sprite renderer (or the first of its top
 // chassis sprites), and the track's mesh renderer when it has one.
@@ -114,7 +118,11 @@ bool GarageMenu::BuildShowcase() {
       tanks.emplace_back();
       continue;
     }
-    g->transform().SetLocalPosition({-static_cast<float>(i) * tankOffset, 0, 0});
+    // A wheeled body stands on the floor from its place; a legged one is held its own
+    // height above the ground under its feet.
+    float y = 0;
+    if (auto* walker = dynamic_cast<Walker*>(body)) y = kShowcaseFloorY + walker->centerOffset.y;
+    g->transform().SetLocalPosition({-static_cast<float>(i) * tankOffset, y, 0});
     g->SetLayerRecursively(garageLayer);
     // The showcase tanks stand where they are put: no body of theirs is simulated.
     std::vector<engine::Rigidbody2D*> bodies;
