@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"
 #include "menus/classic/classic_mode_menu.h"
+#include "menus/garage/booster_popup.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/chest_buttons.h"
@@ -127,6 +128,8 @@ void RegisterMenuComponents() {
   CloudSavePopup::Register();
   CloudBackupPopup::Register();
   GarageMenu::Register();
+  BoosterPopup::Register();
+  BoosterItem::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   WhatsNewPopup::Register();

@@ -33,6 +33,7 @@
 #include "menus/popups/whats_new_popup.h"
 #include "menus/settings/settings_menu.h"
 #include "menus/widgets/field_holders.h"
+#include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/chests/chest_popup.h"
 #include "rewards/events/event_menu.h"
 #include "rewards/leaderboard/leaderboard_popup.h"
@@ -467,21 +468,15 @@ void MainMenu::OnDisable() {
   quitToken_ = 0;
 }
 
-bool MainMenu::CalendarDue() {
-  return PlayerDataManager::IsTimeForDailyBonus() && TankPrefs::GetInt("privacyPolicyAgreed", 0) == 1;
-}
+bool MainMenu::CalendarDue() { return RewardCalendarPopup::IsDue(); }
 
 void MainMenu::OnEnter() {
   Show(eventLoadingContainer, false);
   Show(eventNoneNotice, false);
   if (eventMainButton) eventMainButton->interactable = true;
-  if (CalendarDue()) {
-    MenuController::Delay(kCalendarDelay, [] {
-      if (OpenDailyCalendar) OpenDailyCalendar();
-    });
-  } else {
-    WhatsNewPopup::ShowWhatsNew();
-  }
+  // One condition for the calendar and for the star flight that waits for it.
+  if (CalendarDue()) RewardCalendarPopup::ShowWhenDue();
+  else WhatsNewPopup::ShowWhatsNew();
 }
 
 void MainMenu::OnLeave() { AnimatedCurrencyController::CancelAllAnimations(); }

@@ -25,6 +25,7 @@
 #include "menus/popups/connection_error_popup.h"
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/popups/version_update_popup.h"
+#include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/events/event_menu.h"
 #include "services/backend/backend_manager.h"
 #include "services/sdk/pelmar_ad_manager.h"
@@ -63,7 +64,6 @@ class HubTest : public LoadingTest {
   void TearDown() override {
     PDM::SelectedGameMode = mode_;
     engine::Network::SetReachable(true);
-    MainMenu::OpenDailyCalendar = nullptr;
     Globals::SetServerHost("");
   }
   MainMenu& Menu() { return *MenuController::GetMenu<MainMenu>(); }
@@ -286,13 +286,10 @@ TEST_F(HubTest, TheEventEntryAnswersEachStatusReplyAndIsUsableAgain) {
 // ---- Becoming the top screen --------------------------------------------------------------
 
 TEST_F(HubTest, TheCalendarOpensAQuarterSecondAfterEnteringOnlyWhenABonusIsDueAndThePolicyAgreed) {
-  int opened = 0;
-  MainMenu::OpenDailyCalendar = [&] { ++opened; };
   struct Case {
-    bool due, agreed;
-    int opens;
+    bool due, agreed, opens;
   };
-  const Case cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}, {false, false, 0}};
+  const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.due << c.agreed);
     if (c.due) {
@@ -303,12 +300,16 @@ TEST_F(HubTest, TheCalendarOpensAQuarterSecondAfterEnteringOnlyWhenABonusIsDueAn
     }
     TankPrefs::SetInt("privacyPolicyAgreed", c.agreed ? 1 : 0);
     ASSERT_EQ(PDM::IsTimeForDailyBonus(), c.due);
-    opened = 0;
     ASSERT_NO_FATAL_FAILURE(ReopenTheHub());
     game.RunSeconds(0.2);
-    EXPECT_EQ(opened, 0) << "not before a quarter second";
+    EXPECT_FALSE(IsShown<RewardCalendarPopup>()) << "not before a quarter second";
     game.RunSeconds(0.1);
-    EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(IsShown<RewardCalendarPopup>(), c.opens);
+    EXPECT_EQ(MainMenu::CalendarDue(), c.opens) << "the star flight waits on the same condition";
+    if (IsShown<RewardCalendarPopup>()) {
+      MenuController::HideMenu<RewardCalendarPopup>();
+      game.RunFrames(2);
+    }
   }
 }
 
