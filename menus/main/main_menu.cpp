@@ -35,6 +35,7 @@
 #include "menus/widgets/field_holders.h"
 #include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/chests/chest_popup.h"
+#include "rewards/events/event_info_popup.h"
 #include "rewards/events/event_menu.h"
 #include "rewards/leaderboard/leaderboard_popup.h"
 #include "services/backend/backend_manager.h"
@@ -121,9 +122,7 @@ void MainMenu::Awake() {
   if (videoChest && videoChest->button) videoChest->button->AddListener(&MainMenu::OpenVideoChest);
   if (eventMainButton) eventMainButton->AddListener([] { NeedToBeOnlinePopup::OnlineAction(&MainMenu::EnterEvent); });
   for (const auto& info : eventInfoButtons)
-    if (info) info->AddListener([] {
-      if (OpenEventInfo) OpenEventInfo();
-    });
+    if (info) info->AddListener([] { MenuController::ShowMenu<EventInfoPopup>(); });
   if (leaderboardButton) leaderboardButton->AddListener([] { MenuController::ShowMenu<LeaderboardPopup>(); });
 }
 

@@ -147,8 +147,6 @@ class MainMenu : public MenuBase<MainMenu>, public WonStars {
   // The daily calendar is offered (and the star flight waits for it) while a bonus is
   // due and the privacy policy was agreed to.
   static bool CalendarDue();
-  // What opens the event's info popup (its screen sets it).
-  static inline std::function<void()> OpenEventInfo;
 
   void OnEnter() override;
   void OnLeave() override;

@@ -26,7 +26,9 @@
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/popups/version_update_popup.h"
 #include "rewards/calendar/reward_calendar_popup.h"
+#include "rewards/events/event_info_popup.h"
 #include "rewards/events/event_menu.h"
+#include "rewards/leaderboard/leaderboard_popup.h"
 #include "services/backend/backend_manager.h"
 #include "services/sdk/pelmar_ad_manager.h"
 #include "services/sdk/scripted_channel_host.h"
@@ -209,6 +211,24 @@ TEST_F(HubTest, ClassicOpensTheClassicMenuAndItsBackKeyReturnsToTheHub) {
   PressKey(engine::Key::Escape);
   game.RunFrames(2);
   EXPECT_TRUE(InMainMenu());
+}
+
+TEST_F(HubTest, TheInfoButtonOpensTheEventInfoAndTheLeaderboardShowsOnlyWithItsData) {
+  ASSERT_TRUE(ui.Press(Hub("Event/Info")));
+  EXPECT_TRUE(IsShown<EventInfoPopup>());
+  ASSERT_NO_FATAL_FAILURE(BackToTheHub());
+
+  BackendManager::mostRecentLeaderboard.reset();
+  Menu().UpdatePlayMenu(false);
+  EXPECT_FALSE(ui.IsActive(Hub("Event/Leaderboard")));
+  auto board = std::make_shared<FetchLeaderboardResponse>();
+  board->topPlayers.emplace_back();
+  BackendManager::mostRecentLeaderboard = board;
+  ASSERT_TRUE(BackendManager::HaveLeaderboardData());
+  Menu().UpdatePlayMenu(false);
+  ASSERT_TRUE(ui.Press(Hub("Event/Leaderboard")));
+  EXPECT_TRUE(IsShown<LeaderboardPopup>());
+  BackendManager::mostRecentLeaderboard.reset();
 }
 
 TEST_F(HubTest, WithOnlyTheHubOpenTheBackKeyLeavesItUp) {
