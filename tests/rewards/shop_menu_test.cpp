@@ -10,6 +10,7 @@
 #include "core/save/tank_prefs.h"
 #include "engine/input/input.h"
 #include "menus/settings/settings_menu.h"
+#include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/shop/daily_offer_element.h"
 #include "rewards/shop/out_of_currency_popup.h"
 #include "rewards/shop/shop_menu.h"
@@ -279,6 +280,47 @@ TEST_F(ShopMenuTest, ASignInFromTheSettingsResetsTheOfferTilesAndTheNextOpeningB
   PlatformManager::ReconnectingWithGooglePlay = false;
   Open();
   EXPECT_TRUE(TheShop()->dailyOffers.at(0));
+}
+
+
+TEST_F(ShopMenuTest, FromTheCoinCounterAChestBoughtForGemsOpensAndTheNextDaysStartShowsTheCalendar) {
+  TankPrefs::SetInt("privacyPolicyAgreed", 1);
+  PDM::GetDailyBonusAndSetNext();  // today's calendar is taken
+  GiveGems(100);
+  ASSERT_TRUE(ui.Press("Menu/MenuCanvas/TopBar/Coins/Buy"));
+  game.RunSeconds(0.5);
+  ASSERT_TRUE(ShopUp());
+  EXPECT_EQ(ShopMenu::lastScrolledSection, ShopMenu::Section::Coins);
+  Reach(ShopMenu::Section::Chests);
+  ASSERT_TRUE(ui.Press(Shop("Chests/Row/Chest1/Buy")));
+  ASSERT_TRUE(PopupUp());
+  EXPECT_EQ(Popup()->currentRarity, Rarity::Common);
+  EXPECT_EQ(PDM::GetGems(), 100 - Variables::instance().GetChest(Rarity::Common)->gemValue);
+  RunShowToTheEnd();
+  for (int taps = 0; taps < 20 && PopupUp(); ++taps) {
+    if (RevealUp()) {
+      ASSERT_TRUE(ui.Press(Reveal("Background")));
+      ASSERT_TRUE(ui.Press(Reveal("Background")));
+    } else {
+      Tap();
+    }
+    game.RunFrames(2);
+  }
+  ASSERT_FALSE(PopupUp());
+  game.RunFrames(3);
+  EXPECT_TRUE(ShopUp()) << "back in the shop";
+  EXPECT_EQ(ShopMenu::lastScrolledSection, ShopMenu::Section::Chests);
+  Leave();
+
+  // The next day's start: the main menu comes up and the calendar after it.
+  game.clock().SetUtcMs(game.clock().UtcNowMs() + 24 * 3600000LL);
+  game.Restart();
+  ASSERT_TRUE(app::StartGame(game.engine()));
+  ASSERT_TRUE(game.RunUntil(testing_support::StartedUp, 600));
+  game.RunSeconds(0.5);
+  RewardCalendarPopup* calendar = MenuController::GetMenu<RewardCalendarPopup>();
+  ASSERT_TRUE(calendar && calendar->isActiveAndEnabled());
+  EXPECT_EQ(calendar->shownIndex(), 1) << "day 2";
 }
 
 using Size = testing_support::ScreenSize;
