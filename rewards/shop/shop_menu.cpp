@@ -133,7 +133,7 @@ std::string ShopMenu::PackName(int coinAmount) {
 
 std::string ShopMenu::FormatWait(double remainingSeconds) {
   if (!(remainingSeconds > 0)) return "";
-  int64_t total = static_cast<int64_t>(std::ceil(remainingSeconds - 1e-9));
+  int64_t total = static_cast<int64_t>(std::floor(remainingSeconds));
   char out[32];
   std::snprintf(out, sizeof out, "%02lld:%02d", static_cast<long long>(total / 60), static_cast<int>(total % 60));
   return out;

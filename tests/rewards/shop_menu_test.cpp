@@ -108,6 +108,12 @@ TEST_F(ShopMenuTest, APackIsReportedByTheNameOfItsAmountAtEveryBound) {
   EXPECT_EQ(PDM::GetCoins(), coins + pack.coinAmount) << "saved at the purchase";
 }
 
+TEST(ShopWait, AVideoWaitShowsTwoDigitMinutesAndSecondsAndNothingOnceItHasPassed) {
+  struct Case { double seconds; const char* shown; };
+  const Case cases[] = {{-3, ""}, {0, ""}, {0.4, "00:00"}, {59.9, "00:59"}, {60, "01:00"}, {1799, "29:59"}, {1800, "30:00"}};
+  for (const Case& c : cases) EXPECT_EQ(ShopMenu::FormatWait(c.seconds), c.shown) << c.seconds;
+}
+
 TEST_F(ShopMenuTest, AGemOfferShowsTheUnlockPriceAndItsDiscountACoinOfferNever) {
   const Tank& newTank = *Variables::instance().GetTank("tank7");
   ASSERT_TRUE(PDM::IsTankLocked(newTank));
@@ -335,6 +341,7 @@ TEST_F(ShopMenuTest, ReadableAtEachSizeInBothLanguages) {
       SCOPED_TRACE(std::string(language) + std::to_string(size.width));
       views.Use(size, language);
       Open();
+      Reach(ShopMenu::Section::DailyOffers);
       game.RunSeconds(1.1);
       views.Shot("shop_offers");
       for (auto section : {ShopMenu::Section::Chests, ShopMenu::Section::Gems, ShopMenu::Section::Coins}) {
