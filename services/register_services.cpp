@@ -2,8 +2,10 @@
 
 #include "engine/scene/templates.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/profile_analytics.h"
 #include "services/analytics/state_event.h"
 #include "services/backend/backend_manager.h"
+#include "services/backend/cloud_sync.h"
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
 #include "services/sdk/sdk_components.h"
@@ -15,5 +17,7 @@ void RegisterServiceComponents() {
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
   RegisterSdkComponents();
+  CloudSync::Link();
+  LinkProfileAnalytics();
   StateEvent::Register();
 }

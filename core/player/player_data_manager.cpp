@@ -2,7 +2,7 @@
 
 #include "core/catalogue/variables.h"
 #include "core/save/tank_prefs.h"
-#include "services/platform/tank_leaderboard.h"
+#include "core/types/tank_leaderboard.h"
 
 void PlayerDataManager::HandleDailyChestNotification() {}
 

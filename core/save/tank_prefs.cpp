@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
-#include "services/backend/backend_manager.h"
 
 const std::string TankPrefs::SavePath = "/krvsavedata";
 const std::string TankPrefs::SavePathAlt = "/krvsavebackup";
@@ -22,13 +21,6 @@ bool TankPrefs::IsInitialized = false;
 bool TankPrefs::LocalLoadSucceeded = false;
 bool TankPrefs::SavingEOF = false;
 TankPrefs::SaveLocation TankPrefs::nextSaveLocation = TankPrefs::SaveLocation::Primary;
-bool TankPrefs::HasCloudBeenFetched = false;
-bool TankPrefs::CloudSyncComplete = false;
-bool TankPrefs::DeferCloudRestorePopup = false;
-int64_t TankPrefs::CloudFileTime = TankPrefs::kNoDate;
-std::shared_ptr<ProfileDictionary> TankPrefs::cloudData;
-bool TankPrefs::cloudSendPending = false;
-bool TankPrefs::cloudCompared = false;
 std::shared_ptr<ProfileDictionary> TankPrefs::data_;
 std::recursive_mutex TankPrefs::fileLock;
 std::vector<std::string> TankPrefs::unkept_;
@@ -137,13 +129,10 @@ int64_t TankPrefs::LocalFileTime() {
 
 void TankPrefs::Reset() {
   data_.reset();
-  cloudData.reset();
   IsInitialized = LocalLoadSucceeded = SavingEOF = false;
-  HasCloudBeenFetched = CloudSyncComplete = DeferCloudRestorePopup = false;
-  cloudSendPending = cloudCompared = false;
-  CloudFileTime = kNoDate;
   nextSaveLocation = SaveLocation::Primary;
   unkept_.clear();
+  OnReset.Invoke();
 }
 
 // ---- Load -------------------------------------------------------------------------------
@@ -214,6 +203,27 @@ std::string TankPrefs::WritableTarget(const std::string& wanted, const std::stri
 }
 
 void TankPrefs::Save() {
+  WriteFiles();
+  OnSaved.Invoke(CloudSend::None);
+}
+
+void TankPrefs::SaveAndSendToCloud(bool forced) {
+  WriteFiles();
+  OnSaved.Invoke(forced ? CloudSend::Forced : CloudSend::Send);
+}
+
+const std::shared_ptr<ProfileDictionary>& TankPrefs::Profile() {
+  data();
+  return data_;
+}
+
+void TankPrefs::ReplaceProfile(std::shared_ptr<ProfileDictionary> profile) {
+  data_ = std::move(profile);
+  ConvertOldSaveFile();
+  Save();
+}
+
+void TankPrefs::WriteFiles() {
   std::lock_guard<std::recursive_mutex> lock(fileLock);
   SetString("lastSaved", SaveDates::LocalNowText());
   const std::string& wanted = nextSaveLocation == SaveLocation::Primary ? SavePath : SavePathAlt;
@@ -273,116 +283,3 @@ void TankPrefs::CheckAndCreateLongtermBackup() {
                          std::to_string(r.error) + ")");
 }
 
-// ---- Cloud copy ----------------------------------------------------------------------------
-void TankPrefs::SaveAndSendToCloud(bool forced) {
-  if (ProcessPendingSend()) return;  // that saved and sent already
-  if (forced) {
-    if (!cloudCompared) {
-      // Before the login's first comparison a forced send could overwrite a richer cloud
-      // copy with this (perhaps fresh) profile: save now, send once the copies were compared.
-      cloudSendPending = true;
-      Save();
-      return;
-    }
-    HasCloudBeenFetched = true;
-    CloudSyncComplete = true;
-  }
-  Save();
-  SendCloud();
-}
-
-void TankPrefs::SendCloud() {
-  if (!IsSafeToSendCloud()) return;
-  BackendManager* backend = BackendManager::instance.Get();
-  if (!backend) return;
-  cloudData = data_;  // the profile itself, not a copy
-  SetInt("localEncrypted", 1);
-  std::string payload = SaveFormat::CloudPayload(data());
-  backend->SendSaveGame(payload, [](const PostSaveGameResponse& reply) {
-    CloudSyncComplete = reply.error == BackendError::Ok;
-  });
-}
-
-bool TankPrefs::ProcessPendingSend() {
-  // It goes out once the comparison found the local profile at least as rich, or the
-  // player settled the difference (which marks the copies in sync).
-  if (!cloudSendPending || !cloudCompared || !(DeferCloudRestorePopup || CloudSyncComplete)) return false;
-  cloudSendPending = false;
-  // The comparison has run: a pending forced send now goes out as it would have.
-  HasCloudBeenFetched = true;
-  CloudSyncComplete = true;
-  Save();
-  SendCloud();
-  return true;
-}
-
-void TankPrefs::GetCloudSave(std::function<void(bool)> after) {
-  BackendManager* backend = BackendManager::instance.Get();
-  if (!backend || !backend->isActiveAndEnabled()) {
-    engine::Log::Warning("GetCloudSave: the server client is not running");
-    if (after) after(false);
-    return;
-  }
-  backend->StartRoutine([](std::function<void(bool)> after) -> engine::Routine {
-    while (!BackendManager::IsAuthenticated()) co_await engine::NextFrame{};
-    BackendManager* b = BackendManager::instance.Get();
-    if (!b) co_return;
-    b->FetchSaveGame([after](const FetchSaveGameResponse& reply) {
-      bool usable = false;
-      if (reply.error == BackendError::Ok) {
-        auto fetched = std::make_shared<ProfileDictionary>();
-        if (!SaveFormat::ReadCloudPayload(reply.saveData, *fetched)) {
-          engine::Log::Warning("Cloud copy: the reply is not readable");
-          fetched->Clear();
-        }
-        int64_t t = kNoDate;
-        usable = !fetched->empty() && fetched->Contains("lastSaved");
-        if (usable) {
-          SaveDates::TryParse(fetched->GetString("lastSaved", ""), t);
-          // Keep the last usable copy: an empty or unusable reply never replaces it.
-          cloudData = fetched;
-          CloudFileTime = t;
-          HasCloudBeenFetched = true;
-          CheckCloudSyncStatus();
-        } else if (!cloudData) {
-          cloudData = fetched;
-        }
-      } else if (reply.error == BackendError::DataNotFound) {
-        CloudSyncComplete = true;
-        HasCloudBeenFetched = true;
-        cloudCompared = true;
-        ProcessPendingSend();
-      }
-      if (after) after(usable);
-    });
-  }(std::move(after)));
-}
-
-void TankPrefs::CheckCloudSyncStatus() {
-  if (!HasCloudBeenFetched) return;
-  if (!cloudData) {
-    CloudSyncComplete = false;
-    return;
-  }
-  SaveData local = SaveData::FromDictionary(data());
-  SaveData cloud = SaveData::FromDictionary(*cloudData);
-  int c = local.CompareTo(cloud);
-  CloudSyncComplete = c == 0;
-  DeferCloudRestorePopup = c >= 0;
-  cloudCompared = true;
-  ProcessPendingSend();
-}
-
-bool TankPrefs::OverrideLocalWithCloudData() {
-  // Only a usable copy may replace the profile.
-  if (!cloudData || cloudData->empty() || !cloudData->Contains("lastSaved")) {
-    engine::Log::Error("OverrideLocalWithCloudData: no usable cloud copy; the local profile stays");
-    return false;
-  }
-  CloudSyncComplete = true;
-  cloudData->Remove("localEncrypted");
-  data_ = cloudData;
-  ConvertOldSaveFile();
-  Save();
-  return true;
-}

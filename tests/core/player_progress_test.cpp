@@ -4,7 +4,7 @@
 
 #include "core/helpers/utc.h"
 #include "core/startup/globals.h"
-#include "services/platform/tank_leaderboard.h"
+#include "core/types/tank_leaderboard.h"
 #include "tests/core/player_test_support.h"
 #include "tests/support/fake_game_server.h"
 
