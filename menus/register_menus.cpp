@@ -10,6 +10,7 @@
 #include "engine/scene/templates.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
+#include "menus/main/chest_buttons.h"
 #include "menus/main/main_menu.h"
 #include "menus/pause/pause_menu.h"
 #include "menus/popups/connection_error_popup.h"
@@ -107,6 +108,8 @@ void RegisterMenuComponents() {
   RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
+  ProgressChestButton::Register();
+  VideoChestButton::Register();
   MenuBase<SettingsMenu>::Register("SettingsMenu");
   GarageMenu::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");

@@ -174,6 +174,44 @@ sprite("easter_egg_coins", (120, 96), [
 ] + [circle(38 + dx, 56 - dy, 13, outline={"color": "#fff3b0", "width": 2}, fill="#00000000") for dx, dy in ((0, 0), (44, 0), (22, 22))])
 
 
+# ---- The main menu's chest buttons --------------------------------------------------------
+
+sprite("chest_button_frame", (170, 166), [
+    rrect(2, 2, 166, 162, 20, gradient=grad(2, 164, "#2a4770", "#182b44"), outline={"color": GOLD, "width": 3}),
+    rrect(10, 8, 150, 50, 14, fill="#ffffff14"),
+])
+
+
+def chest(name, body_top, body_bottom, band, badge=None):
+    shapes = [
+        {"shape": "ellipse", "center": [60, 88], "radii": [50, 7], "fill": "#00000040"},
+        rrect(10, 40, 100, 46, 6, gradient=grad(40, 86, body_top, body_bottom), outline={"color": "#3a2208", "width": 3}),
+        rrect(8, 14, 104, 32, 14, gradient=grad(14, 46, body_top, body_bottom), outline={"color": "#3a2208", "width": 3}),
+        rect(16, 42, 88, 6, fill="#00000030"),
+        rect(24, 14, 10, 72, fill=band), rect(86, 14, 10, 72, fill=band),
+        rrect(50, 36, 20, 22, 4, fill="#ffd24a", outline={"color": "#6a4a08", "width": 2}),
+        circle(60, 46, 3, fill="#6a4a08"),
+    ]
+    if badge:
+        shapes += badge
+    sprite(name, (120, 96), shapes)
+
+
+chest("chest_button_chest", "#c98a3e", "#8a5424", "#e8b04a")
+chest("chest_button_video", "#5a8ad0", "#2c528e", "#cfe3ff", badge=[
+    circle(98, 20, 17, gradient=grad(3, 37, GREEN_TOP, GREEN_BOTTOM), outline={"color": GREEN_EDGE, "width": 2}),
+    poly([(92, 11), (107, 20), (92, 29)], fill="#ffffff"),
+])
+sprite("chest_bar_back", (150, 28), [rrect(1, 1, 148, 26, 13, fill="#0a1220d0", outline={"color": "#000000a0", "width": 2})])
+sprite("chest_bar_fill", (146, 24), [rrect(0, 0, 146, 24, 12, gradient=grad(0, 24, GREEN_TOP, GREEN_BOTTOM))])
+sprite("chest_bar_full", (150, 28), [rrect(1, 1, 148, 26, 13, gradient=grad(1, 27, "#ffe27a", "#e0901a"), outline={"color": "#6a3a06", "width": 2})])
+sprite("chest_ready_badge", (44, 44), [circle(22, 22, 19, gradient=grad(3, 41, "#ff6b5a", "#c8281c"), outline={"color": "#ffffff", "width": 3})])
+sprite("chest_sheen", (56, 180), [
+    poly([(28, 0), (42, 0), (14, 180), (0, 180)], gradient={"type": "linear", "from": [7, 90], "to": [35, 90], "colors": ["#ffffff00", "#ffffffb0"]}),
+    poly([(42, 0), (56, 0), (28, 180), (14, 180)], gradient={"type": "linear", "from": [21, 90], "to": [49, 90], "colors": ["#ffffffb0", "#ffffff00"]}),
+])
+
+
 def main():
     # One sprite a line, so that a change to one sprite is one line of the diff.
     with open(OUTPUT.path("art/widgets.json"), "w") as f:

@@ -9,6 +9,9 @@
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "core/catalogue/variables.h"
+#include "core/save/tank_prefs.h"
+#include "menus/main/chest_buttons.h"
 #include "menus/pause/pause_menu.h"
 #include "menus/popups/connection_error_popup.h"
 #include "menus/popups/disk_full_popup.h"
@@ -17,6 +20,7 @@
 #include "menus/popups/small_popups.h"
 #include "menus/popups/version_update_popup.h"
 #include "menus/popups/whats_new_popup.h"
+#include "services/sdk/pelmar_ad_manager.h"
 #include "tests/menus/loading_test_support.h"
 #include "tests/menus/screen_view_support.h"
 
@@ -109,6 +113,41 @@ TEST_F(PopupView, ThePauseMenuOverABattleReadsInBothLanguages) {
       ExpectReadable("PauseMenu");
       Shot("pause_menu");
       MenuController::HideMenu<PauseMenu>();
+    }
+  }
+  engine::Localization::SetLanguage("en");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupView, TheMainMenusChestButtonsReadInBothLanguages) {
+  TankPrefs::SetInt("chestProgressPvp", 2 * Variables::instance().GetChestPointsNeeded(ChestProgressionType::Pvp));
+  TankPrefs::SetInt("chestProgressAdventure", 3);
+  MainMenu* menu = MenuController::GetMenu<MainMenu>();
+  menu->UpdatePlayMenu(true);
+  menu->videoChest->gameObject().SetActive(true);
+  for (Size size : {Size{1280, 720}, Size{960, 540}, Size{960, 720}}) {
+    for (const char* language : {"en", "de"}) {
+      Use(size, language);
+      SCOPED_TRACE(view.tag());
+      PelmarAdManager::Instance()->SetVideoChestNextOpenTime();
+      game.RunFrames(3);
+      for (const char* chest : {"PvpChest", "AdventureChest", "VideoChest"}) {
+        std::string at = std::string("Menu/MenuCanvas/Container/MainMenu/Chests/") + chest;
+        engine::GameObject* caption = ui.Find(at + "/Caption");
+        ASSERT_NE(caption, nullptr);
+        auto* text = caption->GetComponent<engine::Text>();
+        engine::Vec2 need = engine::Fonts::Measure(text->font, text->bold, text->fontSize(), text->text());
+        EXPECT_LE(need.x, caption->GetComponent<engine::RectTransform>()->size().x) << text->text();
+        EXPECT_GE(ui.Find(at + "/Button")->GetComponent<engine::RectTransform>()->size().y *
+                      static_cast<float>(size.height) / 720.0f,
+                  44.0f);
+      }
+      EXPECT_EQ(ui.Text("Menu/MenuCanvas/Container/MainMenu/Chests/PvpChest/Ready/Count"), "2");
+      EXPECT_EQ(ui.Text("Menu/MenuCanvas/Container/MainMenu/Chests/VideoChest/Time"), "29:59");
+      Shot("main_menu_chests");
     }
   }
   engine::Localization::SetLanguage("en");
