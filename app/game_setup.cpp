@@ -35,6 +35,7 @@
 #include "menus/register_menus.h"
 #include "rewards/events/event_menu.h"
 #include "rewards/register_rewards.h"
+#include "services/filter/name_word_lists.h"
 #include "services/backend/backend_manager.h"
 #include "services/register_services.h"
 #include "vehicles/ai/ai_settings.h"
@@ -68,6 +69,7 @@ void AddGameContent(engine::Content& content) {
   content.Add<ServerData>();
   content.Add<VehicleContent>();
   content.Add<AIContent>();
+  content.Add<NameWordLists>();
 }
 
 bool LoadContent(engine::Engine& engine, const engine::ContentFolder& folder) {

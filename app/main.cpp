@@ -13,6 +13,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/ui_script.h"
+#include "core/helpers/helper_hooks.h"
 #include "engine/content/content.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -26,6 +27,8 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "menus/sponsor/desktop_channel_host.h"
+#include "services/platform/local_platform.h"
+#include "services/platform/platform_manager.h"
 #include "services/sdk/sdk.h"
 
 namespace {
@@ -164,7 +167,9 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     app::InstallModules(engine);
     if (auto* render = engine.GetModule<engine::RenderModule>()) render->SetBackend(std::move(window));
     engine::SdlEventPump pump(engine);
+    // The window's device services: the system's browser and SDL's clipboard.
     engine::Device::SetUrlOpener(std::make_shared<engine::SdlUrlOpener>());
+    HelperHooks::Get().copyToClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
     std::string why;
     if (!app::StartGame(engine, &why)) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Treadfire cannot start", why.c_str(), nullptr);
@@ -190,6 +195,7 @@ int RunWindow(const app::Options& o, const engine::ContentFolder& folder, uint64
     engine.NotifyQuit();
     engine::Device::SetUrlOpener(nullptr);
   }
+  HelperHooks::Get().copyToClipboard = nullptr;
   SDL_Quit();
   return exitCode;
 }
@@ -232,6 +238,8 @@ int main(int argc, char** argv) {
   engine::Files::SetDataDir(engine::Files::ResolveDataDir(o.dataDir));
   engine::Log::SetLogFile(engine::Files::DataDir() + "/treadfire.log");
   engine::Prefs::Reload();
+  // The desktop's own game services, kept in the data folder.
+  PlatformManager::SetPlatform(std::make_shared<LocalPlatform>());
   // Both random streams start from this seed; a run with the same --seed replays.
   uint64_t seed = o.seedGiven ? o.seed : static_cast<uint64_t>(engine::SystemClock().UtcNowMs());
 

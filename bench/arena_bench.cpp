@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "bench/headless_game.h"
 #include "battle/arena/arena_match.h"
 #include "battle/controller/tank_game.h"
 #include "core/player/player_data_manager.h"
@@ -25,21 +26,8 @@
 
 namespace {
 
-struct ArenaField {
-  engine::ManualClock clock;
-  std::unique_ptr<engine::Engine> engine;
-  std::string dir = (std::filesystem::temp_directory_path() / "treadfire-bench-arena").string();
-
-  ArenaField() {
-    app::RegisterEverything();
-    std::filesystem::remove_all(dir);
-    app::ResetGameState();
-    engine::Files::SetDataDir(dir);
-    engine::Prefs::Reload();
-    engine = std::make_unique<engine::Engine>(engine::EngineConfig{.clock = &clock, .seed = 1});
-    app::LoadContent(*engine, engine::ContentFolder::Find());
-    app::InstallModules(*engine);
-    engine->GetModule<engine::RenderModule>()->SetBackend(std::make_unique<engine::NullBackend>(1280, 720));
+struct ArenaField : HeadlessGame {
+  ArenaField() : HeadlessGame("treadfire-bench-arena") {
     auto data = std::make_shared<ArenaMultiMatchData>();
     const char* tanks[] = {"tank1", "tank3", "tank5"};
     for (int i = 0; i < 3; ++i) {
@@ -67,17 +55,6 @@ struct ArenaField {
         }
     }
     for (int i = 0; i < 120; ++i) Frame();
-  }
-  ~ArenaField() {
-    TankGame::Running = false;
-    engine->NotifyQuit();
-    engine.reset();
-    std::filesystem::remove_all(dir);
-    app::ResetGameState();
-  }
-  void Frame() {
-    clock.Advance(1.0 / 60.0);
-    engine->RunFrame();
   }
   bool Ready() const { return TankGame::instance && TankGame::instance->aiController && TankGame::instance->arenaIntroDone; }
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "bench/headless_game.h"
 #include "battle/controller/tank_game.h"
 #include "battle/hud/game_menu.h"
 #include "core/currency/animated_currency_controller.h"
@@ -27,35 +28,11 @@
 namespace {
 
 // A first run in a fresh data folder: its start-up goes straight into an adventure battle.
-struct StartedBattle {
-  engine::ManualClock clock;
-  std::unique_ptr<engine::Engine> engine;
-  std::string dir = (std::filesystem::temp_directory_path() / "treadfire-bench-hud").string();
-
-  StartedBattle() {
-    app::RegisterEverything();
-    std::filesystem::remove_all(dir);
-    app::ResetGameState();
-    engine::Files::SetDataDir(dir);
-    engine::Prefs::Reload();
-    engine = std::make_unique<engine::Engine>(engine::EngineConfig{.clock = &clock, .seed = 1});
-    app::LoadContent(*engine, engine::ContentFolder::Find());
-    app::InstallModules(*engine);
-    engine->GetModule<engine::RenderModule>()->SetBackend(std::make_unique<engine::NullBackend>(1280, 720));
+struct StartedBattle : HeadlessGame {
+  StartedBattle() : HeadlessGame("treadfire-bench-hud") {
     app::StartGame(*engine);
     for (int i = 0; i < 900 && !(TankGame::instance && TankGame::instance->playerTankContainer); ++i) Frame();
     for (int i = 0; i < 60; ++i) Frame();
-  }
-  ~StartedBattle() {
-    TankGame::Running = false;
-    engine->NotifyQuit();
-    engine.reset();
-    std::filesystem::remove_all(dir);
-    app::ResetGameState();
-  }
-  void Frame() {
-    clock.Advance(1.0 / 60.0);
-    engine->RunFrame();
   }
 };
 

@@ -7,6 +7,7 @@
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
+#include "engine/core/log.h"
 #include "engine/scene/templates.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
@@ -17,9 +18,12 @@
 #include "menus/popups/disk_full_popup.h"
 #include "menus/popups/easter_egg.h"
 #include "menus/popups/need_to_be_online_popup.h"
+#include "menus/popups/rating_popups.h"
 #include "menus/popups/small_popups.h"
 #include "menus/popups/version_update_popup.h"
 #include "menus/popups/whats_new_popup.h"
+#include "menus/settings/cloud_dialogs.h"
+#include "menus/settings/name_change_popup.h"
 #include "menus/settings/settings_menu.h"
 #include "menus/side/side_menu.h"
 #include "rewards/events/event_menu.h"
@@ -32,6 +36,7 @@ namespace {
 int diskFullLink = 0;
 int loadMenuLink = 0;
 int loadingProgressLink = 0;
+int cloudChoiceLink = 0;
 int topBarLink = 0;
 int settingsAppliedLink = 0;
 int cloudRestoredLink = 0;
@@ -110,7 +115,14 @@ void RegisterMenuComponents() {
   MainMenu::Register();
   ProgressChestButton::Register();
   VideoChestButton::Register();
-  MenuBase<SettingsMenu>::Register("SettingsMenu");
+  SettingsMenu::Register();
+  LanguageMenuPopup::Register();
+  TankSetLanguage::Register();
+  TankLocalizationParams::Register();
+  NameChangePopup::Register();
+  NameNotAllowedPopup::Register();
+  CloudSavePopup::Register();
+  CloudBackupPopup::Register();
   GarageMenu::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
@@ -127,6 +139,10 @@ void RegisterMenuComponents() {
   NotificationPopup::Register();
   GenericPopup::Register();
   GameCenterPopup::Register();
+  RatingPopup::Register();
+  AndroidRatingPopup::Register();
+  CancelRatingPopup::Register();
+  PrivacyPolicyPopup::Register();
   SideMenu::Register();
   LinkMenuStack();
   LinkBattle();
@@ -138,6 +154,20 @@ void RegisterMenuComponents() {
   loadMenuLink = PlayerDataManager::OnLoadMenu.Add([] {
     LoadingScreen::LoadMenu();
     return LoadingScreen::WhileLoading();
+  });
+  // The login found a cloud copy the profile is not in sync with: the player chooses.
+  BackendManager::OnCloudRestoreChoice.Remove(cloudChoiceLink);
+  cloudChoiceLink = BackendManager::OnCloudRestoreChoice.Add([](const BackendManager::CloudRestoreChoice& choice) {
+    CloudBackupPopup* popup = MenuController::ShowMenu<CloudBackupPopup>();
+    if (!popup) {
+      // No menus to ask in: unless another listener answers, keeping the local profile
+      // loses nothing and lets the game go on.
+      if (BackendManager::OnCloudRestoreChoice.Count() != 1) return;
+      engine::Log::Warning("Cloud copy: it differs from the local profile and no menu can ask; the local one is kept");
+      if (choice.keepLocal) choice.keepLocal();
+      return;
+    }
+    popup->Init(CloudDateText(choice.cloudSaveTime.UnixMs()), choice.keepLocal, choice.useCloud);
   });
   PlayerDataManager::OnLoadingProgress.Remove(loadingProgressLink);
   loadingProgressLink =

@@ -3,10 +3,12 @@
 #include "core/player/player_data_manager.h"
 #include "engine/render/sprite_property.h"
 #include "engine/scene/templates.h"
+#include "rewards/cards/card_element.h"
 #include "rewards/chests/chest_popup.h"
 #include "rewards/events/event_menu.h"
 #include "rewards/leaderboard/leaderboard_popup.h"
 #include "rewards/mailbox/mailbox_popup.h"
+#include "rewards/reveal/new_card_popup.h"
 #include "rewards/shop/out_of_currency_popup.h"
 #include "rewards/shop/shop_menu.h"
 
@@ -18,6 +20,9 @@ int chestReadyLink = 0;
 void RegisterRewardComponents() {
   MenuBase<ShopMenu>::Register("ShopMenu");
   OutOfCurrencyPopup::Register();
+  CardElement::Register();
+  ChestPopup::Register();
+  NewCardPopup::Register();
   MenuBase<MailboxPopup>::Register("MailboxPopup");
   MenuBase<LeaderboardPopup>::Register("LeaderboardPopup");
   MenuBase<EventMenu>::Register("EventMenu")
@@ -31,9 +36,5 @@ void RegisterRewardComponents() {
   PlayerDataManager::OnOutOfCurrency.Remove(outOfCurrencyLink);
   outOfCurrencyLink = PlayerDataManager::OnOutOfCurrency.Add([](CurrencyType c) { OutOfCurrencyPopup::ShowFor(c); });
   PlayerDataManager::OnChestReady.Remove(chestReadyLink);
-  chestReadyLink = PlayerDataManager::OnChestReady.Add(
-      [](const PlayerDataManager::ChestOpening& opening, std::function<void()> closed) {
-        ChestPopup::Show().ShowChest(opening, std::move(closed));
-        return true;
-      });
+  chestReadyLink = PlayerDataManager::OnChestReady.Add(&ChestPopup::ShowOpening);
 }

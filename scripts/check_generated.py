@@ -36,6 +36,8 @@ GENERATORS = [
     "scripts/make_widget_art.py",
     "scripts/make_flags.py",
     "scripts/make_popup_screens.py",
+    "scripts/make_settings_screens.py",
+    "scripts/make_card_art.py",
 ]
 
 

@@ -24,10 +24,9 @@ cd "$root"
 
 # Known crossings, "file include-target" per line: the profile's calls into the services
 # (the mailbox claim and the event dates of the backend, the platform's achievements and
-# high scores) and the stored shop item.
+# high scores).
 allowance='
 core/player/player_startup.cpp services/backend/backend_manager.h
-core/player/player_data_manager.h rewards/shop/shop_item.h
 core/player/player_progress.cpp services/backend/backend_manager.h
 core/player/player_progress.cpp services/platform/platform_manager.h
 '

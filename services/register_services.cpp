@@ -8,6 +8,7 @@
 #include "services/backend/cloud_sync.h"
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
+#include "services/sdk/native_share_tool.h"
 #include "services/sdk/sdk_components.h"
 
 void RegisterServiceComponents() {
@@ -17,6 +18,7 @@ void RegisterServiceComponents() {
   ComponentRegistry::Register<PlatformManager>("PlatformManager");
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
   RegisterSdkComponents();
+  NativeShareTool::Register();
   CloudSync::Link();
   LinkProfileAnalytics();
   StateEvent::Register();

@@ -19,7 +19,6 @@ void GuidedMissileBehaviour::OnEnable() {
 }
 
 engine::Routine GuidedMissileBehaviour::SeekRoutine() {
-  using engine::Mathf::Rad2Deg;
   steering_ = false;
   for (;;) {
     bool launched = gameObject().activeInHierarchy() && rb && rb->velocity() != engine::Vec2{} && hasDefinition_;

@@ -127,7 +127,7 @@ bool BothSidesStand(const TankGame& game) {
 }  // namespace
 
 std::string ArenaMatch::PlayerName() {
-  std::string fallback = PlatformManager::localUserId.empty() ? kDefaultPlayerName : PlatformManager::localUserId;
+  std::string fallback = PlatformManager::LocalUserId().empty() ? kDefaultPlayerName : PlatformManager::LocalUserId();
   return TankPrefs::GetString("challengeName", fallback);
 }
 

@@ -51,6 +51,7 @@ engine::Routine TankGame::MainRoutine() {
   coinParent = engine::GameObject::Create("Coins", &transform());
   bulletCacheParent = engine::GameObject::Create("Bullet Cache", &transform());
   BuildBulletPools();
+  PaintBattleArt(mode);
 
   while (!Running) co_await engine::NextFrame{};
   MusicManager::CrossFadeToGame(3, true);

@@ -278,6 +278,8 @@ class TankGame : public engine::Component {
   void DestroyBullet(const std::shared_ptr<Bullet>& bullet, float time);
   // Makes the pools of every catalogue tank and enemy type under bulletCacheParent.
   void BuildBulletPools();
+  // Paints every sprite the battle of this mode can show (battle_art.cpp).
+  void PaintBattleArt(GameMode mode);
 
   // ---- Projectile upkeep and aim test (projectiles/bullet_upkeep.cpp, trajectory.cpp) ----
   // The upkeep of the live projectiles, first thing of every physics step.

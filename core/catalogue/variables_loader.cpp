@@ -231,6 +231,20 @@ class ShapeCheck {
       if (!v_.GetChestSettings(v_.chests[i].rarity))
         Problem("/chestRewards", std::string("no reward pool for ") + std::string(EnumName(v_.chests[i].rarity)));
     }
+    // Another chest is offered at the next price of its rarity's list: every chest needs
+    // a list, and no price may give a chest away.
+    for (size_t i = 0; i < v_.chests.size(); ++i) {
+      Rarity rarity = v_.chests[i].rarity;
+      auto list = std::find_if(v_.openAnotherDiscounts.begin(), v_.openAnotherDiscounts.end(),
+                               [rarity](const Variables::ChestDiscount& d) { return d.rarity == rarity; });
+      if (list == v_.openAnotherDiscounts.end() || list->prices.empty()) {
+        Problem("/openAnotherDiscounts", std::string("needs a price list for ") + std::string(EnumName(rarity)));
+        continue;
+      }
+      std::string at = JsonPath(JsonPath("/openAnotherDiscounts", static_cast<size_t>(list - v_.openAnotherDiscounts.begin())), "prices");
+      for (size_t k = 0; k < list->prices.size(); ++k)
+        if (list->prices[k] <= 0) Problem(JsonPath(at, k), engine::Str("must be above 0, found ", list->prices[k]));
+    }
     for (auto type : {ChestProgressionType::Pvp, ChestProgressionType::Adventure})
       if (v_.GetChestPointsNeeded(type) <= 0)
         Problem("/chestProgression", std::string("needs pointsToOpen above 0 for ") + std::string(EnumName(type)));

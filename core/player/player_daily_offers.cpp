@@ -57,14 +57,14 @@ std::vector<ShopItem> PlayerDataManager::GetActiveDailyOffers() {
 }
 
 void PlayerDataManager::SetDailyOffers(const std::vector<ShopItem>& items) {
+  // An offer whose id has no tank number cannot be written; it is left out (and named),
+  // so one bad offer never costs the player the rest of the day's offers.
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  bool ok = true;
   for (const auto& item : items) {
     auto s = item.Serialize();
     if (!s) {
-      engine::Log::Error(engine::Str("A daily offer for \"", item.id, "\" cannot be stored; the offers stay as they were"));
-      ok = false;
-      break;
+      engine::Log::Error(engine::Str("A daily offer for \"", item.id, "\" cannot be stored; it is left out"));
+      continue;
     }
     nlohmann::ordered_json o;  // the stored order of the members
     o["Index"] = s->Index;
@@ -78,6 +78,6 @@ void PlayerDataManager::SetDailyOffers(const std::vector<ShopItem>& items) {
     o["Bought"] = s->Bought;
     list.push_back(std::move(o));
   }
-  if (ok) TankPrefs::SetString("currentDailyOffers", list.dump());
+  TankPrefs::SetString("currentDailyOffers", list.dump());
   TankPrefs::Save();
 }

@@ -3,8 +3,14 @@
 #include "core/catalogue/variables.h"
 #include "core/save/tank_prefs.h"
 #include "core/types/tank_leaderboard.h"
+#include "engine/i18n/localization.h"
 
-void PlayerDataManager::HandleDailyChestNotification() {}
+void PlayerDataManager::HandleDailyChestNotification() {
+  // What a chest-ready reminder would carry; this platform schedules none, so both are
+  // dropped.
+  [[maybe_unused]] std::string text = engine::Localization::Get("ChestReadyNotification");
+  [[maybe_unused]] DateTime when = DateTime::Now().AddMinutes(10);
+}
 
 void PlayerDataManager::ResetSession() {
   SelectedGameMode = GameMode::Adventure;

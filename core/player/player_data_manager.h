@@ -28,7 +28,7 @@
 #include "core/startup/manager.h"
 #include "core/types/shared_types.h"
 #include "engine/core/event.h"
-#include "rewards/shop/shop_item.h"
+#include "core/shop/shop_item.h"
 #include "services/messages/arena_records.h"
 #include "services/messages/event_records.h"
 

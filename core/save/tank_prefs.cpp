@@ -45,6 +45,7 @@ int IntegrityRank(SaveFiles::Integrity i) { return static_cast<int>(i); }
 }  // namespace
 
 void TankPrefs::SetCatalogueSource(std::function<Catalogue()> source) { CatalogueSource() = std::move(source); }
+bool TankPrefs::HasCatalogueSource() { return static_cast<bool>(CatalogueSource()); }
 
 // ---- Summaries ----------------------------------------------------------------------
 TankPrefs::SaveData TankPrefs::SaveData::FromDictionary(ProfileDictionary source) {

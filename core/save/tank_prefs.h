@@ -50,6 +50,9 @@ class TankPrefs {
     std::vector<std::string> scoreKeys;  // after "rating" and "rating2v2"
   };
   static void SetCatalogueSource(std::function<Catalogue()> source);
+  // Whether a catalogue was given: without one every summary is empty, so any two compare
+  // equal.
+  static bool HasCatalogueSource();
 
   // One save, summarised to choose between saves.
   struct SaveData {

@@ -5,6 +5,7 @@
 #include "core/save/save_format.h"
 #include "engine/content/record_fields.h"
 #include "engine/core/log.h"
+#include "engine/device/url_opener.h"
 
 // No server is known until the settings name one or the embedded server starts; the
 // scramble strings exist only in the settings.
@@ -14,6 +15,7 @@ std::string Globals::LocalSaveXORKey;
 std::string Globals::LocalSaveXORSalt;
 std::string Globals::StoreLink;
 std::string Globals::PrivacyPolicyLink;
+std::string Globals::SupportEmail;
 std::string Globals::ChannelId = "1008";
 bool Globals::VideosReady = true;
 
@@ -39,6 +41,7 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
       .Required("LocalSaveXORSalt", v.LocalSaveXORSalt)
       .Optional("storeLink", v.storeLink)
       .Optional("privacyPolicyLink", v.privacyPolicyLink)
+      .Optional("supportEmail", v.supportEmail)
       .Optional("networkTimeHost", v.networkTimeHost)
       .Optional("channelId", v.channelId)
       .Optional("videosReady", v.videosReady);
@@ -50,6 +53,14 @@ static void Describe(engine::RecordFields& f, SettingsFile& v) {
   check("serverHost", v.serverHost, HostForm(v.serverHost), "expected empty, or an http:// or https:// scheme and host");
   bool digits = !v.channelId.empty() && v.channelId.size() <= 9 &&
                 v.channelId.find_first_not_of("0123456789") == std::string::npos;
+  // The links and the address are handed to the system's opener: only web pages and a
+  // plain mail address, never another scheme or a command.
+  check("storeLink", v.storeLink, v.storeLink.empty() || engine::Device::IsWebAddress(v.storeLink),
+        "expected empty, or an http:// or https:// address");
+  check("privacyPolicyLink", v.privacyPolicyLink, v.privacyPolicyLink.empty() || engine::Device::IsWebAddress(v.privacyPolicyLink),
+        "expected empty, or an http:// or https:// address");
+  check("supportEmail", v.supportEmail, v.supportEmail.empty() || engine::Device::IsMailAddress(v.supportEmail),
+        "expected empty, or a mail address (name@host)");
   check("channelId", v.channelId, digits, "expected a channel id of 1 to 9 digits");
   if (!digits) v.channelId = "1008";
   // A missing key or one that is no text was reported by the reader; an empty text is a
@@ -92,6 +103,7 @@ bool Globals::Load() {
     if (!s.LocalSaveXORSalt.empty()) LocalSaveXORSalt = s.LocalSaveXORSalt;
     StoreLink = s.storeLink;
     PrivacyPolicyLink = s.privacyPolicyLink;
+    SupportEmail = s.supportEmail;
     ChannelId = s.channelId;
     VideosReady = s.videosReady;
     // Strings of the wrong form were cleared by the reader.

@@ -20,6 +20,7 @@ struct SettingsFile {
   std::string LocalSaveXORSalt;  // 37 lower-case letters and underscores
   std::string storeLink;
   std::string privacyPolicyLink;
+  std::string supportEmail;      // customer service, offered as a new mail
   std::string networkTimeHost;   // "" turns the network-time probe off
   std::string channelId = "1008";  // the distribution channel the desktop host reports (digits)
   bool videosReady = true;         // whether the desktop host has a rewarded video to show
@@ -56,6 +57,7 @@ class Globals {
   static std::string LocalSaveXORSalt;  // 37 lower-case letters and underscores
   static std::string StoreLink;
   static std::string PrivacyPolicyLink;
+  static std::string SupportEmail;
   // What the desktop host of the channel SDK reports.
   static std::string ChannelId;
   static bool VideosReady;

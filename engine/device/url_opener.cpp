@@ -39,6 +39,23 @@ bool Device::IsWebAddress(const std::string& url) {
   return scheme && plain && url.size() > (lower[4] == 's' ? 8u : 7u);
 }
 
+bool Device::IsMailAddress(const std::string& address) {
+  size_t at = address.find('@');
+  if (at == 0 || at == std::string::npos || at + 1 >= address.size() || address.find('@', at + 1) != std::string::npos)
+    return false;
+  return std::all_of(address.begin(), address.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '+' || c == '@';
+  });
+}
+
+bool Device::OpenMail(const std::string& address) {
+  if (!IsMailAddress(address)) {
+    Log::Warning("Device: not a plain mail address: " + address);
+    return false;
+  }
+  return Hand("mailto:" + address);
+}
+
 bool Device::OpenUrl(const std::string& url) {
   if (url.empty()) {
     Log::Warning("Device: no address to open");
@@ -48,6 +65,10 @@ bool Device::OpenUrl(const std::string& url) {
     Log::Warning("Device: only http and https addresses are opened, not " + url);
     return false;
   }
+  return Hand(url);
+}
+
+bool Device::Hand(const std::string& url) {
   if (!Installed()) {
     LoggingUrlOpener headless;
     return headless.Open(url);

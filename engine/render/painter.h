@@ -53,7 +53,7 @@ class Painter {
 
  private:
   template <typename Coverage>
-  void Composite(Rect area, const Coverage& coverage, const Paint& paint, float shade, Rect shadeBox);
+  void Composite(Rect area, Coverage&& coverage, const Paint& paint, float shade, Rect shadeBox);
   Image& target_;
 };
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl_backend.h"
 #include "engine/render/sprites.h"
 #include "engine/scene/game_object.h"
+#include "engine/storage/filesystem.h"
 
 namespace engine {
 namespace {
@@ -88,6 +91,35 @@ void RenderModule::OnRender() {
     stats_ = {};
   }
   backend_->Present(frame_);
+  if (!captures_.empty()) WriteCaptures();
+}
+
+void RenderModule::CaptureScreenshot(const std::string& name) {
+  if (!name.empty()) captures_.push_back(name);
+}
+
+const Image* RenderModule::LastFrame() {
+  if (auto* offscreen = backendAs<OffscreenBackend>()) return &offscreen->Capture();
+  if (auto* window = backendAs<SdlWindowBackend>()) return &window->lastFrame();
+  return nullptr;
+}
+
+void RenderModule::WriteCaptures() {
+  std::vector<std::string> names;
+  names.swap(captures_);
+  const Image* frame = LastFrame();
+  if (!frame || frame->empty()) {
+    Log::Warning(Str("screenshot: this display keeps no pixels; ", names.size(), " capture(s) not written"));
+    return;
+  }
+  for (const std::string& name : names) {
+    std::string part = name + ".part";
+    if (!frame->SavePng(Files::PathFor(part))) continue;
+    if (IoResult moved = Files::Rename(part, name); !moved.ok) {
+      Log::Error(Str("screenshot: cannot name the capture ", name, ": ", moved.message));
+      Files::Delete(part);
+    }
+  }
 }
 
 void RenderModule::BuildFrame(DrawList& out) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -53,6 +54,14 @@ class RenderModule final : public EngineModule {
   void OnFrameStart() override;
   void OnRender() override;
 
+  // Writes the next presented frame as a PNG file of the data folder, after that frame's
+  // rendering. The picture goes to name + ".part" first and takes its name once it is
+  // whole, so a file under name is always complete. A backend without pixels (the
+  // headless null backend) writes nothing, and the file never appears.
+  void CaptureScreenshot(const std::string& name);
+  // The last presented frame's pixels, or nullptr when the backend keeps none.
+  const Image* LastFrame();
+
  private:
   struct Source {
     int token;
@@ -66,8 +75,10 @@ class RenderModule final : public EngineModule {
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Source> sources_;
   int nextToken_ = 1;
+  void WriteCaptures();
   DrawList frame_;
   RenderStats stats_;
+  std::vector<std::string> captures_;
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/render/sprites.h"
 
 #include <cmath>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/record_fields.h"
 #include "engine/core/log.h"
+#include "engine/render/stripe_workers.h"
 
 namespace engine {
 namespace {
@@ -227,8 +229,21 @@ std::vector<std::string> SpriteLibrary::Names() const {
 }
 
 void SpriteLibrary::PaintAll() {
-  for (auto& [name, recipe] : recipes_)
-    if (!painted_.count(name)) painted_[name] = recipe.Paint();
+  std::vector<std::string> names;
+  for (auto& [name, recipe] : recipes_) names.push_back(name);
+  PaintAhead(names);
+}
+
+void SpriteLibrary::PaintAhead(const std::vector<std::string>& names) {
+  std::vector<std::pair<const std::string*, const SpriteRecipe*>> todo;
+  std::set<std::string_view> claimed;  // a name given twice is painted once
+  for (const std::string& name : names)
+    if (auto it = recipes_.find(name); it != recipes_.end() && !painted_.count(name) && claimed.insert(it->first).second)
+      todo.push_back({&it->first, &it->second});
+  // Each recipe paints its own new image, so they can be painted side by side.
+  std::vector<std::shared_ptr<const Sprite>> sprites(todo.size());
+  StripeWorkers::Get().Run(static_cast<int>(todo.size()), [&](int i) { sprites[i] = todo[i].second->Paint(); });
+  for (size_t i = 0; i < todo.size(); ++i) painted_[*todo[i].first] = std::move(sprites[i]);
 }
 
 namespace {
@@ -260,6 +275,10 @@ void Sprites::Register(Sprite sprite) {
 std::vector<std::string> Sprites::Names() {
   SpriteLibrary* lib = Library();
   return lib ? lib->Names() : std::vector<std::string>{};
+}
+
+void Sprites::PaintAhead(const std::vector<std::string>& names) {
+  if (SpriteLibrary* lib = Library()) lib->PaintAhead(names);
 }
 
 std::shared_ptr<Sprite> Sprites::Draw(const nlohmann::json& recipe, const std::string& file, const std::string& path,

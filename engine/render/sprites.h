@@ -75,11 +75,17 @@ class SpriteLibrary : public ContentKind {
   // The sprite, painted on first use; nullptr (a warning, once per name) when there is none.
   std::shared_ptr<const Sprite> Get(const std::string& name);
   bool Exists(const std::string& name) const;
+  // Whether the sprite is painted already (or was made by code).
+  bool Painted(const std::string& name) const { return painted_.count(name) > 0; }
   // A sprite made by code; replaces one of the same name.
   void Register(Sprite sprite);
   std::vector<std::string> Names() const;
   // Paints every recipe not yet painted.
   void PaintAll();
+  // Paints those of the named sprites that have a recipe and are not painted yet, on
+  // the render workers, so a sprite's first use later costs nothing; unknown names are
+  // left to Get to warn about.
+  void PaintAhead(const std::vector<std::string>& names);
 
  private:
   std::map<std::string, SpriteRecipe, std::less<>> recipes_;
@@ -94,6 +100,8 @@ class Sprites {
   static bool Exists(const std::string& name);
   static void Register(Sprite sprite);
   static std::vector<std::string> Names();
+  // SpriteLibrary::PaintAhead on the current engine's sprites.
+  static void PaintAhead(const std::vector<std::string>& names);
 
   // Reads and paints one recipe; problems are added with file and JSON path, nothing is
   // painted when there are any.

@@ -1,6 +1,8 @@
 #include "engine/scene/templates.h"
 
+#include <map>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -417,6 +419,30 @@ Vec3 Templates::RootPosition(const std::string& name) {
   std::string err;
   if (root && root->is_object() && root->contains("position")) ReadValue((*root)["position"], position, err);
   return position;
+}
+
+std::vector<std::string> Templates::SpritesOf(const std::vector<std::string>& templates) {
+  Content* content = Content::Current();
+  if (!content) return {};
+  std::map<std::string_view, std::vector<const ContentReference*>> byFile;
+  for (const ContentReference& r : content->references())
+    if (r.kind == RefKind::Sprite || r.kind == RefKind::Template) byFile[r.file].push_back(&r);
+  std::vector<std::string> sprites;
+  std::set<std::string_view> seenSprites;
+  std::set<std::string> seenTemplates;
+  std::vector<std::string> todo(templates.begin(), templates.end());
+  while (!todo.empty()) {
+    std::string name = std::move(todo.back());
+    todo.pop_back();
+    if (name.empty() || !seenTemplates.insert(name).second) continue;
+    auto it = byFile.find(TemplateFiles::FileOf(name));
+    if (it == byFile.end()) continue;
+    for (const ContentReference* r : it->second) {
+      if (r->kind == RefKind::Template) todo.push_back(r->name);
+      else if (seenSprites.insert(r->name).second) sprites.push_back(r->name);
+    }
+  }
+  return sprites;
 }
 
 struct TemplateFiles::Files {

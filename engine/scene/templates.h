@@ -340,6 +340,10 @@ class Templates {
   // The position a template's root node gives itself ((0, 0, 0) when it gives none or
   // the template is unknown or made by code).
   static Vec3 RootPosition(const std::string& name);
+  // Every sprite the named templates' trees name, with those of the templates they name
+  // in turn, as the running engine's content links them (a template made by code names
+  // none); each name once.
+  static std::vector<std::string> SpritesOf(const std::vector<std::string>& templates);
 
   // Builds one node tree (the root inactive until the caller activates it) and collects
   // problems. Used by scenes and the screen loader.

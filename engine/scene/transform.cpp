@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -39,26 +40,31 @@ Transform::~Transform() {
 }
 
 Affine2 Transform::LocalMatrix() const {
-  // R = Ry * Rx * Rz (z applied first); keep the top-left 2x2 of R * S.
-  float ax = localEuler_.x * Mathf::Deg2Rad, ay = localEuler_.y * Mathf::Deg2Rad,
-        az = localEuler_.z * Mathf::Deg2Rad;
-  float cx = std::cos(ax), sx = std::sin(ax);
-  float cy = std::cos(ay), sy = std::sin(ay);
-  float cz = std::cos(az), sz = std::sin(az);
-  // Rx * Rz, rows 0..1 of the 3x3 (columns 0..1).
-  // Rz = [[cz,-sz,0],[sz,cz,0],[0,0,1]]; Rx = [[1,0,0],[0,cx,-sx],[0,sx,cx]]
-  // Rx*Rz = [[cz,-sz,0],[cx*sz,cx*cz,-sx],[sx*sz,sx*cz,cx]]
-  // Ry = [[cy,0,sy],[0,1,0],[-sy,0,cy]]
-  // Ry*(Rx*Rz) row0 = cy*row0 + sy*row2 ; row1 = row1
-  float r00 = cy * cz + sy * sx * sz;
-  float r01 = -cy * sz + sy * sx * cz;
-  float r10 = cx * sz;
-  float r11 = cx * cz;
+  auto same = [](Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
+  if (!linear_.valid || !same(linear_.euler, localEuler_) || !same(linear_.scale, localScale_)) {
+    // R = Ry * Rx * Rz (z applied first); keep the top-left 2x2 of R * S.
+    float ax = localEuler_.x * Mathf::Deg2Rad, ay = localEuler_.y * Mathf::Deg2Rad,
+          az = localEuler_.z * Mathf::Deg2Rad;
+    float cx = std::cos(ax), sx = std::sin(ax);
+    float cy = std::cos(ay), sy = std::sin(ay);
+    float cz = std::cos(az), sz = std::sin(az);
+    // Rx * Rz, rows 0..1 of the 3x3 (columns 0..1).
+    // Rz = [[cz,-sz,0],[sz,cz,0],[0,0,1]]; Rx = [[1,0,0],[0,cx,-sx],[0,sx,cx]]
+    // Rx*Rz = [[cz,-sz,0],[cx*sz,cx*cz,-sx],[sx*sz,sx*cz,cx]]
+    // Ry = [[cy,0,sy],[0,1,0],[-sy,0,cy]]
+    // Ry*(Rx*Rz) row0 = cy*row0 + sy*row2 ; row1 = row1
+    float r00 = cy * cz + sy * sx * sz;
+    float r01 = -cy * sz + sy * sx * cz;
+    float r10 = cx * sz;
+    float r11 = cx * cz;
+    linear_ = {true, localEuler_, localScale_, r00 * localScale_.x, r01 * localScale_.y, r10 * localScale_.x,
+               r11 * localScale_.y};
+  }
   Affine2 m;
-  m.m00 = r00 * localScale_.x;
-  m.m01 = r01 * localScale_.y;
-  m.m10 = r10 * localScale_.x;
-  m.m11 = r11 * localScale_.y;
+  m.m00 = linear_.m00;
+  m.m01 = linear_.m01;
+  m.m10 = linear_.m10;
+  m.m11 = linear_.m11;
   m.tx = localPosition_.x;
   m.ty = localPosition_.y;
   return m;

@@ -98,6 +98,14 @@ class Transform final : public Object {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
+  // The linear part of the local matrix and the angles and scale it was made from (bit
+  // for bit), so the sines and cosines are taken again only after they change.
+  struct LinearCache {
+    bool valid = false;
+    Vec3 euler, scale;
+    float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
+  };
+  mutable LinearCache linear_;
 };
 
 }  // namespace engine

@@ -60,4 +60,32 @@ std::string DropLast(std::string_view text) {
   return std::string(text.substr(0, last));
 }
 
+std::u32string Decode(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  Walk(text, [&](utf8proc_int32_t cp, size_t, size_t) {
+    out.push_back(cp < 0 ? U'\uFFFD' : static_cast<char32_t>(cp));
+    return true;
+  });
+  return out;
+}
+
+std::string Encode(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    utf8proc_uint8_t buf[4];
+    auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
+    if (n <= 0) out += "\xEF\xBF\xBD";
+    else out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+  }
+  return out;
+}
+
+std::u32string ToLower(std::u32string_view text) {
+  std::u32string out(text);
+  for (char32_t& c : out) c = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+  return out;
+}
+
 }  // namespace engine::Utf8

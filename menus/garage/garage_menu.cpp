@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "menus/loading/loading_screen.h"
+#include "menus/popups/rating_popups.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "services/sdk/pelmar_analytics.h"
 #include "core/types/game_mode_text.h"
@@ -30,6 +31,11 @@ void GarageMenu::OnEnable() {
   // The arena-type modes play a random level, never the last one.
   int levels = static_cast<int>(Variables::instance().levels.size());
   PlayerDataManager::SelectedArenaLevel = levels > 1 ? engine::Random::Gameplay().Range(0, levels - 1) : 0;
+  engine::Handle<GarageMenu> self(this);
+  MenuController::Delay(GaragePrompts::kDelay, [self] {
+    if (GarageMenu* garage = self.Get(); garage && garage->isActiveAndEnabled())
+      GaragePrompts::Run(garage->popupShownOnPreviousOpen);
+  });
 }
 
 void GarageMenu::Update() {

@@ -15,6 +15,8 @@ class Button;
 class GarageMenu : public MenuBase<GarageMenu> {
  public:
   engine::Handle<engine::Button> playButton;
+  // The prompt chain showed a prompt at the last opening (lives with the screen).
+  bool popupShownOnPreviousOpen = false;
 
   // Starts the battle of the selected mode: the ignition sound, the publisher's stage
   // event, TankGame::Running, and the load whose finish hides the garage.

@@ -15,6 +15,8 @@
 #include "menus/loading/loading_screen.h"
 #include "menus/settings/settings_menu.h"
 #include "rewards/chests/chest_popup.h"
+#include "services/backend/backend_manager.h"
+#include "services/notifications/notification_manager.h"
 #include "services/sdk/mar_receive.h"
 #include "services/sdk/pelmar_ad_manager.h"
 #include "services/sdk/sdk.h"
@@ -32,7 +34,8 @@ void MainMenu::OpenProgressChest(ChestProgressionType type) {
   if (!PlayerDataManager::IsReadyToOpenChest(type)) return;
   Rarity rarity = PlayerDataManager::GetNextChestRarity(type);
   PlayerDataManager::ChestOpened(type);
-  ChestPopup::Show().OpenChest(rarity, nullptr, true);
+  MenuController::ShowMenu<ChestPopup>();
+  ChestPopup::OpenChest(rarity, nullptr, true);
   if (MainMenu* menu = instance.Get()) menu->UpdatePlayMenu(true);
 }
 
@@ -44,7 +47,8 @@ void MainMenu::OpenVideoChest() {
   sdk->Video(AReward::ADStructure(
       [](bool success, int) {
         if (!success) return;
-        ChestPopup::Show().OpenChest(Rarity::Lite, nullptr, false);
+        MenuController::ShowMenu<ChestPopup>();
+        ChestPopup::OpenChest(Rarity::Lite, nullptr, false);
         if (PelmarAdManager* ads = PelmarAdManager::Instance()) ads->OpenVideoChest();
         if (MainMenu* m = instance.Get()) m->UpdatePlayMenu(true);
       },
@@ -72,13 +76,17 @@ void MainMenu::Register() {
 }
 
 void MainMenu::Start() {
-  SettingsMenu::ApplyStoredSound();
+  SettingsMenu::InitAudio();
   MusicManager::CrossFadeToMenu(3, true);
 }
 
 void MainMenu::OnEnable() {
   quitToken_ = MenuController::backButtonFallbackAction.Add(&MainMenu::ShowQuitDialog);
   PlayerDataManager::SaveToCloudOnNextInterval = true;
+  if (PlayerDataManager::GamesThisSession > 0 && !NotificationManager::NotificationRegistrationAsked())
+    NotificationManager::TryFullInit();
+  if (BackendManager::eventStartTime != DateTime::MinValue() && BackendManager::eventEndTime != DateTime::MinValue())
+    NotificationManager::ScheduleEventReminders(BackendManager::eventStartTime, BackendManager::eventEndTime);
 }
 
 void MainMenu::OnDisable() {

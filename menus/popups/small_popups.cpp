@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "menus/widgets/toggle_button.h"
+#include "services/notifications/notification_manager.h"
 
 void FacebookPopup::OnEnable() {
   if (asked_) return;
@@ -26,9 +27,15 @@ void QuitDialogPopup::Start() {
 }
 
 void NotificationPopup::Start() {
-  // Either answer only closes the question: the game schedules no notifications.
-  for (auto* b : {registerForNotificationsButton.Get(), dontRegisterForNotificationsButton.Get()})
-    if (b) b->AddListener([] { MenuController::HideMenu<NotificationPopup>(); });
+  // Either answer is stored as answered and closes the question; the game schedules no
+  // notifications, so the answer itself is not used.
+  for (auto* b : {registerForNotificationsButton.Get(), dontRegisterForNotificationsButton.Get()}) {
+    bool allow = b == registerForNotificationsButton.Get();
+    if (b) b->AddListener([allow] {
+      NotificationManager::RegisterForNotifications(allow);
+      MenuController::HideMenu<NotificationPopup>();
+    });
+  }
 }
 
 void GenericPopup::Init(const std::string& text, std::function<void()> after) {

@@ -2,6 +2,7 @@
 
 #include "core/menu/menu_controller.h"
 #include "engine/core/log.h"
+#include "rewards/chests/chest_popup.h"
 #include "rewards/shop/shop_menu.h"
 
 OutOfCurrencyPopup* OutOfCurrencyPopup::ShowFor(CurrencyType value) {
@@ -28,8 +29,15 @@ void OutOfCurrencyPopup::Start() {
 
 void OutOfCurrencyPopup::GoToShop() {
   MenuController::HideMenu<ShopMenu>();
+  // Short of gems for another chest: the shop opens over the chest without its chest and
+  // offer sections, so the player only tops up.
+  ChestPopup* chest = ChestPopup::instance.Get();
+  if (chest && chest->isActiveAndEnabled()) {
+    ShopMenu::HideSection(ShopMenu::Section::Chests);
+    ShopMenu::HideSection(ShopMenu::Section::DailyOffers);
+  }
   MenuController::ShowMenu<ShopMenu>();
-  ShopMenu::ScrollToSection(currency == CurrencyType::Gems ? ShopMenu::Section::Gems : ShopMenu::Section::Coins);
+  ShopMenu::ScrollToCurrency(currency);
   MenuController::HideMenu<OutOfCurrencyPopup>();
 }
 

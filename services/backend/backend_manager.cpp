@@ -234,7 +234,7 @@ void BackendManager::ConnectWithPlayGamesServices() {
   self->StartRoutine([]() -> engine::Routine {
     while (!PlatformManager::IsSignedIn()) co_await engine::NextFrame{};
     auto request = std::make_shared<ConnectWithGooglePlayGamesRequest>();
-    request->playerId = PlatformManager::localUserId;
+    request->playerId = PlatformManager::LocalUserId();
     Route<ConnectWithGooglePlayGamesRequest, ConnectWithGooglePlayGamesResponse>(
         request, [](const ConnectWithGooglePlayGamesResponse& reply) {
           if (reply.error != BackendError::Ok) {
@@ -278,5 +278,6 @@ void BackendManager::ResetStatics() {
   loginsFinished = 0;
   lastLoginError = BackendError::Ok;
   cloudRetryDelay = 0;
+  cloudCheckRunning = false;
   reloginPause = 0;
 }

@@ -67,7 +67,7 @@ class BackendManager : public Manager<BackendManager> {
   void EraseToken();
   // What follows a successful login: a new user counts the cloud as fetched; a known
   // user's cloud copy is fetched and compared, again after a growing pause while no
-  // usable copy arrives.
+  // usable copy arrives. One such check runs for the whole run: later logins join it.
   static void HandleIsNewUser(bool isNewUser);
 
   // Sends the request and calls the callback (may be empty) once with the reply read
@@ -255,6 +255,7 @@ class BackendManager : public Manager<BackendManager> {
   static inline uint64_t loginsFinished = 0;
   static inline BackendError lastLoginError = BackendError::Ok;
   static inline float cloudRetryDelay = 0;
+  static inline bool cloudCheckRunning = false;  // a fetch in flight or a pause before the next
   static inline float reloginPause = 0;
 };
 

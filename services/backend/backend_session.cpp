@@ -161,8 +161,13 @@ void BackendManager::HandleIsNewUser(bool isNewUser) {
     TankPrefs::SaveAtEndOfFrame();
     return;
   }
+  // One cloud check for the run: a login while one is under way, or waits to ask again,
+  // joins it, and its pauses go on growing.
+  if (cloudCheckRunning) return;
+  cloudCheckRunning = true;
   CloudSync::GetCloudSave([isNewUser](bool usable) {
     if (usable) {
+      cloudCheckRunning = false;
       cloudRetryDelay = 0;
       if ((TankPrefs::LocalLoadSucceeded && !PlatformManager::ReconnectingWithGooglePlay) ||
           CloudSync::CloudSyncComplete || CloudSync::DeferCloudRestorePopup)
@@ -173,6 +178,7 @@ void BackendManager::HandleIsNewUser(bool isNewUser) {
       cloudRetryDelay = cloudRetryDelay <= 0 ? 2.0f : std::min(cloudRetryDelay * 2, 60.0f);
       if (BackendManager* self = instance.Get(); self && self->CanSend())
         self->StartRoutine(RetryCloudCheck(isNewUser, cloudRetryDelay));
+      else cloudCheckRunning = false;
     }
     PlatformManager::ReconnectingWithGooglePlay = false;
   });
@@ -180,5 +186,6 @@ void BackendManager::HandleIsNewUser(bool isNewUser) {
 
 engine::Routine BackendManager::RetryCloudCheck(bool isNewUser, float delaySeconds) {
   co_await engine::WaitForSecondsRealtime{delaySeconds};
+  cloudCheckRunning = false;
   HandleIsNewUser(isNewUser);
 }

@@ -2,6 +2,7 @@
 
 #include "core/player/player_data_manager.h"
 #include "core/save/save_dates.h"
+#include "core/save/save_files.h"
 #include "core/save/save_format.h"
 #include "engine/core/log.h"
 #include "services/backend/backend_manager.h"
@@ -118,6 +119,13 @@ void CloudSync::CheckCloudSyncStatus() {
     CloudSyncComplete = false;
     return;
   }
+  if (!TankPrefs::HasCatalogueSource()) {
+    // Without the catalogue both summaries are empty and would tie: a failed comparison,
+    // so nothing counts as in sync and a pending forced send keeps waiting.
+    engine::Log::Error("Cloud copy: no catalogue to summarise the copies with; they were not compared");
+    CloudSyncComplete = false;
+    return;
+  }
   TankPrefs::SaveData local = TankPrefs::SaveData::FromDictionary(TankPrefs::data());
   TankPrefs::SaveData cloud = TankPrefs::SaveData::FromDictionary(*cloudData);
   int c = local.CompareTo(cloud);
@@ -127,12 +135,49 @@ void CloudSync::CheckCloudSyncStatus() {
   ProcessPendingSend(true);
 }
 
+std::string CloudSync::CloudCopyProblem(const ProfileDictionary& copy) {
+  constexpr size_t kMaxKeys = 20000;
+  constexpr size_t kMaxText = 64u << 10;
+  if (copy.empty()) return "it is empty";
+  if (copy.size() > kMaxKeys) return "it holds " + std::to_string(copy.size()) + " keys";
+  const ProfileValue* saved = copy.Find("lastSaved");
+  if (!saved || saved->isInt || saved->text.empty()) return "\"lastSaved\" is missing or not a text";
+  // The keys every profile writes, with their kind of value.
+  const struct {
+    const char* key;
+    bool isInt;
+  } kinds[] = {{"coins", true},        {"gems", true},           {"xp", true},
+               {"selectedTank", true}, {"currentLevel", true},   {"sessionCount", true},
+               {"challengeName", false}, {"countryCode", false}};
+  for (const auto& k : kinds)
+    if (const ProfileValue* v = copy.Find(k.key); v && v->isInt != k.isInt)
+      return std::string("\"") + k.key + "\" is not " + (k.isInt ? "a number" : "a text");
+  for (const char* key : {"coins", "gems", "xp"})
+    if (const ProfileValue* v = copy.Find(key); v && v->intValue < 0) return std::string("\"") + key + "\" is negative";
+  for (const auto& e : copy.entries())
+    if (e.key.empty() || e.key.size() > 256 || (!e.value.isInt && e.value.text.size() > kMaxText))
+      return "the key \"" + e.key.substr(0, 64) + "\" is malformed or too long";
+  return {};
+}
+
 bool CloudSync::OverrideLocalWithCloudData() {
   // Only a usable copy may replace the profile.
   if (!cloudData || cloudData->empty() || !cloudData->Contains("lastSaved")) {
     engine::Log::Error("OverrideLocalWithCloudData: no usable cloud copy; the local profile stays");
     return false;
   }
+  if (std::string why = CloudCopyProblem(*cloudData); !why.empty()) {
+    engine::Log::Warning("Cloud copy refused (" + why + "); the local profile stays");
+    return false;
+  }
+  // The profile it replaces is kept first; without that copy nothing is replaced.
+  engine::IoResult kept = SaveFiles::Write(kBeforeCloudFile, SaveFormat::FileBytes(TankPrefs::data()));
+  if (!kept.ok) {
+    engine::Log::Warning(std::string("Cloud copy not loaded: the local profile could not be kept in ") +
+                         kBeforeCloudFile + ": " + kept.message);
+    return false;
+  }
+  engine::Log::Info(std::string("Profile before the cloud copy kept in ") + kBeforeCloudFile);
   CloudSyncComplete = true;
   cloudData->Remove("localEncrypted");
   TankPrefs::ReplaceProfile(cloudData);

@@ -45,9 +45,14 @@ class CloudSync {
   // Compares the fetched copy with the profile: sets CloudSyncComplete and
   // DeferCloudRestorePopup, and lets a pending forced send go.
   static void CheckCloudSyncStatus();
-  // Adopts the fetched copy as the profile; false (and the profile stays) without a
-  // usable copy.
+  // Makes the fetched copy the profile when it passes CloudCopyProblem, after the present
+  // profile was kept in kBeforeCloudFile; false (logged, and the profile stays) when it did
+  // not.
   static bool OverrideLocalWithCloudData();
+  // Why a decoded cloud copy may not become the profile ("" when it may): its size, a
+  // "lastSaved" text, the kind of value of the keys every profile has.
+  static std::string CloudCopyProblem(const ProfileDictionary& copy);
+  static constexpr const char* kBeforeCloudFile = "/krvsavebeforecloud";
   // The player signed out of the platform: the copies are not known to agree any more.
   static void SignedOut();
 

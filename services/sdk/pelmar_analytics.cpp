@@ -31,6 +31,10 @@ void PelmarAnalyticsManager::Init() {
 
 void PelmarAnalyticsManager::LogEvent(int flags, const std::string& name, const std::string& label) {
   if (name.empty()) return;
+  if (flags & (PelmarLogType::Unused8 | PelmarLogType::Unused16)) {
+    unrouted.push_back(name);
+    if (unrouted.size() > kKeptUnrouted) unrouted.pop_front();
+  }
   if (flags & PelmarLogType::Event)
     AnalyticsServices::Send({AnalyticsService::Events, name, label, {}});
   if (flags & PelmarLogType::Design)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include "services/sdk/pelmar_ad_manager.h"  // AddLevelSuccessCount
 
@@ -39,8 +40,16 @@ class PelmarAnalyticsManager {
   static void LogEventLevelTime();
 
   static inline int64_t levelStartTime = 0;  // local milliseconds
+  // The latest events made on flags 8 and 16 (which reach no service), oldest first, at
+  // most kKeptUnrouted of them: what the publisher's own services would have received.
+  static constexpr size_t kKeptUnrouted = 64;
+  static inline std::deque<std::string> unrouted;
   // Back to a new process (tests restart with it).
-  static void ResetStatics() { initialized_ = false; levelStartTime = 0; }
+  static void ResetStatics() {
+    initialized_ = false;
+    levelStartTime = 0;
+    unrouted.clear();
+  }
 
  private:
   static inline bool initialized_ = false;

@@ -5,6 +5,8 @@
 
 #include "core/helpers/helper_hooks.h"
 #include "engine/core/log.h"
+#include "engine/storage/preferences.h"
+#include "services/sdk/pelmar_analytics.h"
 
 int64_t PelmarUtils::ConvertDateTimeInt(DateTime time) {
   DateTime utc = time.Kind() == DateTimeKind::Utc ? time : time.ToUniversalTime();
@@ -39,6 +41,15 @@ int PelmarUtils::OnlineParametersInt(const PelmarOnlineParam& param) {
   if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
   return std::stoi(s);
+}
+
+void PelmarUtils::OnReviewed() {
+  int seen = engine::Prefs::GetInt(kReviewedKey, 0);
+  if (seen == 0) {
+    PelmarAnalyticsManager::LogEvent(PelmarLogType::Unused8, "event_3");
+    PelmarAnalyticsManager::LogEventToken("");
+  }
+  engine::Prefs::SetInt(kReviewedKey, seen + 1);
 }
 
 void PLog::Log(const std::string& text) { engine::Log::Info(kPrefix + text); }

@@ -27,6 +27,12 @@ class PelmarUtils {
   static std::string OnlineParametersString(const PelmarOnlineParam& param) { return param.DefaultValue; }
   // The default as a whole number, 0 when it is none.
   static int OnlineParametersInt(const PelmarOnlineParam& param);
+
+  // Device preference: the number of rating prompts seen on this device.
+  static constexpr const char* kReviewedKey = "Pelmar_REVIEWED";
+  // A rating prompt was shown: the first on this device makes the first-rating event
+  // "event_3" (flag 8) and its empty attribution token; every one counts.
+  static void OnReviewed();
 };
 
 class StaticOnlineParams {

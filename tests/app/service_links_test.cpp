@@ -1,4 +1,5 @@
-// The battle's and the menus' answers to the cloud restore at login, in a started game.
+// The battle's and the menus' answers to the cloud restore at login and to a failed
+// platform sign-in, in a started game.
 #include <gtest/gtest.h>
 
 #include "app/game_setup.h"
@@ -8,6 +9,7 @@
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/main_menu.h"
+#include "menus/popups/connection_error_popup.h"
 #include "services/backend/backend_manager.h"
 #include "tests/support/harness.h"
 #include "tests/support/returning_player.h"
@@ -29,6 +31,14 @@ TEST(ServiceLinks, KeepingLocalLetsTheBattleGoOnAndTheCloudCopyEndsARunningBattl
   EXPECT_FALSE(TankGame::Running) << "the battle stops";
   ASSERT_TRUE(game.RunUntil([] { return !LoadingScreen::IsLoading; }, 600));
   EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<MainMenu>()) << "the reload ends in the main menu";
+}
+
+TEST(ServiceLinks, AFailedPlatformSignInShowsTheConnectionErrorPopup) {
+  testing_support::TestGame game;
+  ASSERT_TRUE(testing_support::StartAsReturningPlayer(game));
+  BackendManager::OnConnectionError();
+  game.RunFrames(2);
+  EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<ConnectionErrorPopup>());
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ TEST(Startup, ResumeAfterTheFirstRunAsksForTheEventStatus) {
   game.engine().SetApplicationPaused(false);
   EXPECT_EQ(statusRequests(), before + 1);
   Globals::SetServerHost("");
+  EXPECT_EQ(Globals::StoreLink.rfind("https://", 0), 0u);
+  EXPECT_EQ(Globals::PrivacyPolicyLink.rfind("https://", 0), 0u);
+  EXPECT_NE(Globals::SupportEmail.find('@'), std::string::npos);
 }
 
 TEST(Startup, VersionAndWhatsNew) {
@@ -131,6 +134,12 @@ TEST(Startup, SettingsProblemsNameTheKey) {
       {R"({"LocalSaveXORKey": "short", "LocalSaveXORSalt": "hbrejnerdsjr_vfdssugldrwcsbtgpvrnykos"})",
        "/LocalSaveXORKey", "36 lower-case letters"},
       {"{" + scramble + R"(, "networkTimeHost": 5})", "/networkTimeHost", "expected a text"},
+      // What the system's opener gets: web pages and a plain mail address only.
+      {"{" + scramble + R"(, "storeLink": "file:///etc/passwd"})", "/storeLink", "http:// or https://"},
+      {"{" + scramble + R"(, "privacyPolicyLink": "https://a.example/x y"})", "/privacyPolicyLink",
+       "http:// or https://"},
+      {"{" + scramble + R"(, "supportEmail": "help@a.example?cc=x@b.example"})", "/supportEmail", "mail address"},
+      {"{" + scramble + R"(, "supportEmail": "no-at-sign"})", "/supportEmail", "mail address"},
   };
   for (const Case& c : cases) {
     testing_support::TempDir overlay;

@@ -117,7 +117,7 @@ TEST_F(BattleHud, GameBeginSetsTheLayoutOfEachMode) {
     const std::string name(EnumName(c.mode));
     EXPECT_EQ(hud->arenaContainer->activeSelf(), c.arena) << name;
     EXPECT_EQ(hud->arenaMultiplayerContainer->activeSelf(), c.multi) << name;
-    if (c.arena) EXPECT_EQ(hud->hideDuringArenaMultiplayer->activeSelf(), c.oneOnOne) << name;
+    if (c.arena) { EXPECT_EQ(hud->hideDuringArenaMultiplayer->activeSelf(), c.oneOnOne) << name; }
     EXPECT_EQ(hud->otherThanBossContainer->activeSelf(), c.other) << name;
     EXPECT_EQ(hud->adventureContainer->activeSelf(), c.adventure) << name;
     EXPECT_EQ(hud->coinsContainer->activeSelf(), c.coins) << name;

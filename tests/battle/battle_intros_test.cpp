@@ -90,7 +90,7 @@ TEST_F(BattleIntros, TheBossIntroTimelineAndTheCameraItGivesBack) {
     Sample s = at(c.t);
     EXPECT_GE(s.scale, c.scaleMin - 1e-4f) << c.name;
     EXPECT_LE(s.scale, c.scaleMax + 1e-4f) << c.name;
-    if (s.scale > 0) EXPECT_NEAR(s.step, step * s.scale, step * 0.05f + engine::Time::kMinFixedDeltaTime) << c.name;
+    if (s.scale > 0) { EXPECT_NEAR(s.step, step * s.scale, step * 0.05f + engine::Time::kMinFixedDeltaTime) << c.name; }
     EXPECT_EQ(s.db, c.db) << c.name;
     EXPECT_EQ(s.blocked, c.blocked) << c.name;
     EXPECT_EQ(s.introCamera, c.introCamera) << c.name;
@@ -198,7 +198,7 @@ TEST_F(ArenaIntro, LastsItsSlidesAndPansAndShowsTheFilteredNamesAndRatings) {
     if (c.mode != GameMode::Arena2v2) {
       ArenaPlayerHUD* theirs = hud->arenaPlayerHUDs[1].Get();
       EXPECT_EQ(theirs->ratingText->gameObject().activeSelf(), c.ratingsShown) << name;
-      if (c.ratingsShown) EXPECT_EQ(theirs->ratingText->text(), "420") << name << ": rating when actualRating is 0";
+      if (c.ratingsShown) { EXPECT_EQ(theirs->ratingText->text(), "420") << name << ": rating when actualRating is 0"; }
     }
   }
 }

@@ -2,6 +2,8 @@
 // enemy counts, the "Coins" and "Bullet Cache" holders and the pools are set up and no
 // tank is spawned; after it the player's tank stands at x 0, 2 units above the ground
 // mesh, at z -0.5, with the camera on its follow point.
+#include "engine/render/sprites.h"
+#include "engine/scene/templates.h"
 #include "tests/battle/pve_test_support.h"
 
 namespace {
@@ -42,5 +44,33 @@ TEST_F(BattleStart, SetsUpBeforeTheGoSignalAndSpawnsAboveTheGroundAtZero) {
   EXPECT_EQ(tankGame->cameraFollowTransform.Get(), Player()->cameraFollowTransform.Get());
   PlayerDataManager::SetCurrentStage(0);
 }
+
+// Before the go signal, under the loading screen, every sprite the battle can show is
+// painted: the enemies the level sends and its bosses (in boss rush every boss of the
+// order), the field's pickups and the player's tank, so none is painted mid-fight.
+class BattleArt : public battle_test::PveTest, public ::testing::WithParamInterface<GameMode> {};
+
+TEST_P(BattleArt, PaintsEverySpriteTheBattleCanShowBeforeTheGoSignal) {
+  const GameMode mode = GetParam();
+  {
+    Load(mode, false);
+    game.RunFrames(3);
+    const Variables& vars = TankGame::variables();
+    std::vector<int> types;
+    for (const auto& region : vars.spawnRegions())
+      for (const auto& pair : region.enemyProbabilities) types.push_back(pair.enemyIndex);
+    types.insert(types.end(), vars.bosses().begin(), vars.bosses().end());
+    if (mode == GameMode::BossRush) types.insert(types.end(), vars.bossSpawnOrder.begin(), vars.bossSpawnOrder.end());
+    std::vector<std::string> templates = {tankGame->coinPrefab, tankGame->bossHealthPack,
+                                          vars.GetTank(PlayerDataManager::GetSelectedTank())->prefab};
+    for (int type : types) templates.push_back(vars.enemies.at(static_cast<size_t>(type)).prefab);
+    const auto& art = game.content().Get<engine::SpriteLibrary>();
+    std::vector<std::string> sprites = engine::Templates::SpritesOf(templates);
+    EXPECT_GT(sprites.size(), 20u);
+    for (const std::string& name : sprites) EXPECT_TRUE(art.Painted(name)) << name;
+    EXPECT_FALSE(tankGame->playerTankContainer);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Modes, BattleArt, ::testing::Values(GameMode::Adventure, GameMode::BossRush));
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(Damage, AStrongHitKnocksTheHatOffExceptInSpace) {
     tankGame->CheckHatRagdoll(tank, c.damage);
     EXPECT_EQ(hat->simulated(), c.off) << c.damage;
     EXPECT_EQ(hat->transform().parent() == nullptr, c.off) << c.damage;
-    if (c.off) EXPECT_EQ(hat->gameObject().layer(), engine::Layers::NameToLayer("Scrap"));
+    if (c.off) { EXPECT_EQ(hat->gameObject().layer(), engine::Layers::NameToLayer("Scrap")); }
   }
 }
 

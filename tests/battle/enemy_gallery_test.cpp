@@ -70,8 +70,8 @@ TEST_F(EnemyGallery, EveryEnemyAndBossStandsWithItsWeaponParts) {
       Vehicle* v = Spawn(first + k, px + 7 + 6.5f * static_cast<float>(k));
       ASSERT_TRUE(v) << vars.enemies[static_cast<size_t>(first + k)].prefab;
       const BulletType type = vars.enemies[static_cast<size_t>(first + k)].bullet.type;
-      if (type == BulletType::Small) EXPECT_FALSE(v->bulletLines.empty()) << "tracers";
-      if (type == BulletType::Flame) EXPECT_FALSE(v->flamerParticles.empty()) << "flame";
+      if (type == BulletType::Small) { EXPECT_FALSE(v->bulletLines.empty()) << "tracers"; }
+      if (type == BulletType::Flame) { EXPECT_FALSE(v->flamerParticles.empty()) << "flame"; }
       row.emplace_back(v);
     }
     game.RunSeconds(0.5);

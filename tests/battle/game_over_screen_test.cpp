@@ -6,8 +6,11 @@
 #include "menus/loading/loading_screen.h"
 #include "rewards/events/event_menu.h"
 #include "services/analytics/tank_analytics.h"
+#include "engine/render/render_module.h"
+#include "services/device/share_sheet.h"
 #include "services/sdk/native_share_tool.h"
 #include "tests/battle/hud_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -152,7 +155,7 @@ TEST_F(GameOverScreen, TheRatingScrollShowsTheChangeAndCountsToTheNewRating) {
             : (c.winPanel ? end->arenaWinResult : end->arenaOtherResult);
     EXPECT_TRUE(panel.container->activeSelf()) << c.name;
     EXPECT_EQ(TextOf(panel.ratingChangeText), c.change) << c.name;
-    if (*c.bonusText) EXPECT_EQ(TextOf(panel.winStreakBonusText), c.bonusText) << c.name;
+    if (*c.bonusText) { EXPECT_EQ(TextOf(panel.winStreakBonusText), c.bonusText) << c.name; }
     EXPECT_EQ(TextOf(panel.ratingText), std::to_string(c.before)) << c.name;
     auto& cards = two ? end->gameOver2v2PlayerInfos : end->gameOverPlayerInfos;
     EXPECT_EQ(TextOf(cards[0].nameText), "<b>Me</b>") << c.name << ": a name is shown as it is";
@@ -190,13 +193,24 @@ TEST_F(GameOverScreen, TheShareTextOfEachModeAndTheCardsLeftOutOfThePicture) {
     EXPECT_NE(text.find("\n\nGoogle Play: https://"), std::string::npos);
     EXPECT_NE(text.find("\nApp Store: https://"), std::string::npos);
   }
-  NativeShareTool::shares.clear();
+  // The share goes through the share tool: a PNG of the frame without the cards, then
+  // the sheet with the text, then the cards come back.
+  auto sheet = std::make_shared<RecordingShareSheet>();
+  ShareSheet::Install(sheet);
+  engine::RenderModule::Current()->SetBackend(std::make_unique<engine::OffscreenBackend>(640, 360));
   GameEndMenu* end = Show(GameMode::Arena);
   end->Share();
   EXPECT_FALSE(end->gameOverPlayerInfos[0].container->activeSelf()) << "the cards leave the picture";
-  ASSERT_TRUE(game.RunUntil([] { return !NativeShareTool::shares.empty(); }, 200));
+  bool shared = game.RunUntil([&] { return !sheet->requests.empty(); }, 200);
+  ShareSheet::Install(nullptr);
+  ASSERT_TRUE(shared);
   EXPECT_TRUE(end->gameOverPlayerInfos[0].container->activeSelf()) << "and come back after the share";
-  EXPECT_EQ(NativeShareTool::shares[0].text.substr(0, 3), "My ");
+  EXPECT_EQ(sheet->requests[0].text.substr(0, 3), "My ");
+  EXPECT_EQ(sheet->requests[0].mimeType, "image/png");
+  testing_support::PngFile picture = testing_support::ReadPngFile(sheet->requests[0].filePath);
+  EXPECT_TRUE(picture.whole);
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 360);
 }
 
 }  // namespace

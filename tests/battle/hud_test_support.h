@@ -46,13 +46,7 @@ class StartedBattle : public ::testing::Test {
     ASSERT_NE(hud, nullptr);
     game.RunFrames(2);
   }
-  void PressBack() {
-    auto* input = game.engine().GetModule<engine::InputModule>();
-    input->QueueKey(engine::Key::Escape, true);
-    game.RunFrames(1);
-    input->QueueKey(engine::Key::Escape, false);
-    game.RunFrames(1);
-  }
+  void PressBack() { ui.PressKey(engine::Key::Escape); }
   float GameAudioDb() {
     float db = 0;
     engine::AudioModule::Current()->mixer().GetFloat("EffectsVolume", db);

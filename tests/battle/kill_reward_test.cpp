@@ -91,8 +91,8 @@ TEST_F(Wreck, DebrisDetailFollowsTheLiveCount) {
     EXPECT_EQ(turret->IsFadingOut(), c.mode != Mode::FadeOnCollision) << c.live;
     game.RunSeconds(0.5);
     float alpha = turret->sprite->material().color.a;
-    if (c.mode == Mode::Normal) EXPECT_FLOAT_EQ(alpha, 1) << c.live;
-    if (c.mode == Mode::FadeImmediate) EXPECT_LT(alpha, 0.9f) << c.live;
+    if (c.mode == Mode::Normal) { EXPECT_FLOAT_EQ(alpha, 1) << c.live; }
+    if (c.mode == Mode::FadeImmediate) { EXPECT_LT(alpha, 0.9f) << c.live; }
     engine::Destroy(&v->gameObject());
     game.RunFrames(1);
     EXPECT_EQ(tankGame->currentScrapCount, c.live) << "destroying the wreck uncounts its pieces";

@@ -114,6 +114,13 @@ TEST(CatalogueLoad, MalformedOrBrokenTablesFailWithTheirPath) {
       {"first boss out of range", [](json& j) { j["firstLevelBossIndex"] = 14; }, "/firstLevelBossIndex",
        "enemy type 14"},
       {"rush order out of range", [](json& j) { j["bossSpawnOrder"][2] = -1; }, "/bossSpawnOrder/2", "enemy type -1"},
+      // Another chest is sold at its rarity's list: no list, or a price of 0, would give it away.
+      {"chest without a price list", [](json& j) { j["openAnotherDiscounts"].erase(2); }, "/openAnotherDiscounts",
+       "needs a price list for Rare"},
+      {"empty price list", [](json& j) { j["openAnotherDiscounts"][0]["prices"] = json::array(); },
+       "/openAnotherDiscounts", "needs a price list for Lite"},
+      {"free chest", [](json& j) { j["openAnotherDiscounts"][3]["prices"][1] = 0; }, "/openAnotherDiscounts/3/prices/1",
+       "must be above 0"},
   };
   for (const BadCatalogue& c : cases) {
     json j = catalogue_test::ShippedJson();

@@ -122,7 +122,7 @@ TEST_F(ChestProgressTest, TheProfileCreditsAChestBeforeAnyScreenShowsIt) {
     close = std::move(closed);
     return true;
   });
-  ChestPopup::closeAtOnce = false;
+  chests.closeAtOnce = false;
   int coins = PDM::GetCoins(), saves = Saves(), done = 0;
   PDM::OpenChest(Rarity::Rare, [&] { ++done; }, true);
   PDM::OnChestReady.Remove(link);
@@ -139,12 +139,12 @@ TEST_F(ChestProgressTest, TheProfileCreditsAChestBeforeAnyScreenShowsIt) {
 }
 
 TEST_F(ChestProgressTest, MailChestsOpenOneAfterAnotherAndSendOnceAtTheEnd) {
-  ChestPopup::closeAtOnce = false;
-  ChestPopup::instance().ShowOpenAnother = true;
+  chests.closeAtOnce = false;
+  chests.ShowOpenAnother = true;
   CloudSync::cloudCompared = true;  // the login has compared the copies: a forced send goes out
   CloudSync::HasCloudBeenFetched = false;
   PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), 3));
-  auto& popup = ChestPopup::instance();
+  auto& popup = chests;
   for (int i = 1; i <= 3; ++i) {
     ASSERT_EQ(popup.opened.size(), static_cast<size_t>(i));
     EXPECT_EQ(popup.opened.back().rarity, Rarity::Rare);
@@ -162,23 +162,23 @@ TEST_F(ChestProgressTest, MailChestsOpenOneAfterAnotherAndSendOnceAtTheEnd) {
 }
 
 TEST_F(ChestProgressTest, QueuedChestsSurviveTheProgramEndingMidQueue) {
-  ChestPopup::closeAtOnce = false;
+  chests.closeAtOnce = false;
   PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Epic), 2));
   PDM::AddToChestOpenQueue(Rarity::Common);
-  ASSERT_EQ(ChestPopup::instance().opened.size(), 1u);
+  ASSERT_EQ(chests.opened.size(), 1u);
 
   // The program ends with the first popup open: the credit and the rest of the queue are
   // both on disk. (Both save files get the last state: two writes within one
   // millisecond would tie in the store's choice of the newer file.)
   TankPrefs::Save();
   game.Restart();
-  ChestPopup::Reset();
+  chests.Reset();
   TankPrefs::Initialize();
   EXPECT_EQ(PDM::GetChestsOpenedCount(Rarity::Epic), 1);
   EXPECT_EQ(TankPrefs::GetString("chestQueue"), "3,1");
   AddProfileObject();
   game.RunFrames(2);
-  EXPECT_TRUE(ChestPopup::instance().opened.empty()) << "nothing opens before the profile has started up";
+  EXPECT_TRUE(chests.opened.empty()) << "nothing opens before the profile has started up";
 
   PDM::IsInitialized = true;
   ASSERT_TRUE(game.RunUntil([] { return PDM::GetChestsOpenedCount(Rarity::Common) == 1; }, 10));
@@ -188,19 +188,19 @@ TEST_F(ChestProgressTest, QueuedChestsSurviveTheProgramEndingMidQueue) {
 }
 
 TEST_F(ChestProgressTest, SecondOpenWhileTheQueueRunsJoinsIt) {
-  ChestPopup::closeAtOnce = false;
+  chests.closeAtOnce = false;
   int firstDone = 0, secondDone = 0;
   PDM::AddToChestOpenQueue(Rarity::Common);
   PDM::OpenChestQueue([&] { ++firstDone; });
   PDM::AddToChestOpenQueue(Rarity::Rare);
   PDM::OpenChestQueue([&] { ++secondDone; });
-  EXPECT_EQ(ChestPopup::instance().opened.size(), 1u) << "one popup at a time";
-  ChestPopup::instance().Close();
+  EXPECT_EQ(chests.opened.size(), 1u) << "one popup at a time";
+  chests.Close();
   game.RunFrames(1);
-  ASSERT_EQ(ChestPopup::instance().opened.size(), 2u);
-  EXPECT_EQ(ChestPopup::instance().opened[1].rarity, Rarity::Rare);
+  ASSERT_EQ(chests.opened.size(), 2u);
+  EXPECT_EQ(chests.opened[1].rarity, Rarity::Rare);
   EXPECT_EQ(firstDone + secondDone, 0);
-  ChestPopup::instance().Close();
+  chests.Close();
   FinishQueue();
   EXPECT_EQ(firstDone, 1);
   EXPECT_EQ(secondDone, 1);
@@ -214,14 +214,14 @@ TEST_F(ChestProgressTest, ServerRewardsOutsideTheirRangeAreRefused) {
   testing_support::ExpectLoggedError("is refused: there is no such chest");
   for (int rarity : {-1, 4, 1000})
     PDM::AddRewardItem(ChestReward(rarity, 1));
-  EXPECT_TRUE(ChestPopup::instance().opened.empty());
+  EXPECT_TRUE(chests.opened.empty());
   EXPECT_EQ(TankPrefs::GetString("chestQueue"), "");
 
   TankPrefs::SetString("chestQueue", "2,x,7,-1,3");  // a damaged stored queue
   PDM::ResumeChestQueue();
   FinishQueue();
-  ASSERT_EQ(ChestPopup::instance().opened.size(), 2u);
-  EXPECT_EQ(ChestPopup::instance().opened[1].rarity, Rarity::Epic);
+  ASSERT_EQ(chests.opened.size(), 2u);
+  EXPECT_EQ(chests.opened[1].rarity, Rarity::Epic);
 
   BackendReward coins;
   coins.type = static_cast<int>(RewardType::Coin);
@@ -231,15 +231,15 @@ TEST_F(ChestProgressTest, ServerRewardsOutsideTheirRangeAreRefused) {
   star.type = static_cast<int>(RewardType::GoldStar);
   star.amount = 5;
   PDM::AddRewardItem(star);
-  EXPECT_EQ(PDM::GetCoins() - ChestPopup::instance().opened[0].rewards->coins -
-                ChestPopup::instance().opened[1].rewards->coins,
+  EXPECT_EQ(PDM::GetCoins() - chests.opened[0].rewards->coins -
+                chests.opened[1].rewards->coins,
             30);
 }
 
 TEST_F(ChestProgressTest, AMailOfManyChestsQueuesThemAllUpToASaneCap) {
   // The server has confirmed the claim: every chest is queued; only an implausible
   // number is clamped to the cap, with a warning, and never dropped whole.
-  ChestPopup::closeAtOnce = false;  // the first chest stays open, the rest wait in the queue
+  chests.closeAtOnce = false;  // the first chest stays open, the rest wait in the queue
   auto waiting = [] {
     std::string stored = TankPrefs::GetString("chestQueue");
     return stored.empty() ? 0 : 1 + static_cast<int>(std::count(stored.begin(), stored.end(), ','));
@@ -248,12 +248,12 @@ TEST_F(ChestProgressTest, AMailOfManyChestsQueuesThemAllUpToASaneCap) {
   for (Case c : {Case{101, 101, false}, Case{PDM::kMaxChestsPerReward, PDM::kMaxChestsPerReward, false},
                  Case{2000000000, PDM::kMaxChestsPerReward, true}}) {
     ForgetQueueInMemory();
-    ChestPopup::Reset();
-    ChestPopup::closeAtOnce = false;
+    chests.Reset();
+    chests.closeAtOnce = false;
     TankPrefs::SetString("chestQueue", "");
     engine::LogCapture log;
     PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), c.amount));
-    ASSERT_EQ(ChestPopup::instance().opened.size(), 1u) << c.amount;
+    ASSERT_EQ(chests.opened.size(), 1u) << c.amount;
     EXPECT_EQ(waiting() + 1, c.queued) << c.amount << " chests: one open, the rest stored in the queue";
     EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "are queued"), c.warned) << c.amount;
   }

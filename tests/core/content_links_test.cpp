@@ -96,16 +96,16 @@ TEST(ContentLinks, TheAllowanceListNeitherHidesANameThatResolvesNorKeepsOneNoLon
   {
     // The sprite is made: its name must leave the list.
     TempDir overlay;
-    overlay.Write("art/coins.json", R"({"sprites": [{"name": "coin_small", "size": [2, 2], "shapes": []}]})");
+    overlay.Write("art/bosses.json", R"({"sprites": [{"name": "boss_name_legion", "size": [2, 2], "shapes": []}]})");
     engine::Log::SetStderr(false);
     TestGame game({.contentOverlay = overlay.path()});
     engine::Log::SetStderr(true);
-    ExpectProblem(Variables::kFile, "/coinSpriteSmall", "'coin_small' exists: take it off");
+    ExpectProblem(Variables::kFile, "/enemies/9/nameSprite", "'boss_name_legion' exists: take it off");
   }
   {
     // The catalogue stops naming it: so must the list.
-    SpoiltGame spoilt(Variables::kFile, [](json& j) { j.erase("coinSpriteSmall"); });
-    ExpectProblem(Variables::kFile, "", "no longer names the sprite 'coin_small'");
+    SpoiltGame spoilt(Variables::kFile, [](json& j) { j["enemies"][9].erase("nameSprite"); });
+    ExpectProblem(Variables::kFile, "", "no longer names the sprite 'boss_name_legion'");
   }
 }
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/random.h"
-#include "rewards/shop/shop_item.h"
+#include "core/shop/shop_item.h"
 #include "tests/core/chest_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "core/helpers/extensions.h"
-#include "rewards/shop/shop_item.h"
+#include "core/shop/shop_item.h"
 #include "tests/core/player_test_support.h"
 #include "tests/support/logged_errors.h"
 
@@ -174,10 +174,16 @@ TEST_F(CollectionTest, TheOfferListIsStoredCompactAndReadBackSafely) {
   EXPECT_FALSE(back[0].isNew);
   EXPECT_EQ(back[0].discount, 20);
 
+  // An offer without a tank number is left out (with the logged error); the others stay.
   int before = Saves();
-  PDM::SetDailyOffers({Offer("cobraMine", CurrencyType::Coins)});
-  EXPECT_EQ(PDM::GetActiveDailyOffers().size(), 2u) << "an offer that cannot be stored stores nothing";
-  EXPECT_EQ(Saves() - before, 1) << "but the profile is saved all the same";
+  PDM::SetDailyOffers({Offer("tank3", CurrencyType::Coins), Offer("cobraMine", CurrencyType::Coins),
+                       Offer("tank5", CurrencyType::Gems)});
+  auto kept = PDM::GetActiveDailyOffers();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].id, "tank3");
+  EXPECT_EQ(kept[1].id, "tank5");
+  EXPECT_EQ(kept[1].currency, CurrencyType::Gems);
+  EXPECT_EQ(Saves() - before, 1) << "saved once";
 
   const char* stored[] = {"not json", "{\"Index\":1}", "[null,{\"Id\":3,\"Bought\":2,\"Price\":99999999999}]"};
   std::vector<size_t> sizes = {0, 0, 1};

@@ -5,6 +5,8 @@
 #include "core/helpers/utc.h"
 #include "core/startup/globals.h"
 #include "core/types/tank_leaderboard.h"
+#include "services/platform/platform_manager.h"
+#include "services/platform/tank_achievement.h"
 #include "tests/core/player_test_support.h"
 #include "tests/support/fake_game_server.h"
 
@@ -187,16 +189,16 @@ TEST_F(ProgressTest, ExperienceAsksForTheDeferredSaveAndReportsEveryRankReached)
   EXPECT_EQ(PDM::GetXP(), xp);
   EXPECT_TRUE(TankPrefs::SavingEOF);
   EXPECT_EQ(Saves(), 0) << "the save comes three frames later";
-  std::vector<AchievementID> expected;
+  std::vector<std::string> expected;
   for (size_t i = 0; i < 3; ++i)
-    if (ranks[i].achievement != AchievementID::None) expected.push_back(ranks[i].achievement);
-  EXPECT_EQ(PlatformManager::reportedAchievements, expected);
+    if (ranks[i].achievement != AchievementID::None) expected.push_back(TankAchievement::Reported(ranks[i].achievement));
+  EXPECT_EQ(PlatformManager::Scripted().achievements, expected);
 
-  PlatformManager::reportedAchievements.clear();
+  PlatformManager::Scripted().achievements.clear();
   TankPrefs::SavingEOF = false;
   PDM::AddXP(0);
   EXPECT_TRUE(TankPrefs::SavingEOF);
-  EXPECT_EQ(PlatformManager::reportedAchievements, expected) << "reached ranks are reported again";
+  EXPECT_EQ(PlatformManager::Scripted().achievements, expected) << "reached ranks are reported again";
 
   TankPrefs::SetInt("xp", INT_MAX - 10);
   PDM::AddXP(100);
@@ -208,16 +210,16 @@ TEST_F(ProgressTest, ABestScoreIsKeptUnderItsLeaderboardIdAndAlwaysReported) {
   EXPECT_EQ(key, "GPGSIds.leaderboard_desert_assault");
   PDM::SetLeaderboardScore(LeaderboardID::Desert, 120);
   EXPECT_EQ(TankPrefs::GetInt(key), 120);
-  PlatformManager::reportedAchievements.clear();
-  PlatformManager::reportedHighscores.clear();
+  PlatformManager::Scripted().achievements.clear();
+  PlatformManager::Scripted().scores.clear();
 
   PDM::SetLeaderboardScore(LeaderboardID::Desert, 60);
   EXPECT_EQ(PDM::GetLeaderboardScore(LeaderboardID::Desert), 120) << "a lower score keeps the stored one";
-  ASSERT_EQ(PlatformManager::reportedHighscores.size(), 1u);
-  EXPECT_EQ(PlatformManager::reportedHighscores[0], std::make_pair(120, key));
+  ASSERT_EQ(PlatformManager::Scripted().scores.size(), 1u);
+  EXPECT_EQ(PlatformManager::Scripted().scores[0], std::make_pair(120, key));
   // Score achievements below the best (50 and 100 in the shipped table).
-  EXPECT_EQ(PlatformManager::reportedAchievements,
-            (std::vector<AchievementID>{AchievementID::Highscore50, AchievementID::Highscore100}));
+  EXPECT_EQ(PlatformManager::Scripted().achievements,
+            (std::vector<std::string>{"GPGSIds.achievement_highscore_of_50", "GPGSIds.achievement_highscore_of_100"}));
   EXPECT_EQ(PDM::GetLeaderboardScore(LeaderboardID::Moon), 0);
   EXPECT_EQ(Saves(), 0);
 }

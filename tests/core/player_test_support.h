@@ -27,8 +27,8 @@ class PlayerProfileTest : public ::testing::Test {
     ASSERT_TRUE(problems.empty()) << catalogue_test::Describe(problems);
     Install();
     PlayerDataManager::ResetSession();
-    PlatformManager::reportedAchievements.clear();
-    PlatformManager::reportedHighscores.clear();
+    PlatformManager::Scripted().Clear();
+    PlatformManager::Scripted().signedIn = true;  // achievements are reported only while signed in
     TankAnalytics::recorded.clear();
     OutOfCurrencyPopup::timesShown = 0;
     BackendManager::eventStartTime = DateTime::MinValue();
@@ -37,6 +37,7 @@ class PlayerProfileTest : public ::testing::Test {
     writesAtStart = game.faults().writes();
   }
   void TearDown() override {
+    PlatformManager::Scripted().Clear();
     Variables::SetInstance(nullptr);
     engine::Log::SetStderr(true);
   }

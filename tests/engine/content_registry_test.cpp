@@ -44,7 +44,7 @@ TEST(ContentRegistry, TheShippedContentLoadsAndLinksWithoutProblems) {
   for (const ContentProblem& p : game.content().problems()) ADD_FAILURE() << p.ToString();
   EXPECT_FALSE(game.content().references().empty()) << "screens name sprites and terms";
   for (const ContentReference& r : game.content().references())
-    if (r.allowance.empty()) EXPECT_TRUE(game.content().Has(r.kind, r.name)) << r.file << ":" << r.path;
+    if (r.allowance.empty()) { EXPECT_TRUE(game.content().Has(r.kind, r.name)) << r.file << ":" << r.path; }
 }
 
 TEST(ContentRegistry, AKindAddedAfterLoadingReadsAtOnce) {

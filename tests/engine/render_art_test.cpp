@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
+#include "engine/render/painter.h"
 #include "engine/render/sprites.h"
 #include "engine/core/log.h"
 #include "tests/support/expect_problem.h"
@@ -95,6 +98,59 @@ TEST(RenderArtTest, FileRootsTakeTheNameOfTheirGeneratorAndNothingElseDoes) {
   testing_support::ExpectProblem("art/inner.json", "/sprites/0/generatedBy", "unknown key 'generatedBy'");
   testing_support::ExpectProblem("art/numbered.json", "/generatedBy",
                                  "expected the name of the script that writes this file, found a number");
+}
+
+// A polygon is filled and stroked row by row, each pixel's distance taken from the edges
+// within its reach: its coverage must still be that of its whole distance field, pixel
+// for pixel, on shapes with many edges, concave ones, slivers and crossing edges.
+TEST(RenderArtTest, PolygonCoverageIsItsDistanceFieldPixelForPixel) {
+  std::vector<std::vector<Vec2>> polygons = {
+      {{2, 2}, {30, 3}, {16, 28}},
+      {{1, 1}, {31, 1}, {31, 31}, {16, 8}, {1, 31}},      // concave
+      {{0, 10}, {32, 10.4f}, {0, 10.9f}},                 // a sliver under a pixel thick
+      {{4, 4}, {28, 28}, {28, 4}, {4, 28}},               // crossing edges
+      {{-6, 12}, {40, 12}, {40, 20}, {-6, 20}},           // wider than the image
+  };
+  std::vector<Vec2> ridge;  // a mountain line of many edges over the whole width
+  for (int i = 0; i <= 64; ++i) ridge.push_back({i * 0.5f, 14 + 6 * std::sin(i * 0.7f) + (i % 3) * 1.3f});
+  ridge.push_back({32, 32});
+  ridge.push_back({0, 32});
+  polygons.push_back(ridge);
+  auto alpha = [](float cover) { return static_cast<int>(PackColor({1, 1, 1, cover}) >> 24); };
+  for (size_t k = 0; k < polygons.size(); ++k) {
+    Shape shape = Shape::MakePolygon(polygons[k]);
+    for (float width : {0.0f, 1.0f, 2.5f}) {
+      Image image(32, 32);
+      Painter painter(image);
+      if (width == 0) painter.Fill(shape, Paint::Solid(Color::White()));
+      else painter.Stroke(shape, Color::White(), width);
+      int wrong = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          float d = shape.Distance({x + 0.5f, y + 0.5f});
+          float cover = width == 0 ? Mathf::Clamp01(0.5f - d) : Mathf::Clamp01(width / 2 + 0.5f - std::fabs(d));
+          int expected = cover > 0 ? alpha(cover) : 0;
+          if (static_cast<int>(image.At(x, y) >> 24) != expected) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << "polygon " << k << ", outline width " << width;
+    }
+  }
+}
+
+// Painting ahead paints each named recipe once; a later Get hands out that sprite, and
+// a name with no recipe is left for Get to warn about.
+TEST(RenderArtTest, PaintAheadPaintsOnceForLaterUse) {
+  testing_support::TestGame game;
+  auto& art = game.content().Get<SpriteLibrary>();
+  EXPECT_FALSE(art.Painted("particle"));
+  Sprites::PaintAhead({"particle", "white", "particle", "no_such_sprite"});
+  EXPECT_TRUE(art.Painted("particle"));
+  EXPECT_TRUE(art.Painted("white"));
+  EXPECT_FALSE(art.Painted("no_such_sprite"));
+  auto particle = Sprites::Get("particle");
+  ASSERT_TRUE(particle);
+  Sprites::PaintAhead({"particle"});
+  EXPECT_EQ(Sprites::Get("particle"), particle) << "painted once and kept";
 }
 
 }  // namespace

@@ -193,4 +193,20 @@ TEST_F(TemplatesTest, DanglingNamesFailValidationOnceEachWithTheirPath) {
   Log::SetStderr(true);
 }
 
+// The sprites of templates: their own trees', then those of the templates they nest in
+// turn, each name once; a template named twice or nesting one already seen adds nothing.
+TEST_F(TemplatesTest, SpritesOfFollowsNestedTemplates) {
+  Write("templates/leaf.json", R"({"name": "Leaf", "components": [{"type": "SpriteRenderer", "sprite": "smoke"}]})");
+  Write("templates/branch.json", R"({"name": "Branch",
+    "components": [{"type": "SpriteRenderer", "sprite": "particle"}],
+    "children": [{"template": "leaf"}, {"name": "Again", "components": [{"type": "SpriteRenderer", "sprite": "smoke"}]}]})");
+  Write("templates/tree.json", R"({"name": "Tree", "children": [{"template": "branch"}, {"template": "leaf"}]})");
+  TestGame game(Overlay());
+  std::vector<std::string> sprites = Templates::SpritesOf({"tree", "leaf", "no_such_template"});
+  std::sort(sprites.begin(), sprites.end());
+  EXPECT_EQ(sprites, (std::vector<std::string>{"particle", "smoke"}));
+  EXPECT_EQ(Templates::SpritesOf({"leaf"}), std::vector<std::string>{"smoke"});
+  EXPECT_TRUE(Templates::SpritesOf({"no_such_template"}).empty());
+}
+
 }  // namespace

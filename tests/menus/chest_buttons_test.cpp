@@ -144,24 +144,24 @@ TEST_F(ChestButtonTest, TheVideoChestCountsDownToItsNextOpenTimeThenReadsFree) {
 }
 
 TEST_F(ChestButtonTest, PressingAFullChestOpensItsChestAndAnEmptyOneDoesNothing) {
-  ChestPopup::Reset();
+  auto popup = [] { return MenuController::GetMenu<ChestPopup>(); };
   const ChestProgressionType type = ChestProgressionType::Adventure;
   SetPoints(type, Needed(type) - 1);
   Menu().UpdatePlayMenu(true);
   ASSERT_TRUE(ui.Press(std::string(kChests) + "AdventureChest/Button"));
-  EXPECT_TRUE(ChestPopup::instance().opened.empty()) << "not full: nothing opens";
+  EXPECT_FALSE(popup()->isActiveAndEnabled()) << "not full: nothing opens";
   EXPECT_EQ(PlayerDataManager::GetChestProgress(type), Needed(type) - 1);
 
   SetPoints(type, Needed(type) + 2);
   Menu().UpdatePlayMenu(true);
   Rarity next = PlayerDataManager::GetNextChestRarity(type);
   ASSERT_TRUE(ui.Press(std::string(kChests) + "AdventureChest/Button"));
-  ASSERT_EQ(ChestPopup::instance().opened.size(), 1u);
-  EXPECT_EQ(ChestPopup::instance().opened[0].rarity, next);
-  EXPECT_TRUE(ChestPopup::instance().opened[0].showOpenAnother);
+  ASSERT_TRUE(popup()->isActiveAndEnabled());
+  EXPECT_EQ(popup()->currentRarity, next);
+  EXPECT_TRUE(popup()->ShowOpenAnother);
   EXPECT_EQ(PlayerDataManager::GetChestProgress(type), 2) << "one chest's points are taken";
   EXPECT_TRUE(Chest(type).progressImage->gameObject().activeSelf()) << "the hub is refreshed";
-  ChestPopup::Reset();
+  MenuController::HideMenu<ChestPopup>();
 }
 
 }  // namespace

@@ -2,55 +2,29 @@
 // sees them, at 1280x720 and 960x540, in English and German: each text is the language's
 // own and fits its box on one line. With TREADFIRE_SHOT_DIR set, every view is saved
 // there as a PNG.
-#include <cstdlib>
 #include <string>
 
 #include "engine/i18n/localization.h"
-#include "engine/render/backend.h"
-#include "engine/render/render_module.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "battle/hud/game_menu.h"
 #include "menus/garage/garage_menu.h"
 #include "services/backend/backend_manager.h"
 #include "tests/menus/loading_test_support.h"
+#include "tests/support/screen_views.h"
 
 namespace {
 
 using namespace loading_test;
 
-struct Size {
-  int width, height;
-};
+using Size = testing_support::ScreenSize;
 
 class LoadingView : public LoadingTest {
  protected:
-  void Use(Size size, const std::string& language) {
-    auto backend = std::make_unique<engine::OffscreenBackend>(size.width, size.height);
-    offscreen = backend.get();
-    engine::RenderModule::Current()->SetBackend(std::move(backend));
-    ASSERT_TRUE(engine::Localization::SetLanguage(language));
-    tag = language + "_" + std::to_string(size.width);
-  }
-  void Shot(const std::string& name) {
-    game.RunFrames(1);
-    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
-      EXPECT_TRUE(offscreen->SavePng(std::string(dir) + "/" + name + "_" + tag + ".png"));
-  }
-  // The text at the path shows the term in the current language and fits its box.
+  void Use(Size size, const std::string& language) { views.Use(size, language); }
+  void Shot(const std::string& name) { views.Shot(name); }
   void ExpectFits(const std::string& path, const std::string& term) {
-    SCOPED_TRACE(path);
-    engine::GameObject* node = ui.Find(path);
-    ASSERT_NE(node, nullptr);
-    auto* text = node->GetComponent<engine::Text>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), engine::Localization::Get(term));
-    engine::Vec2 box = node->GetComponent<engine::RectTransform>()->size();
-    engine::Vec2 need = engine::Fonts::Measure(text->font, text->bold, text->fontSize(), text->text());
-    EXPECT_LE(need.x, box.x);
-    EXPECT_LE(need.y, box.y);
+    testing_support::ScreenViews::ExpectFits(ui, path, term);
   }
-  engine::OffscreenBackend* offscreen = nullptr;
+  testing_support::ScreenViews views{game};
   std::string tag;
 };
 

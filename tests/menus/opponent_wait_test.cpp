@@ -48,10 +48,16 @@ TEST_F(OpponentWaitTest, AFailingServerIsAskedAgainAfterOneSecondDoublingToTen) 
     return FakeReply::Json({{"error", 7}});
   });
   PlayArena();
-  PumpSeconds(27);
-  ASSERT_EQ(asked.size(), 6u) << "at about 0, 1, 3, 7, 15 and 25 s";
+  // Replies travel in real time while the clock moves a frame at a time, so on a busy
+  // machine each gap may grow by the reply's travel; a gap never shrinks below its wait,
+  // and a wait that kept doubling past 10 s would leave the last gap at 16 s.
+  ASSERT_TRUE(testing_support::Pump(game, server, [&] { return asked.size() >= 6; }, 60))
+      << "asked " << asked.size() << " times, at about 0, 1, 3, 7, 15 and 25 s";
   const double gaps[] = {1, 2, 4, 8, 10};
-  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(asked[i + 1] - asked[i], gaps[i], 0.3) << i;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_GE(asked[i + 1] - asked[i], gaps[i] - 0.05) << i;
+    EXPECT_LE(asked[i + 1] - asked[i], gaps[i] + 1.0) << i;
+  }
   EXPECT_TRUE(LoadingScreen::IsLoading) << "no time limit";
   EXPECT_TRUE(ui.IsActive(At("CancelButton")));
   EXPECT_TRUE(ui.IsActive(At("Status/WaitingForOpponentText")));

@@ -85,7 +85,7 @@ TEST_F(PauseMenuTest, TheSoundToggleIsStoredAndItsPictureFollowsFromTheNextFrame
 TEST_F(PauseMenuTest, BackToTheMenuEndsTheBattleAndReachesTheMainMenuWithTheMenuMusic) {
   for (bool firstTime : {false, true}) {
     SCOPED_TRACE(firstTime);
-    if (firstTime) ASSERT_NO_FATAL_FAILURE(PlayAdventureFromTheMenu());
+    if (firstTime) { ASSERT_NO_FATAL_FAILURE(PlayAdventureFromTheMenu()); }
     PlayerDataManager::IsFirstTimeUser = firstTime;
     TankAnalytics::recorded.clear();
     PressKey(engine::Key::Escape);

@@ -43,8 +43,9 @@ class PopupView : public LoadingTest {
     int texts = 0;
     Walk(root->transform(), [&](engine::GameObject& g) {
       if (!g.activeInHierarchy()) return;
-      if (g.GetComponent<engine::Button>())
+      if (g.GetComponent<engine::Button>()) {
         EXPECT_GE(g.GetComponent<engine::RectTransform>()->size().y * scale, 44.0f) << g.name();
+      }
       auto* text = g.GetComponent<engine::Text>();
       if (!text) return;
       ++texts;

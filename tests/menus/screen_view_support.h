@@ -33,8 +33,9 @@ class ScreenView {
   // Draws one frame and saves it as <name>_<language>_<size>.png.
   void Shot(testing_support::TestGame& game, const std::string& name) {
     game.RunFrames(1);
-    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+    if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR")) {
       EXPECT_TRUE(offscreen_->SavePng(std::string(dir) + "/" + name + "_" + tag_ + ".png"));
+    }
   }
   engine::OffscreenBackend* offscreen() const { return offscreen_; }
   const std::string& tag() const { return tag_; }

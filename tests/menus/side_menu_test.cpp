@@ -40,7 +40,7 @@ class SideMenuTest : public MenuTest {
     Globals::SetServerHost("");
     BackendManager::instance.Reset();
     engine::Network::SetReachable(true);
-    PlatformManager::signedIn = false;
+    PlatformManager::Scripted().signedIn = false;
     MenuTest::TearDown();
   }
   SideMenu& Side() { return *MenuController::GetMenu<SideMenu>(); }
@@ -92,16 +92,16 @@ TEST_F(SideMenuTest, OfflineButtonsOpenTheNeedToBeOnlinePopup) {
   EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<NeedToBeOnlinePopup>());
   MenuController::HideNewestMenu();
 
-  int reconnects = PlatformManager::reconnectAttempts;
+  int reconnects = PlatformManager::Scripted().signInRequests;
   Side().achievementsButton->Press();
   EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<NeedToBeOnlinePopup>());
-  EXPECT_EQ(PlatformManager::reconnectAttempts, reconnects);
+  EXPECT_EQ(PlatformManager::Scripted().signInRequests, reconnects);
   MenuController::HideNewestMenu();
 
-  PlatformManager::signedIn = true;  // signed in: the platform screen opens, no reachability test
-  int shown = PlatformManager::achievementsScreensShown;
+  PlatformManager::Scripted().signedIn = true;  // signed in: the platform screen opens, no reachability test
+  int shown = PlatformManager::Scripted().achievementsScreensShown;
   Side().achievementsButton->Press();
-  EXPECT_EQ(PlatformManager::achievementsScreensShown, shown + 1);
+  EXPECT_EQ(PlatformManager::Scripted().achievementsScreensShown, shown + 1);
   EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<MainMenu>());
 
   engine::Network::SetReachable(true);

@@ -72,7 +72,7 @@ TEST(ServerSlowClients, DribblingSocketsHoldNoWorkerAndAreTimedOut) {
     int fd = Connect(server.port());
     ASSERT_GE(fd, 0);
     bool body = i >= 3;
-    if (body) ASSERT_EQ(::send(fd, header.data(), header.size(), MSG_NOSIGNAL), static_cast<ssize_t>(header.size()));
+    if (body) { ASSERT_EQ(::send(fd, header.data(), header.size(), MSG_NOSIGNAL), static_cast<ssize_t>(header.size())); }
     slow.push_back({fd, body ? std::string(200, ' ') : header});
   }
   std::atomic<bool> dribbling{true};

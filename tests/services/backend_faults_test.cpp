@@ -115,6 +115,11 @@ TEST_F(FaultTest, EveryRequestEndsOnceInBoundedTimeAndChangesNothing) {
     int unanswered = 0;
     for (const engine::LogRecord& r : log.Records()) unanswered += r.message.find("got no reply") != std::string::npos;
     EXPECT_EQ(unanswered, c.unreadable ? 0 : requests);
+    if (c.unreadable) {
+      // The log names the status of the reply it could not read.
+      const char* status = c.reply.status == 500 ? "(HTTP status 500)" : "(HTTP status 200)";
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, status)) << status;
+    }
     EXPECT_EQ(Snapshot(), before) << "the save, the profile and the caches are untouched";
     EXPECT_EQ(TankPrefs::GetString("countryCode"), "SE");
     client->ServerAddress = address;

@@ -61,7 +61,8 @@ TEST_F(HostileServerTest, AServerThatRefusesEverySessionGetsAFewDozenRequestsInT
     requests += server.Count(route);
     if (server.Count(route)) byRoute += std::string(", ") + route + " " + std::to_string(server.Count(route));
   }
-  EXPECT_LE(requests, 60) << byRoute;
+  EXPECT_LE(requests, 36) << byRoute;
+  EXPECT_LE(server.Count("fetchSaveGame"), 16) << "one cloud check for the run, not one per login: " << byRoute;
   EXPECT_GE(BackendManager::ReloginPause(), 32.0f) << "the pause before each new login grew";
   EXPECT_EQ(server.Pings(), 1) << "a login does not restart the ping: " << byRoute;
   // The menus still run: the main menu is up and nothing is loading.

@@ -51,8 +51,8 @@ class RealServerTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(serverErrors.load(), 0);
     Globals::SetServerHost("");
-    PlatformManager::signedIn = false;
-    PlatformManager::localUserId.clear();
+    PlatformManager::Scripted().signedIn = false;
+    PlatformManager::Scripted().userId.clear();
   }
   void StartClient() {
     client = engine::GameObject::Create("BackendManager")->AddComponent<BackendManager>();
@@ -265,8 +265,8 @@ TEST_F(RealServerTest, ARunsRewardsAreMailedAndClaimedOneByOneOrAllAtOnce) {
 
 TEST_F(RealServerTest, ThePlatformConnectJoinsTheDevicesPlayerAndReplacesItsSession) {
   // Signed in at once: the connect goes out after the device login, carrying its session.
-  PlatformManager::signedIn = true;
-  PlatformManager::localUserId = "g-4711";
+  PlatformManager::Scripted().signedIn = true;
+  PlatformManager::Scripted().userId = "g-4711";
   StartClient();
   BackendManager::ConnectWithPlayGamesServices();
   ASSERT_TRUE(Until([] { return BackendManager::IsAuthenticated(); }));
@@ -299,8 +299,8 @@ TEST_F(RealServerTest, APlatformIdLinkedToAnotherDeviceIsRefusedAndThePopupShows
 
   int popups = 0;
   int token = BackendManager::OnConnectionError.Add([&] { ++popups; });
-  PlatformManager::signedIn = true;
-  PlatformManager::localUserId = "g-4711";
+  PlatformManager::Scripted().signedIn = true;
+  PlatformManager::Scripted().userId = "g-4711";
   StartClient();
   ASSERT_TRUE(LoggedIn());
   std::string mySession = client->_sessionToken->token;
@@ -320,14 +320,23 @@ TEST_F(RealServerTest, APlatformIdLinkedToAnotherDeviceIsRefusedAndThePopupShows
 
 // A returning player on a new install: the server holds the player's rich copy, the new
 // install's fresh profile asks for a forced send before the login's cloud check has
-// compared the two. The send waits; the check finds the cloud copy richer and offers it,
-// and the player keeps it. Sent at once, the fresh profile would have replaced it.
+// compared the two. The send waits; the check finds the cloud copy richer (it holds cards
+// of the catalogue's first tank) and offers it, and the player keeps it. Sent at once, the
+// fresh profile would have replaced it.
 TEST_F(RealServerTest, AForcedSendDuringThePendingCloudCheckKeepsTheServersRicherCopy) {
+  // The comparison summarises both copies over the game's catalogue, as at start-up.
+  TankPrefs::SetCatalogueSource(PlayerDataManager::SaveSummaryCatalogue);
+  struct Undo {
+    ~Undo() { TankPrefs::SetCatalogueSource(nullptr); }
+  } undo;
+  const std::vector<std::string> tankIds = PlayerDataManager::SaveSummaryCatalogue().tankIds;
+  ASSERT_FALSE(tankIds.empty());
   StartClient();
   ASSERT_TRUE(LoggedIn());
   ProfileDictionary rich;
   SaveFormat::DeserializeDictionary(
-      R"({"coins":4321,"gems":77,"tank0Cards":9,"playedDays":40,"lastSaved":"01/07/2026 09:00:00"})", rich);
+      R"({"coins":4321,"gems":77,"playedDays":40,"lastSaved":"01/07/2026 09:00:00"})", rich);
+  rich.Set(tankIds.front() + "Cards", ProfileValue::Int(9));
   const std::string richCopy = SaveFormat::CloudPayload(rich);
   std::optional<BackendError> posted;
   CloudSync::PostSaveGame(richCopy, [&](const PostSaveGameResponse& r) { posted = r.error; });
@@ -369,7 +378,8 @@ TEST_F(RealServerTest, AForcedSendDuringThePendingCloudCheckKeepsTheServersRiche
   ASSERT_TRUE(SaveFormat::ReadCloudPayload(cloud->saveData, onServer));
   EXPECT_EQ(onServer.GetInt("coins", 0), 4321) << "the server's richer copy stayed";
   EXPECT_EQ(TankPrefs::GetInt("coins"), 4321) << "the player kept the cloud copy";
-  EXPECT_EQ(TankPrefs::GetInt("tank0Cards"), 9);
+  EXPECT_EQ(TankPrefs::GetInt(tankIds.front() + "Cards"), 9);
+  EXPECT_EQ(onServer.GetInt(tankIds.front() + "Cards", 0), 9);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 

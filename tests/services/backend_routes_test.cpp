@@ -251,12 +251,12 @@ TEST_F(RoutesTest, ThePlatformConnectWaitsForTheSignInThenTakesTheSession) {
                           {"newUser", true},
                           {"shortId", "P9"}};
   });
-  PlatformManager::signedIn = false;
-  PlatformManager::localUserId = "g-77";
+  PlatformManager::Scripted().signedIn = false;
+  PlatformManager::Scripted().userId = "g-77";
   BackendManager::ConnectWithPlayGamesServices();
   game.RunFrames(20);
   EXPECT_EQ(server.Count("connectWithGooglePlayGames"), 0) << "not before the user is signed in";
-  PlatformManager::signedIn = true;
+  PlatformManager::Scripted().signedIn = true;
   ASSERT_TRUE(PumpUntil([&] { return client->_sessionToken && client->_sessionToken->token == "platform-session"; }));
   nlohmann::json sent = server.LastBody("connectWithGooglePlayGames");
   EXPECT_EQ(sent["playerId"], "g-77");
@@ -270,8 +270,8 @@ TEST_F(RoutesTest, ThePlatformConnectWaitsForTheSignInThenTakesTheSession) {
   ASSERT_TRUE(PumpUntil([&] { return popups == 1; }));
   EXPECT_EQ(client->_sessionToken->token, "platform-session") << "a failed connect keeps the session";
   BackendManager::OnConnectionError.Remove(token);
-  PlatformManager::signedIn = false;
-  PlatformManager::localUserId.clear();
+  PlatformManager::Scripted().signedIn = false;
+  PlatformManager::Scripted().userId.clear();
 }
 
 }  // namespace

@@ -185,6 +185,21 @@ TEST_F(CloudCopyTest, AForcedSendWaitsForTheFirstComparison) {
   EXPECT_FALSE(CloudSync::cloudSendPending);
 }
 
+TEST_F(CloudCopyTest, WithoutACatalogueNothingIsComparedAndAForcedSendKeepsWaiting) {
+  // Without the catalogue the summaries would be empty and tie, which would let the fresh
+  // profile overwrite the richer cloud copy.
+  TankPrefs::SetCatalogueSource(nullptr);
+  testing_support::ExpectLoggedError("no catalogue to summarise the copies with");
+  TankPrefs::SaveAndSendToCloud(true);
+  Reply(BackendError::Ok, Payload(R"({"tank0Cards":9,"lastSaved":"01/02/2026 10:00:00"})"));
+  EXPECT_EQ(Fetch(), true);
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_TRUE(CloudSync::cloudSendPending);
+  EXPECT_FALSE(CloudSync::cloudCompared);
+  EXPECT_FALSE(CloudSync::CloudSyncComplete);
+  EXPECT_FALSE(CloudSync::DeferCloudRestorePopup) << "the restore may still be offered";
+}
+
 TEST_F(CloudCopyTest, AForcedSendAfterAnEqualComparisonGoesOut) {
   TankPrefs::SaveAndSendToCloud(true);
   Reply(BackendError::Ok, Payload(R"({"lastSaved":"01/02/2026 10:00:00"})"));

@@ -147,13 +147,15 @@ TEST_F(DesktopSponsor, ReadsInBothLanguagesAtBothSizes) {
       // The close button is big enough to hit at the smaller size.
       engine::Vec2 close = ui.Find(std::string(kPanel) + "Close")->GetComponent<engine::RectTransform>()->size();
       EXPECT_GE(close.y * std::min(size.width / 1280.0f, size.height / 720.0f), 44);
-      if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+      if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR")) {
         EXPECT_TRUE(offscreen->SavePng(std::string(dir) + "/sponsor_screen_" + tag + ".png"));
+      }
       SponsorScreen::instance->Close();
       EXPECT_EQ(out->success, false);
       game.RunFrames(1);  // the failure toast over the main menu
-      if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR"))
+      if (const char* dir = std::getenv("TREADFIRE_SHOT_DIR")) {
         EXPECT_TRUE(offscreen->SavePng(std::string(dir) + "/sdk_toast_" + tag + ".png"));
+      }
       game.RunSeconds(SDK::kToastSeconds + 0.1);
     }
   }

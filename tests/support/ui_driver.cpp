@@ -71,6 +71,14 @@ void UiDriver::Release(int finger) {
   game_.RunFrames(1);
 }
 
+void UiDriver::PressKey(engine::Key key) {
+  auto* input = game_.engine().GetModule<engine::InputModule>();
+  input->QueueKey(key, true);
+  game_.RunFrames(1);
+  input->QueueKey(key, false);
+  game_.RunFrames(1);
+}
+
 void UiDriver::PressAt(Vec2 screen) {
   HoldAt(screen, 9);
   Release(9);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "tests/support/harness.h"
 
@@ -44,6 +45,8 @@ class UiDriver {
   void Release(int finger = 0);
   // Presses, moves by delta (screen pixels, y down) over `steps` frames, releases.
   bool Drag(const std::string& path, engine::Vec2 delta, int steps = 6, bool release = true);
+  // A key pressed for a frame and let go for a frame (Escape is the back key).
+  void PressKey(engine::Key key);
   // Taps the field and types the text (UTF-8), one frame.
   bool Type(const std::string& path, const std::string& text);
 

@@ -80,8 +80,8 @@ TEST_F(AIShooting, PressReleaseAndUnlockTimesUnderAFixedSeed) {
                                                                                      : 0.6 + 1.2 * u2;
     EXPECT_NEAR(SecondsUntilUnlocked(), expected, 1.5 / 60) << static_cast<int>(c.type);
     Vehicle* v = opponent->vehicle.Get();
-    if (c.type == BulletType::Cannon) EXPECT_FALSE(v->WantingToShoot) << "a cannon's trigger is released";
-    if (c.type == BulletType::Missile) EXPECT_TRUE(v->WantingToShoot) << "a missile's trigger is never released";
+    if (c.type == BulletType::Cannon) { EXPECT_FALSE(v->WantingToShoot) << "a cannon's trigger is released"; }
+    if (c.type == BulletType::Missile) { EXPECT_TRUE(v->WantingToShoot) << "a missile's trigger is never released"; }
     opponent->Disable();
     engine::Destroy(&opponent->vehicle->gameObject());
     engine::Destroy(&player->vehicle->gameObject());

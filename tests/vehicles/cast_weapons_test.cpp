@@ -167,8 +167,8 @@ TEST_F(CastWeapons, TheFlameStopsAtTheFirstVehicleGroundOrForeignField) {
     v->Shoot(true);
     Steps(50);
     v->Shoot(false);
-    if (first) EXPECT_NEAR(Lost(first), kDamage * 1.0f, kDamage * 3 * dt());
-    if (field) EXPECT_NEAR(Absorbed(field), kDamage * 1.0f, kDamage * 3 * dt());
+    if (first) { EXPECT_NEAR(Lost(first), kDamage * 1.0f, kDamage * 3 * dt()); }
+    if (field) { EXPECT_NEAR(Absorbed(field), kDamage * 1.0f, kDamage * 3 * dt()); }
     EXPECT_EQ(Lost(second) > 0, c.secondBurns);
   }
 }

@@ -97,7 +97,7 @@ TEST_P(TankOnLevelGround, DrivesClimbsFiresAndStaysUpright) {
   EXPECT_LT(framesOffGround, 60) << tank.name << " left the ground";
   const bool castWeapon = tank.bullet.type == BulletType::Flame || tank.bullet.type == BulletType::Small ||
                           tank.bullet.type == BulletType::Lightning;
-  if (!castWeapon) EXPECT_TRUE(fired) << tank.name << " never fired";
+  if (!castWeapon) { EXPECT_TRUE(fired) << tank.name << " never fired"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTanks, TankOnLevelGround, ::testing::Range(0, 10));

@@ -101,7 +101,7 @@ TEST(MissileBurst, TwelveShotsThenTheHeatLockThenFourMoreWithTheCadenceCarriedOv
   // cadence counter still owes the rest of its last interval.
   EXPECT_GT(shots[12] - shots[11], 0.9);
   for (size_t i = 13; i < 16; ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 0.25, 0.021) << i;
-  if (shots.size() > 16) EXPECT_GT(shots[16] - shots[15], 0.9) << "four shots before the lock returns";
+  if (shots.size() > 16) { EXPECT_GT(shots[16] - shots[15], 0.9) << "four shots before the lock returns"; }
 }
 
 TEST(MissileBurst, TappingFiresNoFasterThanOneShotPerInterval) {

@@ -1,4 +1,4 @@
-#include "rewards/shop/shop_item.h"
+#include "core/shop/shop_item.h"
 
 #include <charconv>
 
