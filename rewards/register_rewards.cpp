@@ -3,6 +3,7 @@
 #include "core/player/player_data_manager.h"
 #include "engine/render/sprite_property.h"
 #include "engine/scene/templates.h"
+#include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/cards/card_element.h"
 #include "rewards/chests/chest_popup.h"
 #include "rewards/events/event_menu.h"
@@ -21,6 +22,8 @@ void RegisterRewardComponents() {
   MenuBase<ShopMenu>::Register("ShopMenu");
   OutOfCurrencyPopup::Register();
   CardElement::Register();
+  RewardDay::Register();
+  RewardCalendarPopup::Register();
   ChestPopup::Register();
   NewCardPopup::Register();
   MenuBase<MailboxPopup>::Register("MailboxPopup");

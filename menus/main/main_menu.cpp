@@ -14,6 +14,7 @@
 #include "menus/main/chest_buttons.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/settings/settings_menu.h"
+#include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/chests/chest_popup.h"
 #include "services/backend/backend_manager.h"
 #include "services/notifications/notification_manager.h"
@@ -95,6 +96,7 @@ void MainMenu::OnDisable() {
 }
 
 void MainMenu::OnEnter() {
+  RewardCalendarPopup::ShowWhenDue();
   if (!PlayerDataManager::IsTimeForDailyBonus()) WhatsNewPopup::ShowWhatsNew();
 }
 
