@@ -9,6 +9,7 @@
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"
+#include "menus/garage/booster_popup.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/chest_buttons.h"
@@ -124,6 +125,8 @@ void RegisterMenuComponents() {
   CloudSavePopup::Register();
   CloudBackupPopup::Register();
   GarageMenu::Register();
+  BoosterPopup::Register();
+  BoosterItem::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   WhatsNewPopup::Register();

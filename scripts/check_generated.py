@@ -38,6 +38,7 @@ GENERATORS = [
     "scripts/make_popup_screens.py",
     "scripts/make_settings_screens.py",
     "scripts/make_card_art.py",
+    "scripts/make_garage_screens.py",
     "scripts/make_shop_screens.py",
 ]
 
