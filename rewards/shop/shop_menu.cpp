@@ -453,10 +453,12 @@ void ShopMenu::BuyChest(size_t entry) {
   }
   int price = chest->gemValue;
   TryPurchase(price, CurrencyType::Gems, [rarity, price] {
-    TankPrefs::CloudSyncComplete = true;
-    // The profile rolls, credits and saves the chest (with the gems taken) before the show.
+    // The profile rolls, credits and saves the chest (with the gems taken) before the show;
+    // the forced send then marks the cloud copy in step once the login has compared the
+    // two copies (never before, so a richer cloud copy is not overwritten).
     MenuController::ShowMenu<ChestPopup>();
     ChestPopup::OpenChest(rarity, &ShopMenu::UpdateOfferItems, true);
+    TankPrefs::SaveAndSendToCloud(true);
     std::string name(EnumName(rarity));
     TankAnalytics::BoughtChest(rarity);
     TankAnalytics::BoughtWithPremiumCurrency("chest", name, price);
