@@ -8,8 +8,10 @@
 # the battle only through the interfaces they own (vehicles/battle_link.h and
 # vehicles/ai/ai_battle_link.h), which battle/links/ implements. The wire records
 # (services/messages/) are a library of their own that the game server links too: they
-# stand with core/, below the rest of services/. The game server shares only them and the
-# plain shared types (core/types/) with the game, and only app/ reaches the server; tests/
+# stand with core/, below the rest of services/. The game server shares only them, the
+# plain shared types (core/types/) and the catalogue's schema (core/catalogue/
+# variables_schema.h, the library that reads data/variables.json) with the game, and only
+# app/ reaches the server; tests/
 # and bench/ may include anything. engine/ includes engine/ files only (its libraries by
 # <...>), and names no game folder in an angle include either.
 #
@@ -73,8 +75,8 @@ problems="$(
       }
       if (!quoted || to == "") next  # a library header
       if (from == "server") {
-        if (target !~ /^(server|services\/messages|core\/types)\//)
-          print where "  (the server shares only the wire records and the shared types)"
+        if (target !~ /^(server|services\/messages|core\/types)\// && target != "core/catalogue/variables_schema.h")
+          print where "  (the server shares only the wire records, the shared types and the catalogue schema)"
         next
       }
       if (to == "server") {

@@ -7,20 +7,6 @@
 
 namespace engine {
 
-std::string_view RefKindName(RefKind kind) {
-  switch (kind) {
-    case RefKind::Template: return "template";
-    case RefKind::Sprite: return "sprite";
-    case RefKind::Sound: return "sound";
-    case RefKind::Clip: return "audio clip";
-    case RefKind::Animation: return "animation";
-    case RefKind::Screen: return "screen";
-    case RefKind::Scene: return "scene";
-    case RefKind::Term: return "term";
-  }
-  return "name";
-}
-
 std::string DanglingMessage(RefKind kind, std::string_view name) {
   return Str("no ", RefKindName(kind), " named '", name, "'");
 }

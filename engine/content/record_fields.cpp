@@ -1,12 +1,26 @@
 #include "engine/content/record_fields.h"
 
-
 #include <cmath>
 #include <limits>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+// The kinds of names, as problems and the link pass speak of them.
+std::string_view RefKindName(RefKind kind) {
+  switch (kind) {
+    case RefKind::Template: return "template";
+    case RefKind::Sprite: return "sprite";
+    case RefKind::Sound: return "sound";
+    case RefKind::Clip: return "audio clip";
+    case RefKind::Animation: return "animation";
+    case RefKind::Screen: return "screen";
+    case RefKind::Scene: return "scene";
+    case RefKind::Term: return "term";
+  }
+  return "name";
+}
 
 std::string RecordReader::Kind(const nlohmann::json& j) {
   switch (j.type()) {

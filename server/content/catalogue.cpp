@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "services/messages/wire_json.h"
+#include "core/catalogue/variables_schema.h"
 
 namespace server {
 namespace {
 
 constexpr const char* kFile = "variables.json";
-
-int RarityValue(const std::string& name) {
-  if (name == "Lite") return 0;
-  if (name == "Common") return 1;
-  if (name == "Rare") return 2;
-  if (name == "Epic") return 3;
-  return -1;
-}
 
 }  // namespace
 
@@ -33,54 +25,36 @@ bool Catalogue::HasBooster(const std::string& id) const {
 bool Catalogue::Load(const std::string& path, Catalogue& out, DataProblems& problems) {
   nlohmann::json j;
   if (!ReadJsonFile(path, kFile, j, problems)) return false;
+  // The game's own schema reads the file, so the server takes it exactly as the game does.
+  std::vector<engine::ContentProblem> found;
+  engine::RecordReader reader(kFile, found);
+  Variables v;
+  engine::ReadRecord(reader, j, v);
+  for (const auto& p : found) problems.push_back({kFile, p.path, p.message});
+  if (!found.empty()) return false;
   size_t before = problems.size();
   auto problem = [&](const std::string& at, const std::string& expected) { problems.push_back({kFile, at, expected}); };
   Catalogue c;
-  // Highest upgrade level per rarity: one level-up cost per level above the first.
-  std::vector<int> maxLevelByRarity(4, 0);
-  if (auto it = j.find("tankRarityProgression"); it != j.end() && it->is_array()) {
-    for (const auto& p : *it) {
-      if (!p.is_object() || !p.contains("rarity") || !p["rarity"].is_string() || !p.contains("levelUpCostCards") ||
-          !p["levelUpCostCards"].is_array())
-        continue;
-      int r = RarityValue(p["rarity"].get<std::string>());
-      if (r >= 0) maxLevelByRarity[r] = std::max(0, static_cast<int>(p["levelUpCostCards"].size()) - 1);
+  for (size_t i = 0; i < v.tanks.size(); ++i) {
+    const Tank& t = v.tanks[i];
+    if (t.id.empty()) {
+      problem(engine::JsonPath(engine::JsonPath("/tanks", i), "id"), "expected a tank id");
+      continue;
     }
-  } else {
-    problem("/tankRarityProgression", "expected an array");
-  }
-  if (auto it = j.find("tanks"); it != j.end() && it->is_array()) {
-    for (size_t i = 0; i < it->size(); ++i) {
-      const auto& t = (*it)[i];
-      std::string at = wire::PointerTo("/tanks", i);
-      if (!t.is_object() || !t.contains("id") || !t["id"].is_string() || t["id"].get<std::string>().empty()) {
-        problem(wire::PointerTo(at, "id"), "expected a tank id");
-        continue;
-      }
-      CatalogueTank tank;
-      tank.id = t["id"].get<std::string>();
-      tank.rarity = t.contains("rarity") && t["rarity"].is_string() ? RarityValue(t["rarity"].get<std::string>()) : -1;
-      if (tank.rarity < 0) {
-        problem(wire::PointerTo(at, "rarity"), "expected Lite, Common, Rare or Epic");
-        continue;
-      }
-      tank.skins = t.contains("tankSkins") && t["tankSkins"].is_array() ? static_cast<int>(t["tankSkins"].size()) : 0;
-      tank.skins = std::max(tank.skins, 1);
-      tank.maxLevel = maxLevelByRarity[tank.rarity];
-      c.tanks.push_back(tank);
-    }
+    CatalogueTank tank;
+    tank.id = t.id;
+    tank.rarity = static_cast<int>(t.rarity);
+    tank.skins = std::max(static_cast<int>(t.tankSkins.size()), 1);
+    // Highest upgrade level: one level-up cost per level above the first.
+    for (const TankRarityProgression& p : v.tankRarityProgression)
+      if (p.rarity == t.rarity) tank.maxLevel = std::max(0, static_cast<int>(p.levelUpCostCards.size()) - 1);
+    c.tanks.push_back(tank);
   }
   if (c.tanks.empty()) problem("/tanks", "expected at least one tank");
-  if (auto it = j.find("boosters"); it != j.end() && it->is_array()) {
-    for (const auto& b : *it)
-      if (b.is_object() && b.contains("id") && b["id"].is_string() && !b["id"].get<std::string>().empty())
-        c.boosters.push_back(b["id"].get<std::string>());
-  }
+  for (const Booster& b : v.boosters)
+    if (!b.id.empty()) c.boosters.push_back(b.id);
   if (c.boosters.empty()) problem("/boosters", "expected at least one booster");
-  if (auto it = j.find("boosterCardsPerLevelUp"); it != j.end() && it->is_array()) {
-    for (const auto& n : *it)
-      if (n.is_number_integer()) c.boosterCardsPerLevel.push_back(n.get<int>());
-  }
+  c.boosterCardsPerLevel = v.boosterCardsPerLevelUp;
   if (c.boosterCardsPerLevel.empty()) problem("/boosterCardsPerLevelUp", "expected an array of card counts");
   if (problems.size() != before) return false;
   out = std::move(c);

@@ -13,7 +13,7 @@ namespace server {
 
 struct CatalogueTank {
   std::string id;
-  int rarity = 1;      // Rarity value: 1 Common, 2 Rare, 3 Epic
+  int rarity = 1;      // the Rarity as its whole number: 0 Lite, 1 Common, 2 Rare, 3 Epic
   int skins = 1;
   int maxLevel = 0;    // highest upgrade level
 };

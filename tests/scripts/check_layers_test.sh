@@ -45,6 +45,8 @@ cases=(
   "rewards/planted.h|#include \"server/game_server.h\"|fail"
   "server/planted.h|#include \"core/player/player_data_manager.h\"|fail"
   "server/planted.h|#include \"core/types/shared_types.h\"|pass"
+  "server/planted.h|#include \"core/catalogue/variables_schema.h\"|pass"
+  "server/planted.h|#include \"core/catalogue/variables.h\"|fail"
   "app/planted.h|#include \"server/game_server.h\"|pass"
 )
 for entry in "${cases[@]}"; do
