@@ -5,9 +5,11 @@
 // counters give the battle's frames (those after the frame its player's tank spawned
 // in) as median, 99th percentile and worst, how many took over 1 ms, the spawn frame
 // (the last one the loading screen covers: level, pools, tank and art made), all in the
-// main thread's processor time, and the start: the processor time of every thread of
-// the process from the engine's making to the end of the spawn frame. Goals: worst battle frame at most 2 ms, 99th
-// percentile at most 0.5 ms.
+// main thread's processor time, the same for the frames that wrote no file ("quiet": a
+// frame that saves the profile does its disk work on the main thread), and the start:
+// the processor time of every thread of the process from the engine's making to the end
+// of the spawn frame. Goals: worst battle frame at most 2 ms, 99th percentile at most
+// 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -64,14 +66,20 @@ void BM_WholeBattleFrameTimes(benchmark::State& state) {
   app::RegisterEverything();
   engine::ContentFolder folder = engine::ContentFolder::Find();
   const std::string dir = (std::filesystem::temp_directory_path() / "treadfire-bench-battle-frames").string();
-  std::vector<double> battle;
+  std::vector<double> battle, quiet;  // every battle frame; those that wrote no file
   double start = 0, spawn = 0, worst = 0;
+  // The disk as it is, with its writes counted: a frame that saved the profile (a kill
+  // asks for a save three frames later, made at once on the main thread) is told apart.
+  engine::DiskFileSystem disk;
+  engine::FaultyFileSystem counted(disk);
+  engine::Files::SetFileSystem(&counted);
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
     app::ResetGameState();
     engine::Files::SetDataDir(dir);
     engine::Prefs::Reload();
     battle.clear();
+    quiet.clear();
     start = 0;
     {
       engine::ManualClock clock;
@@ -87,15 +95,18 @@ void BM_WholeBattleFrameTimes(benchmark::State& state) {
       TankGame* previous = nullptr;
       bool counting = false;
       for (int i = 0; i < static_cast<int>(kSeconds * 60); ++i) {
+        const int writes = counted.writes();
         double f0 = ThreadSeconds();
         clock.Advance(1.0 / 60.0);
         engine.RunFrame();
         double spent = ThreadSeconds() - f0;
+        const bool wrote = counted.writes() != writes;
         TankGame* game = TankGame::instance && TankGame::instance->playerTankContainer ? TankGame::instance.Get() : nullptr;
         if (game && game != previous) {
           counting = PlayerDataManager::SelectedGameMode == mode;
           if (counting) {
             battle.clear();
+            quiet.clear();
             spawn = spent;  // the loading screen's last frame: the field and the player's tank built
             start = ProcessSeconds() - t0;
             previous = game;
@@ -104,18 +115,23 @@ void BM_WholeBattleFrameTimes(benchmark::State& state) {
         }
         previous = game;
         if (counting) battle.push_back(spent);
+        if (counting && !wrote) quiet.push_back(spent);
       }
       engine.NotifyQuit();
     }
     std::filesystem::remove_all(dir);
     app::ResetGameState();
   }
+  engine::Files::SetFileSystem(nullptr);
   worst = battle.empty() ? 0 : *std::max_element(battle.begin(), battle.end());
   state.counters["battleFrames"] = static_cast<double>(battle.size());
   state.counters["p50_us"] = Percentile(battle, 0.5) * 1e6;
   state.counters["p99_us"] = Percentile(battle, 0.99) * 1e6;
   state.counters["worst_us"] = worst * 1e6;
   state.counters["over1ms"] = static_cast<double>(std::count_if(battle.begin(), battle.end(), [](double s) { return s > 1e-3; }));
+  state.counters["savingFrames"] = static_cast<double>(battle.size() - quiet.size());
+  state.counters["quietWorst_us"] = quiet.empty() ? 0 : *std::max_element(quiet.begin(), quiet.end()) * 1e6;
+  state.counters["quietP99_us"] = Percentile(quiet, 0.99) * 1e6;
   state.counters["startCpu_ms"] = start * 1e3;
   state.counters["spawnFrame_ms"] = spawn * 1e3;
 }
