@@ -223,9 +223,9 @@ TEST_F(TemplatesTest, TreesBuiltAheadAreTakenByTheNextInstantiatesUnderAParent) 
   Templates::BuildAhead("gun", 2);
   Templates::BuildAhead("idle");
   ASSERT_EQ(Templates::BuiltAheadCount("gun"), 2);
-  Spinner* waiting = GameObject::Find("Templates built ahead")->GetComponentInChildren<Spinner>(true);
-  ASSERT_NE(waiting, nullptr);
-  EXPECT_FALSE(waiting->awokeWithSpeed) << "no lifecycle while it waits";
+  std::vector<Spinner*> waiting = GameObject::FindObjectsOfType<Spinner>(true);
+  ASSERT_EQ(waiting.size(), 3u);
+  for (Spinner* s : waiting) EXPECT_FALSE(s->awokeWithSpeed) << "no lifecycle while it waits";
 
   struct Case {
     const char* name;
