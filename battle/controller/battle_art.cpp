@@ -3,8 +3,8 @@
 // booster, the tanks in play with their skins and drivers' uniforms, and in PvE the
 // enemies and bosses the level can send), so no sprite is painted on first sight in
 // the middle of the fight. In PvE one tree of each enemy and boss the level can send is
-// built ahead too, and every text of the battle's screens (shown or not) opens its font
-// and measures itself once, so the first enemy of a kind, the boss and its intro banner
+// built ahead too, and every text of the screens not shown now opens its font and
+// measures itself once, so the first enemy of a kind, the boss and its intro banner
 // arrive without building or opening anything in their frame.
 #include <set>
 #include <string>
@@ -70,10 +70,12 @@ void TankGame::PaintBattleArt(GameMode mode) {
         templates.push_back(vars.enemies[static_cast<size_t>(type)].prefab);
         sent.insert(templates.back());
       }
-    for (const std::string& prefab : sent) engine::Templates::BuildAhead(prefab);
+    for (const std::string& prefab : sent) engine::Templates::BuildAhead(prefab, transform());
   }
   std::vector<std::string> more = engine::Templates::SpritesOf(templates);
   sprites.insert(sprites.end(), more.begin(), more.end());
   engine::Sprites::PaintAhead(sprites);
-  for (engine::Text* text : engine::GameObject::FindObjectsOfType<engine::Text>(true)) text->Prepare();
+  // The screens' texts not shown now (the intro banners, the results) open their fonts.
+  for (engine::Text* text : engine::GameObject::FindObjectsOfType<engine::Text>(true))
+    if (!text->gameObject().activeInHierarchy()) text->Prepare();
 }

@@ -559,14 +559,17 @@ GameObject* TakeBuiltAhead(const std::string& name, Transform* parent) {
 
 }  // namespace
 
-void Templates::BuildAhead(const std::string& name, int count) {
+void Templates::BuildAhead(const std::string& name, Transform& near, int count) {
   if (CodeTemplates().count(name) || !Engine::Current()) return;
   BuiltAhead& ahead = Ahead();
   GameObject* holder = ahead.holder.Get();
-  if (!holder) {
+  if (!holder || holder->scene() != near.gameObject().scene()) {
+    if (holder) Destroy(holder);
     ahead.trees.clear();
-    holder = GameObject::Create("Templates built ahead");
+    // A root of near's scene, so the trees go with that scene.
+    holder = GameObject::Create("Templates built ahead", &near);
     holder->SetActive(false);
+    holder->transform().SetParent(nullptr, false);
     ahead.holder = holder;
   }
   std::vector<Handle<GameObject>>& trees = ahead.trees[name];

@@ -220,8 +220,8 @@ TEST_F(TemplatesTest, TreesBuiltAheadAreTakenByTheNextInstantiatesUnderAParent) 
   TestGame game(Overlay());
   GameObject* field = GameObject::Create("Field");
   field->transform().SetPosition({10, 0, 0});
-  Templates::BuildAhead("gun", 2);
-  Templates::BuildAhead("idle");
+  Templates::BuildAhead("gun", field->transform(), 2);
+  Templates::BuildAhead("idle", field->transform());
   ASSERT_EQ(Templates::BuiltAheadCount("gun"), 2);
   std::vector<Spinner*> waiting = GameObject::FindObjectsOfType<Spinner>(true);
   ASSERT_EQ(waiting.size(), 3u);
@@ -262,7 +262,7 @@ TEST_F(TemplatesTest, TreesBuiltAheadAreTakenByTheNextInstantiatesUnderAParent) 
   }
   EXPECT_NE(made[0], made[1]);
 
-  Templates::BuildAhead("gun");
+  Templates::BuildAhead("gun", field->transform());
   GameObject* loose = Templates::Instantiate("gun");
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(Templates::BuiltAheadCount("gun"), 1) << "a build without a parent leaves the waiting tree";
