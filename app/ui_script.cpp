@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kShape =
     "expected {\"t\": seconds, and one of \"tap\": path, \"key\": name, \"click\": [x, y], \"screenshot\": file, "
-    "\"dump\": file}";
+    "\"dump\": file, \"text\": typed}";
 
 // The pointer id the script's taps and clicks use, apart from a player's fingers.
 constexpr int kFinger = 7;
@@ -55,6 +55,11 @@ engine::Routine Play(UiScript::Events events, UiScript::Screenshot screenshot) {
         if (auto* in = engine::InputModule::Current()) in->QueueMouseButton(0, false, e.point);
         co_await engine::NextFrame{};
         break;
+      case UiScript::Action::Text:
+        if (!input) break;
+        input->QueueText(e.target);
+        co_await engine::NextFrame{};
+        break;
       case UiScript::Action::Screenshot:
         if (!screenshot || !screenshot(e.target))
           engine::Log::Error("UI script: could not write the screenshot " + e.target);
@@ -74,7 +79,7 @@ engine::Key UiScript::KeyNamed(const std::string& name) {
   static const std::pair<const char*, engine::Key> keys[] = {
       {"Escape", engine::Key::Escape}, {"Enter", engine::Key::Return}, {"Left", engine::Key::Left},
       {"Right", engine::Key::Right},   {"Up", engine::Key::Up},         {"Down", engine::Key::Down},
-      {"Space", engine::Key::Space},   {"B", engine::Key::B}};
+      {"Space", engine::Key::Space},   {"B", engine::Key::B},         {"Backspace", engine::Key::Backspace}};
   for (const auto& [n, k] : keys)
     if (name == n) return k;
   return engine::Key::Unknown;
@@ -113,12 +118,14 @@ bool UiScript::Parse(const std::string& text, const std::string& file, Events& o
       ok = text(Action::Screenshot);
     } else if (what == "dump") {
       ok = text(Action::Dump);
+    } else if (what == "text") {
+      ok = text(Action::Text);
     } else if (what == "key") {
       ev.action = Action::Key;
       ev.key = value.is_string() ? KeyNamed(value.get<std::string>()) : engine::Key::Unknown;
       ok = ev.key != engine::Key::Unknown;
       if (!ok) {
-        error = at + ": the key is one of Escape, Enter, Left, Right, Up, Down, Space, B";
+        error = at + ": the key is one of Escape, Enter, Left, Right, Up, Down, Space, B, Backspace";
         return false;
       }
     } else if (what == "click") {

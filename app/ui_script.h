@@ -5,15 +5,17 @@
 //               {"t": 2.5, "key": "Escape"},
 //               {"t": 3.0, "click": [640, 360]},
 //               {"t": 4.0, "screenshot": "a.png"},
-//               {"t": 4.0, "dump": "a.json"}]}
+//               {"t": 4.0, "dump": "a.json"},
+//               {"t": 5.0, "text": "Rivet"}]}
 //
 // A tap goes to the centre of the node at the path (see engine::UiPaths) through the
 // real pointer routing: down, a frame, up. A tap on a node that is missing, inactive or
 // covered logs an error, so a strict headless run fails and names the path. A key
-// (Escape, Enter, Left, Right, Up, Down, Space, B) is pressed for one frame; a click is a
-// mouse press at a screen point (pixels, origin top-left). A screenshot writes the last
-// frame as PNG; a dump writes what the screens show (engine::UiPaths::Describe). Events
-// at one time run in the file's order, each after the one before it has finished.
+// (Escape, Enter, Left, Right, Up, Down, Space, B, Backspace) is pressed for one frame; a
+// click is a mouse press at a screen point (pixels, origin top-left). A screenshot writes
+// the last frame as PNG; a dump writes what the screens show (engine::UiPaths::Describe);
+// a text is typed into the text field that has the focus (tap the field first). Events at
+// one time run in the file's order, each after the one before it has finished.
 #pragma once
 
 #include <functional>
@@ -29,11 +31,11 @@ class Engine;
 
 class UiScript {
  public:
-  enum class Action { Tap, Key, Click, Screenshot, Dump };
+  enum class Action { Tap, Key, Click, Screenshot, Dump, Text };
   struct Event {
     double t = 0;
     Action action = Action::Tap;
-    std::string target;  // the node path, or the file of a screenshot or dump
+    std::string target;  // the node path, the file of a screenshot or dump, or the typed text
     engine::Key key = engine::Key::Unknown;
     engine::Vec2 point;
   };

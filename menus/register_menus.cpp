@@ -9,6 +9,8 @@
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"
+#include "menus/classic/classic_mode_menu.h"
+#include "menus/garage/booster_popup.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
 #include "menus/main/chest_buttons.h"
@@ -63,6 +65,7 @@ void LinkMenuStack() {
   });
   MenuController::OnMenuSettingsApplied.Remove(settingsAppliedLink);
   settingsAppliedLink = MenuController::OnMenuSettingsApplied.Add([] {
+    GarageMenu::PaintShowcaseAhead();
     if (MainMenu* main = MenuController::GetMenu<MainMenu>())
       if (main->gameObject().activeInHierarchy() && main->enabled()) main->UpdatePlayMenu(!main->HaveStarsToAdd());
   });
@@ -113,6 +116,8 @@ void RegisterMenuComponents() {
   RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
+  ClassicModeMenu::Register();
+  ClassicModeButton::Register();
   ProgressChestButton::Register();
   VideoChestButton::Register();
   SettingsMenu::Register();
@@ -124,6 +129,8 @@ void RegisterMenuComponents() {
   CloudSavePopup::Register();
   CloudBackupPopup::Register();
   GarageMenu::Register();
+  BoosterPopup::Register();
+  BoosterItem::Register();
   MenuBase<NeedToBeOnlinePopup>::Register("NeedToBeOnlinePopup");
   MenuBase<DiskFullPopup>::Register("DiskFullPopup");
   WhatsNewPopup::Register();

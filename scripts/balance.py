@@ -6,7 +6,8 @@ Each run is a headless game on a fresh data folder with its own seed (the first
 adventure level as a newcomer's first battle, the others after a first start); a UI script dumps
 what the screens show every second, and the dumps tell when the battle began, when it
 ended (the revive offer or the game-over screen) and how (the boss defeated or the tank
-destroyed), and the score the game-over screen counts up to. This is a bench, not a test: it asserts nothing.
+destroyed), the score the game-over screen counts up to, whether the boss came and how much
+of its health bar was left when the battle ended. This is a bench, not a test: it asserts nothing.
 
     python3 scripts/balance.py                         # 5 seeds, adventure levels 1-5, classic, boss rush
     python3 scripts/balance.py --seeds 10 --runs adventure:1 adventure:2 --booster repairKit
@@ -22,6 +23,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PANEL = "Menu/MenuCanvas/Container/GameEndMenu/Adventure/Panel/"
+BOSS = "Menu/MenuCanvas/Container/GameMenu/Boss/"
 
 
 def plain_script(seconds):
@@ -68,8 +70,14 @@ def play(exe, mode, level, seed, seconds, booster, content, returning):
         began = ended = None
         won = False
         score = 0
+        boss_left = None  # the boss's health bar when last seen, None if no boss came
+        boss_name = "-"
         for d in dumps:
             seen = screens(d["dump"])
+            hud = seen.get("GameMenu", {})
+            if ended is None and hud.get(BOSS + "Name", {}).get("active", False):
+                boss_left = hud.get(BOSS + "HealthBase/Bar", {}).get("fill", 1.0 if boss_left is None else boss_left)
+                boss_name = hud[BOSS + "Name"].get("text", boss_name)
             if began is None and "GameMenu" in seen:
                 began = d["t"]
             if began is not None and ended is None and ("RevivePopup" in seen or "GameEndMenu" in seen):
@@ -82,7 +90,10 @@ def play(exe, mode, level, seed, seconds, booster, content, returning):
                 except ValueError:
                     pass
         length = (ended if ended is not None else seconds) - (began or 0)
-        return {"won": won, "ended": ended is not None, "time": length, "score": score}
+        if won:
+            boss_left = 0.0
+        return {"won": won, "ended": ended is not None, "time": length, "score": score, "boss_left": boss_left,
+                "boss": boss_name}
 
 
 def main():
@@ -111,14 +122,18 @@ def main():
                 returning = run != "adventure:1"
                 jobs[(run, seed)] = pool.submit(play, args.exe, mode, int(level or 0), seed, args.seconds,
                                                 args.booster, args.content_dir, returning)
-        print("| run | wins | ended | time (s) per seed | mean time | scores per seed | mean score |")
-        print("|---|---|---|---|---|---|---|")
+        print("| run | wins | ended | bosses met | boss health left | boss per seed | time (s) per seed | mean time |"
+              " scores per seed | mean score |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
         for run in args.runs:
             results = [jobs[(run, seed)].result() for seed in seeds]
             times = [r["time"] for r in results]
             scores = [r["score"] for r in results]
-            print("| %s | %d/%d | %d/%d | %s | %.0f | %s | %.0f |" % (
+            met = [r["boss_left"] for r in results if r["boss_left"] is not None]
+            print("| %s | %d/%d | %d/%d | %d/%d | %s | %s | %s | %.0f | %s | %.0f |" % (
                 run, sum(r["won"] for r in results), len(results), sum(r["ended"] for r in results), len(results),
+                len(met), len(results), "%.0f%%" % (100 * statistics.mean(met)) if met else "-",
+                " ".join(r["boss"] for r in results),
                 " ".join("%d%s" % (t, "W" if r["won"] else "") for t, r in zip(times, results)),
                 statistics.mean(times), " ".join(str(s) for s in scores), statistics.mean(scores)))
 

@@ -255,7 +255,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
   if (::getsockname(sock, reinterpret_cast<sockaddr*>(&local), &len) == 0)
     c->localAddress = Address(local, c->localPort);
   c->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(limits_.idleSeconds));
+                                   std::chrono::duration<double>(limits_.firstRequestSeconds));
   const char* refusal = nullptr;
   {
     std::lock_guard lock(mutex_);

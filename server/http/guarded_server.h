@@ -37,6 +37,10 @@ struct ConnectionLimits {
   double bodyGraceSeconds = 2.0;    // a body's time: this plus its length at the lowest rate
   double bodyBytesPerSecond = 16384;
   double idleSeconds = 5.0;         // a kept-alive connection without a request
+  // A new connection before its first byte. A client may connect in one step of its loop
+  // and write in the next, and one long step (a loading frame) must not cost it the
+  // connection; open connections stay bounded by the counts below.
+  double firstRequestSeconds = 30.0;
   double writeSeconds = 5.0;        // a whole reply
   int connectionsPerAddress = 128;
   int maxConnections = 2048;

@@ -1,6 +1,9 @@
 // The settings screen, the language list, the name entry with its refusal notice and the
 // cloud dialogs on a started game, driven by node path; with TREADFIRE_SHOT_DIR set the
 // screens are saved as PNGs at 1280x720 and 960x540 in English and German.
+#include "battle/hud/game_menu.h"
+#include "core/audio/music_manager.h"
+#include "battle/controller/tank_game.h"
 #include "core/helpers/helper_hooks.h"
 #include "core/save/save_format.h"
 #include "core/save/tank_prefs.h"
@@ -321,6 +324,38 @@ TEST_F(CloudTest, ADamagedCloudCopyIsRefusedAndTheLocalProfileStays) {
   ASSERT_TRUE(ui.Press(Path("CloudBackupPopup", "Loaded/Ok")));
   EXPECT_EQ(kept, 1) << "a refused copy goes on as a kept profile";
   EXPECT_EQ(used, 0);
+}
+
+TEST_F(CloudTest, InABattleTheGameStaysFrozenUntilOkEndsItIntoTheMainMenuWithItsMusic) {
+  PlayAdventureFromTheMenu();
+  int coins = TankPrefs::GetInt("coins"), kept = 0, used = 0;
+  UseCloudCopy(coins + 500);
+  auto* popup = MenuController::ShowMenu<CloudBackupPopup>();
+  // The login's cloud action: the profile was restored while a battle ran.
+  popup->Init("01/02/2026 10:00", [&kept] { ++kept; }, [&used] {
+    ++used;
+    engine::Time::SetTimeScale(1);
+    BackendManager::OnCloudProfileRestored(true);
+  });
+  game.RunFrames(1);
+  const double frozenAt = engine::Time::time();
+  game.RunFrames(30);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(engine::Time::time(), frozenAt) << "battle time stands still while the dialog shows";
+  EXPECT_TRUE(TankGame::Running);
+
+  ASSERT_TRUE(ui.Press(Path("CloudBackupPopup", "Main/Yes")));
+  EXPECT_EQ(engine::Time::time(), frozenAt) << "still frozen on the loaded page";
+  ASSERT_TRUE(ui.Press(Path("CloudBackupPopup", "Loaded/Ok")));
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(kept, 0);
+  EXPECT_FALSE(TankGame::Running);
+  EXPECT_FALSE(IsShown<CloudBackupPopup>());
+  EXPECT_FALSE(IsShown<GameMenu>());
+  EXPECT_EQ(MusicManager::menuSource.fadeTo, MusicManager::instance.Get()->menuVolume) << "the menu music fades in";
+  ASSERT_TRUE(game.RunUntil(InMainMenu, 600));
+  EXPECT_EQ(TankPrefs::GetInt("coins"), coins + 500);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST(CloudCopyCheck, RefusesCopiesWithoutADateOrWithKeysOfTheWrongKind) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/http/guarded_server.h"
 #include "tests/server/server_test_support.h"
 
 namespace {
@@ -162,6 +163,37 @@ TEST(ServerSlowClients, PipelinedAndSplitRequestsAreEachAnswered) {
   }
   EXPECT_EQ(count, 3u) << replies.substr(0, 200);
   ::close(fd);
+}
+
+
+TEST(ServerSlowClients, ANewConnectionWaitsLongerForItsFirstRequestThanAKeptOneForItsNext) {
+  server::ConnectionLimits limits;
+  limits.idleSeconds = 0.3;
+  limits.firstRequestSeconds = 1.5;
+  server::GuardedServer http(limits);
+  http.Post("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+  int port = http.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  http.StartGuard();
+  std::thread listening([&] { http.listen_after_bind(); });
+
+  // Connected, then written only after longer than the idle time: still answered.
+  int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const std::string request = "POST /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n";
+  ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  std::string reply = ReadFor(fd, 0.2);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply.substr(0, 40);
+  // Once answered, the kept-alive connection closes after the idle time.
+  auto before = Clock::now();
+  ReadFor(fd, 3);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - before).count(), 1.4) << "closed by the idle time";
+  ::close(fd);
+
+  http.stop();
+  listening.join();
+  http.StopGuard();
 }
 
 }  // namespace
