@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: build.sh [release|asan] (default release).
 # TREADFIRE_JOBS=N limits the parallel jobs (default: every core), as on a shared machine.
-# TREADFIRE_WERROR=ON makes compiler warnings errors (CI sets it; off by default).
+# TREADFIRE_WERROR=ON makes compiler warnings errors (off by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
