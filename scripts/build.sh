@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: build.sh [release|asan] (default release).
 # TREADFIRE_JOBS=N limits the parallel jobs (default: every core), as on a shared machine.
+# TREADFIRE_WERROR=ON makes compiler warnings errors (off by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
 case "$kind" in
-  release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTREADFIRE_WERROR=${TREADFIRE_WERROR:-OFF}") ;;
   asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DTREADFIRE_SANITIZE=ON -DTREADFIRE_BENCH=OFF) ;;
   *) echo "usage: build.sh [release|asan]" >&2; exit 2 ;;
 esac

@@ -2,14 +2,20 @@
 // sprite of the templates the battle can make (the field's pickups and effects, every
 // booster, the tanks in play with their skins and drivers' uniforms, and in PvE the
 // enemies and bosses the level can send), so no sprite is painted on first sight in
-// the middle of the fight.
+// the middle of the fight. In PvE one tree of each enemy and boss the level can send is
+// built ahead too, and every text of the screens not shown now opens its font and
+// measures itself once, so the first enemy of a kind, the boss and its intro banner
+// arrive without building or opening anything in their frame.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/controller/tank_game.h"
 #include "core/player/player_data_manager.h"
 #include "engine/render/sprites.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -58,10 +64,18 @@ void TankGame::PaintBattleArt(GameMode mode) {
       for (const auto& pair : region.enemyProbabilities) types.push_back(pair.enemyIndex);
     types.insert(types.end(), level.bosses.begin(), level.bosses.end());
     if (mode == GameMode::BossRush) types.insert(types.end(), vars.bossSpawnOrder.begin(), vars.bossSpawnOrder.end());
+    std::set<std::string> sent;
     for (int type : types)
-      if (type >= 0 && type < static_cast<int>(vars.enemies.size())) templates.push_back(vars.enemies[static_cast<size_t>(type)].prefab);
+      if (type >= 0 && type < static_cast<int>(vars.enemies.size())) {
+        templates.push_back(vars.enemies[static_cast<size_t>(type)].prefab);
+        sent.insert(templates.back());
+      }
+    for (const std::string& prefab : sent) engine::Templates::BuildAhead(prefab, transform());
   }
   std::vector<std::string> more = engine::Templates::SpritesOf(templates);
   sprites.insert(sprites.end(), more.begin(), more.end());
   engine::Sprites::PaintAhead(sprites);
+  // The screens' texts not shown now (the intro banners, the results) open their fonts.
+  for (engine::Text* text : engine::GameObject::FindObjectsOfType<engine::Text>(true))
+    if (!text->gameObject().activeInHierarchy()) text->Prepare();
 }

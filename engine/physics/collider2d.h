@@ -7,6 +7,7 @@
 // before every step, so SetLayer and SetLayerRecursively take effect at the next step.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,15 @@ class Collider2D : public Component {
     b2Body* ownBody = nullptr;   // static body of a collider without a Rigidbody2D
     Affine2 toBody;              // last matrix the shape was built with
     std::vector<Vec2> loopLocal; // solid loop points in the body frame
+    Vec2 loopMin{}, loopMax{};   // their bounds in the body frame
+    void SetLoop(const std::vector<Vec2>& points) {
+      loopLocal = points;
+      loopMin = loopMax = points.empty() ? Vec2{} : points[0];
+      for (const Vec2& p : points) {
+        loopMin = {std::min(loopMin.x, p.x), std::min(loopMin.y, p.y)};
+        loopMax = {std::max(loopMax.x, p.x), std::max(loopMax.y, p.y)};
+      }
+    }
     uint32_t serial = 0;
     int layer = 0;
     int worldIndex = -1;         // in the world's list of static colliders

@@ -30,6 +30,23 @@ bool FiniteQuery(const char* name, std::initializer_list<float> values, float le
   return true;
 }
 
+// A box around a solid loop where its body stands now: the loop's bounds in the body
+// frame, widened by the edges' skin, turned and moved with the body. It holds the loop's
+// inside and every edge, so a query that misses it misses the loop.
+b2AABB LoopBox(const Collider2D::Internal& loop, const b2Fixture& f) {
+  const b2Transform& xf = f.GetBody()->GetTransform();
+  const float skin = f.GetShape()->m_radius;
+  const b2Vec2 lo{loop.loopMin.x - skin, loop.loopMin.y - skin}, hi{loop.loopMax.x + skin, loop.loopMax.y + skin};
+  b2AABB box;
+  box.lowerBound = box.upperBound = b2Mul(xf, lo);
+  for (const b2Vec2& corner : {b2Vec2{hi.x, lo.y}, hi, b2Vec2{lo.x, hi.y}}) {
+    b2Vec2 w = b2Mul(xf, corner);
+    box.lowerBound = b2Min(box.lowerBound, w);
+    box.upperBound = b2Max(box.upperBound, w);
+  }
+  return box;
+}
+
 // Every fixture whose AABB meets the box, each once.
 template <typename Fn>
 void ForFixtures(PhysicsWorld& w, const b2AABB& box, Fn&& fn) {
@@ -52,9 +69,7 @@ void ForFixtures(PhysicsWorld& w, const b2AABB& box, Fn&& fn) {
     if (c->internal().queryStamp == cb.stamp) continue;
     b2Fixture* f = c->box2dFixture();
     if (!f) continue;
-    b2AABB all = f->GetAABB(0);
-    for (int32 i = 1; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
-    if (!b2TestOverlap(all, box)) continue;
+    if (!b2TestOverlap(LoopBox(c->internal(), *f), box)) continue;
     c->internal().queryStamp = cb.stamp;
     cb.found.push_back(f);
   }

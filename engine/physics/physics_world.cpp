@@ -368,7 +368,7 @@ void PhysicsWorld::BuildFixture(Collider2D& c, b2Body* body, const Affine2& toBo
       }
     }
     if (done) {
-      if (shape.kind == 4 && c.IsSolidLoop()) c.in_.loopLocal = shape.points;
+      if (shape.kind == 4 && c.IsSolidLoop()) c.in_.SetLoop(shape.points);
       body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the proxies
       body->SetAwake(true);
       if (Rigidbody2D* rb = c.attached_.Get()) rb->ApplyMass();
@@ -412,7 +412,7 @@ void PhysicsWorld::BuildFixture(Collider2D& c, b2Body* body, const Affine2& toBo
   c.in_.appliedTrigger = c.isTrigger_;
   c.fixture_ = body->CreateFixture(&def);
   if (shape.kind == 4 && c.IsSolidLoop()) {
-    c.in_.loopLocal = shape.points;
+    c.in_.SetLoop(shape.points);
     solidLoops_.push_back(&c);
   } else {
     c.in_.loopLocal.clear();

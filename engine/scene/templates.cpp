@@ -1,5 +1,6 @@
 #include "engine/scene/templates.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -507,7 +508,22 @@ GameObject* Templates::BuildTree(const nlohmann::json& node, Transform* parent, 
   return g;
 }
 
-static GameObject* InstantiateImpl(const std::string& name, Transform* parent, bool place, Vec3 pos, float rot) {
+namespace {
+
+// Trees built ahead, by template name, under one inactive holder in the scene they were
+// built for; the scene's end takes the holder and what is left under it.
+struct BuiltAhead {
+  Handle<GameObject> holder;
+  std::map<std::string, std::vector<Handle<GameObject>>, std::less<>> trees;
+};
+BuiltAhead& Ahead() {
+  static BuiltAhead ahead;
+  return ahead;
+}
+
+// The template's whole tree under parent, its root inactive and every link made; nullptr
+// (each problem logged, nothing left behind) when it cannot be built.
+GameObject* BuildInactive(const std::string& name, Transform* parent) {
   std::vector<ContentProblem> problems;
   std::string file = TemplateFile(name);
   Builder b{file, problems};
@@ -518,6 +534,64 @@ static GameObject* InstantiateImpl(const std::string& name, Transform* parent, b
     DiscardTree(b.root ? b.root : g);
     return nullptr;
   }
+  return g;
+}
+
+// A tree of the template built ahead, moved under parent with its local placement, or
+// nullptr when none is waiting.
+GameObject* TakeBuiltAhead(const std::string& name, Transform* parent) {
+  BuiltAhead& ahead = Ahead();
+  if (!parent || ahead.trees.empty()) return nullptr;
+  GameObject* holder = ahead.holder.Get();
+  auto it = ahead.trees.find(name);
+  if (!holder || it == ahead.trees.end() || parent->gameObject().scene() != holder->scene()) return nullptr;
+  while (!it->second.empty()) {
+    GameObject* g = it->second.front().Get();
+    it->second.erase(it->second.begin());
+    Transform* at = g ? g->transform().parent() : nullptr;
+    if (at && &at->gameObject() == holder) {
+      g->transform().SetParent(parent, false);
+      return g;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Templates::BuildAhead(const std::string& name, Transform& near, int count) {
+  if (CodeTemplates().count(name) || !Engine::Current()) return;
+  BuiltAhead& ahead = Ahead();
+  GameObject* holder = ahead.holder.Get();
+  if (!holder || holder->scene() != near.gameObject().scene()) {
+    if (holder) Destroy(holder);
+    ahead.trees.clear();
+    // A root of near's scene, so the trees go with that scene.
+    holder = GameObject::Create("Templates built ahead", &near);
+    holder->SetActive(false);
+    holder->transform().SetParent(nullptr, false);
+    ahead.holder = holder;
+  }
+  std::vector<Handle<GameObject>>& trees = ahead.trees[name];
+  std::erase_if(trees, [](const Handle<GameObject>& g) { return !g; });
+  while (static_cast<int>(trees.size()) < count) {
+    GameObject* g = BuildInactive(name, &holder->transform());
+    if (!g) return;
+    trees.emplace_back(g);
+  }
+}
+
+int Templates::BuiltAheadCount(const std::string& name) {
+  BuiltAhead& ahead = Ahead();
+  auto it = ahead.trees.find(name);
+  if (!ahead.holder || it == ahead.trees.end()) return 0;
+  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+                                        [](const Handle<GameObject>& g) { return static_cast<bool>(g); }));
+}
+
+static GameObject* InstantiateImpl(const std::string& name, Transform* parent, bool place, Vec3 pos, float rot) {
+  GameObject* g = TakeBuiltAhead(name, parent);
+  if (!g) g = BuildInactive(name, parent);
   if (!g) return nullptr;
   if (place) {
     g->transform().SetPosition(pos);

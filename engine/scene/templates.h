@@ -334,6 +334,14 @@ class Templates {
   static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
   static GameObject* Instantiate(const std::string& name, Transform* parent, Vec3 worldPosition,
                                  float worldRotation);
+  // Builds count trees of the template now (an object made by code: none), inactive and
+  // kept in near's scene; the next Instantiates of that name under a parent in that scene
+  // take them in turn, placed and started as a tree built then would be. For what a
+  // battle's waves and bosses will make, built under its loading screen. Trees still
+  // waiting go with the scene (ahead of another scene's, they are dropped).
+  static void BuildAhead(const std::string& name, Transform& near, int count = 1);
+  // How many trees of the template wait, built ahead.
+  static int BuiltAheadCount(const std::string& name);
   // A template made by code instead of a file.
   static void RegisterBuilder(const std::string& name, std::function<void(GameObject& root)> builder);
   static bool Exists(const std::string& name);

@@ -96,8 +96,10 @@ struct FontKey {
 bool started = false;
 
 // The open fonts; closed (and SDL2_ttf stopped) when the program ends, by the table's
-// own destructor so that nothing outlives it.
+// own destructor so that nothing outlives it. Each font file is read once and kept: a
+// face at another size opens from memory, without touching the disk.
 struct FontTable {
+  std::map<std::string, std::string> files;  // by path; outlives the fonts opened over it
   std::map<FontKey, TTF_Font*> fonts;
   ~FontTable() { Fonts::CloseAll(); }
 };
@@ -119,7 +121,23 @@ TTF_Font* FontFor(const std::string& family, bool bold, int size) {
   std::string boldPath = std::string(kFontDir) + base + "-Bold.ttf";
   bool boldFile = bold && std::filesystem::exists(boldPath);
   std::string path = boldFile ? boldPath : std::string(kFontDir) + base + ".ttf";
-  TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+  auto file = Table().files.find(path);
+  if (file == Table().files.end()) {
+    std::string bytes;
+    if (SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb")) {
+      Sint64 n = SDL_RWsize(in);
+      if (n > 0) {
+        bytes.resize(static_cast<size_t>(n));
+        if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+      }
+      SDL_RWclose(in);
+    }
+    file = Table().files.emplace(path, std::move(bytes)).first;
+  }
+  TTF_Font* f = nullptr;
+  if (!file->second.empty())
+    if (SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size())))
+      f = TTF_OpenFontRW(rw, 1, size);
   if (!f) {
     Log::Error(Str("Fonts: cannot open ", path, ": ", TTF_GetError()));
   } else if (bold && !boldFile) {
@@ -149,6 +167,7 @@ void Fonts::CloseAll() {
   for (auto& [k, f] : OpenFonts())
     if (f) TTF_CloseFont(f);
   OpenFonts().clear();
+  Table().files.clear();
   if (started) TTF_Quit();
   started = false;
 }
@@ -313,6 +332,8 @@ Vec2 Text::PreferredSize() const {
   MakeLayoutFor(runs, font, fontSize_, 0, lineSpacing, L);
   return {std::ceil(L.width), std::ceil(L.height)};
 }
+
+void Text::Prepare() const { PreferredSize(); }
 
 void Text::SetNativeSize() {
   if (auto* rt = rectTransform()) {

@@ -71,6 +71,9 @@ class Text : public Graphic {
 
   // The size the text needs unwrapped at its font size (for native size and layouts).
   Vec2 PreferredSize() const;
+  // Opens the faces the present text needs at its size and measures it once: a text
+  // shown later (a battle's intro banner) then opens no font in the frame it appears.
+  void Prepare() const;
   // Sizes the element to PreferredSize.
   void SetNativeSize();
   // The font size used after auto-size (the font size when it is off).

@@ -47,7 +47,8 @@ TEST_F(BattleStart, SetsUpBeforeTheGoSignalAndSpawnsAboveTheGroundAtZero) {
 
 // Before the go signal, under the loading screen, every sprite the battle can show is
 // painted: the enemies the level sends and its bosses (in boss rush every boss of the
-// order), the field's pickups and the player's tank, so none is painted mid-fight.
+// order), the field's pickups and the player's tank, so none is painted mid-fight; and
+// one tree of each enemy and boss is built, so the first of a kind builds nothing.
 class BattleArt : public battle_test::PveTest, public ::testing::WithParamInterface<GameMode> {};
 
 TEST_P(BattleArt, PaintsEverySpriteTheBattleCanShowBeforeTheGoSignal) {
@@ -68,6 +69,11 @@ TEST_P(BattleArt, PaintsEverySpriteTheBattleCanShowBeforeTheGoSignal) {
     std::vector<std::string> sprites = engine::Templates::SpritesOf(templates);
     EXPECT_GT(sprites.size(), 20u);
     for (const std::string& name : sprites) EXPECT_TRUE(art.Painted(name)) << name;
+    // One tree of each enemy and boss waits, built, for its first spawn.
+    for (int type : types) {
+      const std::string& prefab = vars.enemies.at(static_cast<size_t>(type)).prefab;
+      EXPECT_EQ(engine::Templates::BuiltAheadCount(prefab), 1) << prefab;
+    }
     EXPECT_FALSE(tankGame->playerTankContainer);
   }
 }

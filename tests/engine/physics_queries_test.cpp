@@ -92,6 +92,14 @@ TEST_F(PhysicsQueries, PointAndCircleInsideTheGroundBandCount) {
   poly->SetPath(0, path);
   EXPECT_EQ(Physics2D::OverlapPoint({0, -20}), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({0, -70}), poly);
+  // Moved and turned upside down with its object: the queries find it where it stands.
+  band->transform().SetPosition({100, 0, 0});
+  band->transform().SetRotation(180);
+  game.RunSeconds(0.1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, -70}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({100, 70}), poly);
+  EXPECT_EQ(Physics2D::OverlapCircle({100, 75}, 0.5f), poly);
+  EXPECT_EQ(Physics2D::OverlapPoint({100, -70}), nullptr);
 }
 
 TEST_F(PhysicsQueries, TouchingAndOverlapTestsUseTheMask) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
@@ -207,6 +208,64 @@ TEST_F(TemplatesTest, SpritesOfFollowsNestedTemplates) {
   EXPECT_EQ(sprites, (std::vector<std::string>{"particle", "smoke"}));
   EXPECT_EQ(Templates::SpritesOf({"leaf"}), std::vector<std::string>{"smoke"});
   EXPECT_TRUE(Templates::SpritesOf({"no_such_template"}).empty());
+}
+
+// A tree built ahead waits without a lifecycle; the next Instantiate of its name under a
+// parent takes it and places and starts it as a fresh build would, with the template's
+// own local placement and root "active"; without a parent, or once taken, a build is made.
+TEST_F(TemplatesTest, TreesBuiltAheadAreTakenByTheNextInstantiatesUnderAParent) {
+  Write("templates/gun.json", R"({"name": "Gun", "position": [1, 2], "rotation": 30,
+    "components": [{"type": "Spinner", "speed": 2}], "children": [{"name": "Barrel", "position": [0, 1]}]})");
+  Write("templates/idle.json", R"({"name": "Idle", "active": false, "components": [{"type": "Spinner", "speed": 1}]})");
+  TestGame game(Overlay());
+  GameObject* field = GameObject::Create("Field");
+  field->transform().SetPosition({10, 0, 0});
+  Templates::BuildAhead("gun", field->transform(), 2);
+  Templates::BuildAhead("idle", field->transform());
+  ASSERT_EQ(Templates::BuiltAheadCount("gun"), 2);
+  std::vector<Spinner*> waiting = GameObject::FindObjectsOfType<Spinner>(true);
+  ASSERT_EQ(waiting.size(), 3u);
+  for (Spinner* s : waiting) EXPECT_FALSE(s->awokeWithSpeed) << "no lifecycle while it waits";
+
+  struct Case {
+    const char* name;
+    bool place;
+    Vec3 at;
+    Vec3 expectWorld;
+    bool expectActive;
+    int leftAfter;
+  };
+  const Case cases[] = {
+      {"gun", false, {}, {11, 2, 0}, true, 1},
+      {"gun", true, {5, 5, 0}, {5, 5, 0}, true, 0},
+      {"gun", true, {7, 1, 0}, {7, 1, 0}, true, 0},  // none left: built now
+      {"idle", false, {}, {10, 0, 0}, false, 0},
+  };
+  std::vector<GameObject*> made;
+  for (const Case& c : cases) {
+    GameObject* g = c.place ? Templates::Instantiate(c.name, &field->transform(), c.at, 0)
+                            : Templates::Instantiate(c.name, &field->transform());
+    ASSERT_NE(g, nullptr) << c.name;
+    EXPECT_EQ(g->transform().parent(), &field->transform()) << c.name;
+    EXPECT_EQ(g->transform().position(), c.expectWorld) << c.name;
+    EXPECT_EQ(g->activeSelf(), c.expectActive) << c.name;
+    EXPECT_EQ(g->GetComponent<Spinner>()->awokeWithSpeed, c.expectActive) << c.name;
+    EXPECT_EQ(Templates::BuiltAheadCount(c.name), c.leftAfter) << c.name;
+    if (c.name == std::string("gun") && !c.place) {
+      EXPECT_FLOAT_EQ(g->transform().localRotation(), 30);
+      ASSERT_NE(g->transform().Find("Barrel"), nullptr);
+      Vec3 barrel = g->transform().Find("Barrel")->position();  // (0, 1) from a root turned 30 degrees
+      EXPECT_NEAR(barrel.x, 11 - 0.5f, 1e-5f);
+      EXPECT_NEAR(barrel.y, 2 + std::sqrt(3.0f) / 2, 1e-5f);
+    }
+    made.push_back(g);
+  }
+  EXPECT_NE(made[0], made[1]);
+
+  Templates::BuildAhead("gun", field->transform());
+  GameObject* loose = Templates::Instantiate("gun");
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(Templates::BuiltAheadCount("gun"), 1) << "a build without a parent leaves the waiting tree";
 }
 
 }  // namespace
