@@ -489,6 +489,27 @@ TEST_F(HubTest, StarsFlyWhileABonusIsDueWhenThePolicyWasNotAgreedSinceNoCalendar
   EXPECT_FALSE(IsShown<RewardCalendarPopup>());
 }
 
+TEST_F(HubTest, ARefreshBeforeTheFlightCountsTheBarWithoutTheStarsStillToFlySoItEndsAtTheProfilesPoints) {
+  TankPrefs::SetInt("privacyPolicyAgreed", 1);
+  TankPrefs::SetString("nextDailyBonusBeginTime", Extensions::DateTimeToString(DateTime::Now().AddHours(5)));
+  TankPrefs::SetString("nextDailyBonusEndTime", Extensions::DateTimeToString(DateTime::Now().AddHours(29)));
+  const int needed = Variables::instance().GetChestPointsNeeded(ChestProgressionType::Pvp);
+  ASSERT_GE(needed, 4);
+  MenuController::HideMenu<MainMenu>();
+  PDM::SetChestProgress(ChestProgressionType::Pvp, 3);  // the battle added its two stars
+  MainMenu::AddStarsFromGameMode(GameMode::Arena, 1);
+  MainMenu::AddStarsFromGameMode(GameMode::Arena2v2, 1);
+  game.RunFrames(2);
+  ASSERT_TRUE(InMainMenu());
+  Menu().UpdatePlayMenu(true);  // as the way back from a battle refreshes the hub
+  const std::string count = Hub("Chests/PvpChest/Bar/Count");
+  EXPECT_EQ(ui.Text(count), "1/" + std::to_string(needed));
+  game.RunSeconds(8);
+  EXPECT_FALSE(MainMenu::HaveStarsToAdd());
+  EXPECT_EQ(ui.Text(count), "3/" + std::to_string(needed)) << "not one star more than the profile holds";
+  EXPECT_FLOAT_EQ(ui.Fill(Hub("Chests/PvpChest/Bar/Fill")), 3.0f / needed);
+}
+
 TEST_F(HubTest, StarsStillQueuedWhenTheHubIsHiddenAreDropped) {
   TankPrefs::SetInt("privacyPolicyAgreed", 1);
   TankPrefs::SetString("nextDailyBonusBeginTime", "");
