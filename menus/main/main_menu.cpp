@@ -345,7 +345,8 @@ void MainMenu::UpdatePlayMenu(bool updateChests) {
       const Variables::ChestStruct* next = PlayerDataManager::GetNextChest(type);
       if (engine::UiImage* image = chest->button ? chest->button->GetComponent<engine::UiImage>() : nullptr)
         if (next && engine::Sprites::Exists(next->sprite)) image->SetSprite(next->sprite);
-      int points = PlayerDataManager::GetChestProgress(type);
+      // Stars still to fly are already in the profile: the bar shows them when they land.
+      int points = PlayerDataManager::GetChestProgress(type) - StarsToFlyInto(type);
       int needed = Variables::instance().GetChestPointsNeeded(type);
       if (chest->progressText) chest->progressText->Init(points, needed);
       chest->SetProgress(needed > 0 ? static_cast<float>(points) / static_cast<float>(needed) : 0);
@@ -385,6 +386,12 @@ void MainMenu::UpdatePlayMenu(bool updateChests) {
   SetTerm(eventTimerHeader.Get(), BackendManager::IsEventActive() ? kTimerEndTerm : kTimerStartTerm);
   // 9. The grid follows the screen's aspect.
   ApplyLayout();
+}
+
+int MainMenu::StarsToFlyInto(ChestProgressionType type) {
+  auto queued = [](GameMode mode) { return std::max(0, starsToAdd[static_cast<size_t>(mode)]); };
+  return type == ChestProgressionType::Adventure ? queued(GameMode::Adventure)
+                                                 : queued(GameMode::Arena) + queued(GameMode::Arena2v2);
 }
 
 engine::Button* MainMenu::AdventureButton() const {

@@ -178,6 +178,8 @@ class MainMenu : public MenuBase<MainMenu>, public WonStars {
   engine::Routine EventUnlockRoutine();
   // The arrival of one star sprite of `value` at a chest whose bar started at startCount.
   void ChestTick(ProgressChestButton& chest, bool adventure, int startCount, int value);
+  // The queued stars that fly into a chest (the profile counts them already).
+  static int StarsToFlyInto(ChestProgressionType type);
   // The fill a star tick gives: (startCount + value) / points needed (0 with none needed).
   static float TickFill(int startCount, int value, int pointsNeeded);
 

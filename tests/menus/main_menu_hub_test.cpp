@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "menus/classic/classic_mode_menu.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/main/chest_buttons.h"
@@ -426,6 +427,87 @@ TEST_F(HubTest, QueuedStarsFlyAdventureFirstThenArenaEachAfterItsOwnWaitAndNoneW
                   2.0f / Variables::instance().GetChestPointsNeeded(ChestProgressionType::Pvp));
   EXPECT_FLOAT_EQ(ui.Fill(Hub("Chests/AdventureChest/Bar/Fill")),
                   1.0f / Variables::instance().GetChestPointsNeeded(ChestProgressionType::Adventure));
+}
+
+TEST_F(HubTest, TheAdventureLogoIsTheLevelJustWonUntilItsStarFliesAndTheSelectedOneOtherwise) {
+  TankPrefs::SetInt("privacyPolicyAgreed", 1);
+  TankPrefs::SetString("nextDailyBonusBeginTime", Extensions::DateTimeToString(DateTime::Now().AddHours(5)));
+  TankPrefs::SetString("nextDailyBonusEndTime", Extensions::DateTimeToString(DateTime::Now().AddHours(29)));
+  const char* const logos[] = {"MidsummerSiege", "WinterWar", "Desert", "Jungle", "Moon"};
+  auto shown = [&] {
+    std::string on;
+    for (const char* logo : logos)
+      if (ui.IsActive(Hub(std::string("Grid/PlayAdventure/Logos/") + logo))) on += logo;
+    return on;
+  };
+  struct Case {
+    GameMode queued;  // Count: none
+    int selected;
+    const char* before;  // right after the hub is shown
+  };
+  const Case cases[] = {
+      {GameMode::Count, 2, "Desert"},
+      {GameMode::Arena, 2, "Desert"},  // arena stars leave the adventure look alone
+      {GameMode::Adventure, 2, "WinterWar"},  // the level just won, until its star flies
+      {GameMode::Adventure, 0, "Moon"},  // the first level after the last: the last one's look
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.queued) << " " << c.selected);
+    PDM::SetSelectedLevel(c.selected, GameMode::Adventure);
+    // As after a battle: the hub is hidden (dropping what was queued), the battle queues
+    // its stars, the hub is shown again.
+    MenuController::HideMenu<MainMenu>();
+    if (c.queued != GameMode::Count) MainMenu::AddStarsFromGameMode(c.queued, 1);
+    game.RunFrames(2);
+    ASSERT_TRUE(InMainMenu());
+    EXPECT_EQ(shown(), c.before);
+    game.RunSeconds(6);  // the flight and the drop-in of the new look
+    EXPECT_EQ(shown(), logos[c.selected]);
+    EXPECT_FALSE(MainMenu::HaveStarsToAdd());
+    auto elements = Menu().GetAdventureButtonElements(-1);
+    for (const RectOpacityContainer& e : elements) {
+      ASSERT_TRUE(e.rect);
+      EXPECT_FLOAT_EQ(e.rect->transform().localScale().x, 1);
+      if (e.text) EXPECT_FLOAT_EQ(e.text->color.a, 1) << "the new look has dropped in whole";
+    }
+  }
+  PDM::SetSelectedLevel(0, GameMode::Adventure);
+}
+
+TEST_F(HubTest, StarsFlyWhileABonusIsDueWhenThePolicyWasNotAgreedSinceNoCalendarWillOpen) {
+  TankPrefs::SetInt("privacyPolicyAgreed", 0);
+  TankPrefs::SetString("nextDailyBonusBeginTime", "");
+  ASSERT_TRUE(PDM::IsTimeForDailyBonus());
+  ASSERT_FALSE(MainMenu::CalendarDue());
+  MenuController::HideMenu<MainMenu>();
+  MainMenu::AddStarsFromGameMode(GameMode::Arena, 1);
+  game.RunFrames(2);
+  ASSERT_TRUE(InMainMenu());
+  const int before = Menu().starFlights();
+  game.RunSeconds(2.0);
+  EXPECT_EQ(Menu().starFlights(), before + 1);
+  EXPECT_FALSE(IsShown<RewardCalendarPopup>());
+}
+
+TEST_F(HubTest, ARefreshBeforeTheFlightCountsTheBarWithoutTheStarsStillToFlySoItEndsAtTheProfilesPoints) {
+  TankPrefs::SetInt("privacyPolicyAgreed", 1);
+  TankPrefs::SetString("nextDailyBonusBeginTime", Extensions::DateTimeToString(DateTime::Now().AddHours(5)));
+  TankPrefs::SetString("nextDailyBonusEndTime", Extensions::DateTimeToString(DateTime::Now().AddHours(29)));
+  const int needed = Variables::instance().GetChestPointsNeeded(ChestProgressionType::Pvp);
+  ASSERT_GE(needed, 4);
+  MenuController::HideMenu<MainMenu>();
+  PDM::SetChestProgress(ChestProgressionType::Pvp, 3);  // the battle added its two stars
+  MainMenu::AddStarsFromGameMode(GameMode::Arena, 1);
+  MainMenu::AddStarsFromGameMode(GameMode::Arena2v2, 1);
+  game.RunFrames(2);
+  ASSERT_TRUE(InMainMenu());
+  Menu().UpdatePlayMenu(true);  // as the way back from a battle refreshes the hub
+  const std::string count = Hub("Chests/PvpChest/Bar/Count");
+  EXPECT_EQ(ui.Text(count), "1/" + std::to_string(needed));
+  game.RunSeconds(8);
+  EXPECT_FALSE(MainMenu::HaveStarsToAdd());
+  EXPECT_EQ(ui.Text(count), "3/" + std::to_string(needed)) << "not one star more than the profile holds";
+  EXPECT_FLOAT_EQ(ui.Fill(Hub("Chests/PvpChest/Bar/Fill")), 3.0f / needed);
 }
 
 TEST_F(HubTest, StarsStillQueuedWhenTheHubIsHiddenAreDropped) {
