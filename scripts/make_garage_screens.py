@@ -69,6 +69,9 @@ sprite("garage_stats_panel", (440, 120), [
     rrect(2, 2, 436, 116, 16, fill=INK + "b0", outline={"color": "#000000a0", "width": 2})])
 sprite("garage_stat_back", (260, 22), [rrect(1, 1, 258, 20, 10, fill="#0a1220e0", outline={"color": "#000000a0", "width": 2})])
 sprite("garage_stat_fill", (260, 18), [rrect(0, 0, 260, 18, 9, gradient=grad(0, 18, "#ffe27a", "#e0901a"))])
+# What trails a bar to its left: a value far above 1 (the legged tanks' engine) still
+# fills the frame, clipped, rather than leaving it empty.
+sprite("garage_stat_tail", (8, 18), [{"shape": "rect", "rect": [0, 0, 8, 18], "gradient": grad(0, 18, "#ffe27a", "#e0901a")}])
 # The browse arrows: a chevron in a soft round plate.
 for name, flip in (("garage_arrow_left", True), ("garage_arrow_right", False)):
     pts = [(30, 20), (58, 55), (30, 90), (22, 82), (42, 55), (22, 28)]
@@ -209,7 +212,8 @@ def stat_row(name, term, english, y):
     return node(name, at((0, 1), (0, 1), (420, 30), (12, y)), None, [
         label("Label", english, 20, at((0, 0.5), (0, 0.5), (140, 30), (0, 0)), term, bold=True, color=BODY, align="Left"),
         image("Frame", "garage_stat_back", at((0, 0.5), (0, 0.5), (260, 22), (150, 0)), extra=[{"type": "RectMask"}], children=[
-            image("Bar", "garage_stat_fill", at((0, 0.5), (1, 0.5), (260, 18), (0, 0)))]),
+            image("Bar", "garage_stat_fill", at((0, 0.5), (1, 0.5), (260, 18), (0, 0)), children=[
+                image("Tail", "garage_stat_tail", at((0, 0.5), (1, 0.5), (260 * 400, 18), (9, 0)))])]),
     ])
 
 

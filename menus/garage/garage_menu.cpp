@@ -24,6 +24,7 @@
 #include "engine/render/particles.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "menus/classic/classic_mode_menu.h"
 #include "menus/garage/booster_popup.h"
 #include "menus/garage/garage_rules.h"
 #include "menus/garage/node_list.h"
@@ -428,6 +429,9 @@ void GarageMenu::Play() {
   TankAnalytics::Play(levelName, playing ? playing->name : std::string());
   PelmarAdClient::Instance()->eventLog("Stage", GameModeToString(mode), "enter", "");
   TankGame::Running = true;
+  if (mode == GameMode::Classic || mode == GameMode::BossRush)
+    if (ClassicModeMenu* classic = MenuController::GetMenu<ClassicModeMenu>(); classic && classic->gameObject().activeSelf())
+      MenuController::HideMenu<ClassicModeMenu>();
   if (mode == GameMode::Classic || mode == GameMode::Adventure) PelmarAnalyticsManager::StartLevelTimeCounter();
   LoadingScreen::ReloadGame([] {
     MenuController::HideMenu<GarageMenu>();

@@ -30,9 +30,9 @@ namespace {
 
 constexpr const char* kSlider = "Slider";
 constexpr const char* kBackdrops = "Backdrops";
-// The floor's height under the showcase tanks (the slider's frame): where the wheels of a
-// wheeled body resting at 0 touch it.
-constexpr float kShowcaseFloorY = -0.67f;
+// The ground height under the showcase tanks' feet (the slider's frame), level with the
+// grass where a wheeled body resting at 0 stands.
+constexpr float kShowcaseFloorY = -0.45f;
 
 // The renderers that glow: the body's own sprite renderer (or the first of its top
 // chassis sprites), and the track's mesh renderer when it has one.
