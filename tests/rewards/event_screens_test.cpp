@@ -288,7 +288,7 @@ TEST_F(EventScreensTest, TheLayoutFollowsTheAspectRatio) {
     EXPECT_NEAR(menu.bgBottom->offsetMax().y, -c.h, 0.6f);
     EXPECT_NEAR(menu.rewardsContainer->anchoredPosition().y, -c.h, 0.6f);
     EXPECT_FLOAT_EQ(menu.progressBarRect->offsetMin().x, c.barX);
-    EXPECT_FLOAT_EQ(menu.progressBarRect->offsetMax().x, c.barX);
+    EXPECT_FLOAT_EQ(menu.progressBarRect->offsetMax().x, -c.barX);
     auto* streak = menu.shineMaskTop->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(streak->anchoredPosition().x, c.shineX);
     EXPECT_FLOAT_EQ(menu.notchLayoutGroup->padding.left, c.padding);
