@@ -841,4 +841,26 @@ TEST_F(MailboxTest, ReopeningWithinAMinuteListsTheCacheAndAFailedClaimStaysClaim
   EXPECT_EQ(server.Count("fetchMailbox"), 2);
 }
 
+// ---- The event's definition across weeks ---------------------------------------------------------
+
+TEST_F(EventScreensTest, TheCachedEventDefinitionIsDroppedWhenTheWeekChanges) {
+  int64_t start = 1767830400;  // a Thursday 00:00 UTC
+  server.On("fetchEventStatus", [&start](const nlohmann::json&) {
+    return FakeReply::Json({{"error", 0}, {"startTime", start}, {"endTime", start + 141 * 3600},
+                            {"serverTime", start + 3600}, {"minVersion", 1}});
+  });
+  struct Step {
+    int64_t start;
+    bool kept;
+  };
+  BackendManager::eventData = std::make_shared<ChallengeEvent>(Event());
+  for (const Step& s : {Step{1767830400, true}, Step{1767830400, true}, Step{1767830400 + 7 * 86400, false}}) {
+    start = s.start;
+    bool answered = false;
+    BackendManager::FetchEventStatus([&answered](const EventStatusResponse&) { answered = true; }, true);
+    ASSERT_TRUE(PumpUntil([&answered] { return answered; }));
+    EXPECT_EQ(BackendManager::eventData != nullptr, s.kept) << s.start;
+  }
+}
+
 }  // namespace
