@@ -256,7 +256,7 @@ def event_menu():
             node("Track", span((0, 1), (1, 1), (0, SLOT_H), (0, 0), (0.5, 1)), None, [slot(track, i) for i in range(SLOTS)]),
             node("VipLabel", at((0, 1), (400, 20), (0, 20), (0, 0)), text("EventVipRow", "Both rows are yours", 15, color=DIM,
                                                                            align="Left"), active=False),
-            node("Bar", span((0.02, 0), (0.98, 0), (0, 22), (0, 8), (0.5, 0)), [image("event_bar_back")], [
+            node("Bar", span((0, 0), (1, 0), (-40, 22), (0, 8), (0.5, 0)), [image("event_bar_back")], [
                 node("Fill", STRETCH, [image("event_bar_fill", extra={"imageType": "Filled", "fillMethod": "Horizontal",
                                                                      "fillAmount": 0})])]),
         ]),
@@ -292,7 +292,9 @@ def event_menu():
         ]),
     ]
     children = [
-        node("Bg", STRETCH, [image("white", "#0d1a2b")], active=False),
+        # Below the top bar, which stays in view over the screen.
+        node("Bg", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, -72], "position": [0, -36]},
+             [image("white", "#0d1a2b")], active=False),
         node("Content", STRETCH, [{"type": "CanvasGroup"}], content_children),
         node("Loading", at((0.5, 0.5), (400, 60)), text("EventLoading", "Loading the event...", 28, color=BODY), active=False),
     ]

@@ -421,10 +421,12 @@ void EventMenu::AdjustToAspectRatio() {
   if (engine::RectTransform* r = shineMaskTop.Get()) r->SetOffsetMin({r->offsetMin().x, -h});
   if (engine::RectTransform* r = shineMaskBottom.Get()) r->SetOffsetMax({r->offsetMax().x, -h});
   if (engine::RectTransform* r = rewardsContainer.Get()) r->SetAnchoredPosition({r->anchoredPosition().x, -h});
+  // The bar is inset by the adjustment on both sides on narrow screens, where the track
+  // fills the width (moving both edges right by it would push the bar off the screen).
   if (engine::RectTransform* r = progressBarRect.Get()) {
     float x = a > 1.5f ? 0 : TabletProgressHorizontalAdjust;
     r->SetOffsetMin({x, r->offsetMin().y});
-    r->SetOffsetMax({x, r->offsetMax().y});
+    r->SetOffsetMax({-x, r->offsetMax().y});
   }
   float shineX = a > 1.5f ? -WideScreenShineHorizontalAdjust : -TabletShineHorizontalAdjust;
   for (engine::RectTransform* mask : {shineMaskTop.Get(), shineMaskBottom.Get()})

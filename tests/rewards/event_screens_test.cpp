@@ -288,7 +288,7 @@ TEST_F(EventScreensTest, TheLayoutFollowsTheAspectRatio) {
     EXPECT_NEAR(menu.bgBottom->offsetMax().y, -c.h, 0.6f);
     EXPECT_NEAR(menu.rewardsContainer->anchoredPosition().y, -c.h, 0.6f);
     EXPECT_FLOAT_EQ(menu.progressBarRect->offsetMin().x, c.barX);
-    EXPECT_FLOAT_EQ(menu.progressBarRect->offsetMax().x, c.barX);
+    EXPECT_FLOAT_EQ(menu.progressBarRect->offsetMax().x, -c.barX);
     auto* streak = menu.shineMaskTop->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(streak->anchoredPosition().x, c.shineX);
     EXPECT_FLOAT_EQ(menu.notchLayoutGroup->padding.left, c.padding);
@@ -839,6 +839,28 @@ TEST_F(MailboxTest, ReopeningWithinAMinuteListsTheCacheAndAFailedClaimStaysClaim
   game.RunSeconds(31);
   Open();
   EXPECT_EQ(server.Count("fetchMailbox"), 2);
+}
+
+// ---- The event's definition across weeks ---------------------------------------------------------
+
+TEST_F(EventScreensTest, TheCachedEventDefinitionIsDroppedWhenTheWeekChanges) {
+  int64_t start = 1767830400;  // a Thursday 00:00 UTC
+  server.On("fetchEventStatus", [&start](const nlohmann::json&) {
+    return FakeReply::Json({{"error", 0}, {"startTime", start}, {"endTime", start + 141 * 3600},
+                            {"serverTime", start + 3600}, {"minVersion", 1}});
+  });
+  struct Step {
+    int64_t start;
+    bool kept;
+  };
+  BackendManager::eventData = std::make_shared<ChallengeEvent>(Event());
+  for (const Step& s : {Step{1767830400, true}, Step{1767830400, true}, Step{1767830400 + 7 * 86400, false}}) {
+    start = s.start;
+    bool answered = false;
+    BackendManager::FetchEventStatus([&answered](const EventStatusResponse&) { answered = true; }, true);
+    ASSERT_TRUE(PumpUntil([&answered] { return answered; }));
+    EXPECT_EQ(BackendManager::eventData != nullptr, s.kept) << s.start;
+  }
 }
 
 }  // namespace
