@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "bench/menu_up.h"
 #include "core/catalogue/variables.h"
 #include "core/menu/menu_controller.h"
 #include "core/player/player_data_manager.h"
@@ -24,45 +25,6 @@
 #include "rewards/chests/chest_popup.h"
 
 namespace {
-
-// A first run that writes its profile, then the game started again on that folder: the
-// main menu is up and every label is cached.
-struct MenuUp {
-  engine::ManualClock clock{1767225600000};
-  std::unique_ptr<engine::Engine> engine;
-  std::string dir = (std::filesystem::temp_directory_path() / "treadfire-bench-chest").string();
-
-  MenuUp() {
-    app::RegisterEverything();
-    std::filesystem::remove_all(dir);
-    app::ResetGameState();
-    engine::Files::SetDataDir(dir);
-    engine::Prefs::Reload();
-    Start(2);
-    engine->NotifyQuit();
-    engine.reset();
-    app::ResetGameState();
-    Start(600);
-  }
-  ~MenuUp() {
-    engine->NotifyQuit();
-    engine.reset();
-    std::filesystem::remove_all(dir);
-    app::ResetGameState();
-  }
-  void Start(int frames) {
-    engine = std::make_unique<engine::Engine>(engine::EngineConfig{.clock = &clock, .seed = 7});
-    app::LoadContent(*engine, engine::ContentFolder::Find());
-    app::InstallModules(*engine);
-    engine->GetModule<engine::RenderModule>()->SetBackend(std::make_unique<engine::NullBackend>(1280, 720));
-    app::StartGame(*engine);
-    for (int i = 0; i < frames; ++i) Frame();
-  }
-  void Frame() {
-    clock.Advance(1.0 / 60.0);
-    engine->RunFrame();
-  }
-};
 
 // Six card stacks of the first two tanks (tank cards and booster cards), gems and coins.
 ChestRewards EightTiles() {
@@ -87,7 +49,7 @@ bool Open(const ChestRewards& rewards) {
 }
 
 void BM_OpenChestPopup(benchmark::State& state) {
-  MenuUp game;
+  MenuUp game("treadfire-bench-chest");
   const ChestRewards rewards = EightTiles();
   for (auto _ : state) {
     if (!Open(rewards)) {
@@ -104,7 +66,7 @@ void BM_OpenChestPopup(benchmark::State& state) {
 BENCHMARK(BM_OpenChestPopup)->Unit(benchmark::kMillisecond);
 
 void BM_TileAnimationFrame(benchmark::State& state) {
-  MenuUp game;
+  MenuUp game("treadfire-bench-chest");
   const ChestRewards rewards = EightTiles();
   // The animated part of the show: from the burst until the doubled half has been shown.
   auto reopen = [&] {

@@ -64,6 +64,7 @@ void LinkMenuStack() {
   });
   MenuController::OnMenuSettingsApplied.Remove(settingsAppliedLink);
   settingsAppliedLink = MenuController::OnMenuSettingsApplied.Add([] {
+    GarageMenu::PaintShowcaseAhead();
     if (MainMenu* main = MenuController::GetMenu<MainMenu>())
       if (main->gameObject().activeInHierarchy() && main->enabled()) main->UpdatePlayMenu(!main->HaveStarsToAdd());
   });

@@ -36,6 +36,7 @@ GENERATORS = [
     "scripts/make_widget_art.py",
     "scripts/make_flags.py",
     "scripts/make_popup_screens.py",
+    "scripts/make_event_screens.py",
     "scripts/make_settings_screens.py",
     "scripts/make_card_art.py",
     "scripts/make_garage_screens.py",

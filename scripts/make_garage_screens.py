@@ -120,8 +120,10 @@ sprite("booster_default_icon", (72, 72), [circle(36, 36, 32, fill="#0a162680", o
 # ---- Screen helpers --------------------------------------------------------------------
 
 
-def text(english, size, term=None, bold=False, color=None, align="Center", params=None):
+def text(english, size, term=None, bold=False, color=None, align="Center", params=None, fit=False):
     comps = [{"type": "Text", "text": english, "fontSize": size, "alignment": align, "raycastTarget": False}]
+    if fit:  # the longer languages shrink the font to fit one line
+        comps[0].update({"autoSize": True, "autoSizeMax": size, "autoSizeMin": 12, "wrap": False})
     if bold:
         comps[0]["bold"] = True
     if color:
@@ -249,14 +251,14 @@ garage_children = [
             button("Video", "widget_button_blue_small", at((0.5, 1), (0.5, 1), (COLUMN_W, 60), (0, 0)), [
                 image("Icon", "menu_icon_video", at((0, 0.5), (0, 0.5), (36, 36), (12, 0))),
                 label("Label", "Free level up", 20, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [-56, 0],
-                                                      "position": [22, 0]}, "GarageFreeLevelUp", bold=True)]),
+                                                      "position": [22, 0]}, "GarageFreeLevelUp", bold=True, fit=True)]),
             image("VideoGray", "widget_button_grey", at((0.5, 1), (0.5, 1), (COLUMN_W, 60), (0, 0)), children=[
                 image("Icon", "menu_icon_video", at((0, 0.5), (0, 0.5), (36, 36), (12, 0)), color="#ffffff80"),
                 label("Label", "Free level up", 20, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [-56, 0],
-                                                      "position": [22, 0]}, "GarageFreeLevelUp", bold=True, color=MUTED)],
+                                                      "position": [22, 0]}, "GarageFreeLevelUp", bold=True, color=MUTED, fit=True)],
                   active=False),
             label("Timer", "", 18, at((0, 0), (0, 0), (80, 36), (0, 2)), bold=True, color=GOLD, align="Left"),
-            label("Remaining", "5/5 left today", 17, at((1, 0), (1, 0), (124, 36), (0, 2)), color=BODY, align="Right"),
+            label("Remaining", "5/5 left today", 17, at((1, 0), (1, 0), (128, 36), (0, 2)), color=BODY, align="Right", fit=True),
         ], active=False),
     ] + [paint_item(k) for k in range(3)]),
     node("BoosterButton", at((1, 0), (1, 0), (96, 96), (-372, 40)),
@@ -312,9 +314,11 @@ def booster_entry(k):
             image("Selected", "booster_entry_selected", at((0.5, 0.5), (0.5, 0.5), (132, 176), (0, 0)), active=False),
             label("Level", "Level 1", 18, at((0.5, 1), (0.5, 1), (118, 24), (0, -4)), bold=True, color=GOLD),
             image("Icon", "booster_default_icon", at((0.5, 1), (0.5, 1), (72, 72), (0, -28))),
-            label("Name", "Airstrike", 16, at((0.5, 0), (0.5, 0), (120, 40), (0, 28)), bold=True, color=BODY),
+            label("Name", "Airstrike", 16, at((0.5, 0), (0.5, 0), (116, 40), (0, 28)), bold=True, color=BODY, fit=True),
             image("Bar", "booster_bar_back", at((0.5, 0), (0.5, 0), (104, 20), (0, 8)), children=[
-                image("Fill", "booster_bar_fill", at((0, 0.5), (0, 0.5), (100, 16), (2, 0)), extra=[]),
+                node("Fill", at((0, 0.5), (0, 0.5), (100, 16), (2, 0)),
+                     [{"type": "Image", "sprite": "booster_bar_fill", "raycastTarget": False, "imageType": "Filled",
+                       "fillMethod": "Horizontal", "fillAmount": 0}]),
                 label("Count", "0/2", 15, STRETCH, bold=True)]),
             image("Ready", "booster_bar_ready", at((0.5, 0), (0.5, 0), (104, 20), (0, 8)), active=False, children=[
                 label("Count", "2/2", 15, STRETCH, bold=True)]),
@@ -366,19 +370,19 @@ BOOSTER = {"root": {
             button("Video", "widget_button_blue_small", at((0.5, 1), (0.5, 1), (220, 60), (0, -296)), [
                 image("Icon", "menu_icon_video", at((0, 0.5), (0, 0.5), (36, 36), (12, 0))),
                 label("Label", "Free level up", 20, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [-56, 0],
-                                                      "position": [22, 0]}, "GarageFreeLevelUp", bold=True)], active=False),
+                                                      "position": [22, 0]}, "GarageFreeLevelUp", bold=True, fit=True)], active=False),
             node("ExtraCards", at((0.5, 1), (0.5, 1), (240, 110), (0, -256)), None, [
                 button("Video", "widget_button_blue_small", at((0.5, 1), (0.5, 1), (240, 60), (0, 0)), [
                     image("Icon", "menu_icon_video", at((0, 0.5), (0, 0.5), (36, 36), (12, 0))),
                     label("Label", "+2 cards", 20, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [-56, 0],
-                                                     "position": [22, 0]}, "BoosterExtraCards", bold=True)]),
+                                                     "position": [22, 0]}, "BoosterExtraCards", bold=True, fit=True)]),
                 image("VideoGray", "widget_button_grey", at((0.5, 1), (0.5, 1), (240, 60), (0, 0)), children=[
                     image("Icon", "menu_icon_video", at((0, 0.5), (0, 0.5), (36, 36), (12, 0)), color="#ffffff80"),
                     label("Label", "+2 cards", 20, {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [-56, 0],
-                                                     "position": [22, 0]}, "BoosterExtraCards", bold=True, color=MUTED)],
+                                                     "position": [22, 0]}, "BoosterExtraCards", bold=True, color=MUTED, fit=True)],
                       active=False),
                 label("Timer", "", 18, at((0, 0), (0, 0), (90, 36), (0, 4)), bold=True, color=GOLD, align="Left"),
-                label("Remaining", "3/3 left today", 17, at((1, 0), (1, 0), (150, 36), (0, 4)), color=BODY, align="Right"),
+                label("Remaining", "3/3 left today", 17, at((1, 0), (1, 0), (150, 36), (0, 4)), color=BODY, align="Right", fit=True),
             ], active=False),
         ]),
     ])],

@@ -145,6 +145,11 @@ class GarageMenu : public MenuBase<GarageMenu> {
   TankContainer* ShowcaseTank(int index) const;
   int ShowcaseCount() const { return static_cast<int>(tanks.size()); }
 
+  // Paints the showcase's art (its backdrops and every showcase tank in its stored skin)
+  // on the render workers, once per garage screen, so the first opening paints nothing.
+  // The menus call it when a screen of theirs comes up.
+  static void PaintShowcaseAhead();
+
   static void Register();
 
  protected:
@@ -168,6 +173,7 @@ class GarageMenu : public MenuBase<GarageMenu> {
   const Tank* currentTank_ = nullptr;
   uint64_t enabledFrame_ = 0;
   bool showcaseBuilt_ = false;
+  bool artPaintedAhead_ = false;
   float multiple_ = 0;
   StatValues shown_;
   int curr_ = 0;

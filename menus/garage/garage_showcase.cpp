@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprites.h"
 #include "engine/scene/templates.h"
 #include "engine/tween/easing.h"
 #include "engine/ui/rect_transform.h"
@@ -23,11 +24,15 @@
 #include "rewards/reveal/new_card_popup.h"
 #include "engine/ui/screen.h"
 #include "vehicles/tank_container.h"
+#include "vehicles/walker.h"
 
 namespace {
 
 constexpr const char* kSlider = "Slider";
 constexpr const char* kBackdrops = "Backdrops";
+// The floor's height under the showcase tanks (the slider's frame): where the wheels of a
+// wheeled body resting at 0 touch it.
+constexpr float kShowcaseFloorY = -0.67f;
 
 // The renderers that glow: the body's own sprite renderer (or the first of its top
 // chassis sprites), and the track's mesh renderer when it has one.
@@ -51,6 +56,31 @@ void SetGlow(TankContainer& tank, float amount) {
 
 TankContainer* GarageMenu::ShowcaseTank(int index) const {
   return index >= 0 && index < ShowcaseCount() ? tanks[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+void GarageMenu::PaintShowcaseAhead() {
+  GarageMenu* garage = MenuController::GetMenu<GarageMenu>();
+  if (!garage || garage->artPaintedAhead_ || garage->showcaseBuilt_) return;
+  garage->artPaintedAhead_ = true;
+  const Variables& vars = Variables::instance();
+  std::vector<std::string> templates{garage->showcaseTemplate};
+  std::vector<std::string> sprites;
+  for (int i = 0; i < static_cast<int>(vars.tankOrder.size()); ++i) {
+    const Tank* tank = vars.GetTank(i);
+    if (!tank) continue;
+    templates.push_back(tank->prefab);
+    sprites.push_back(tank->card);
+    for (const TankSkin& skin : tank->tankSkins) sprites.push_back(skin.uiPreview);
+    int selected = PlayerDataManager::GetSelectedSkin(*tank);
+    if (selected < 0 || selected >= static_cast<int>(tank->tankSkins.size())) continue;
+    const TankSkin& worn = tank->tankSkins[static_cast<size_t>(selected)];
+    for (const std::string* part : {&worn.gun, &worn.gunRecoil, &worn.turret, &worn.chassisLower, &worn.chassisTop,
+                                    &worn.cogwheel, &worn.smallWheel, &worn.wheel, &worn.suspension})
+      if (!part->empty()) sprites.push_back(*part);
+  }
+  std::vector<std::string> more = engine::Templates::SpritesOf(templates);
+  sprites.insert(sprites.end(), more.begin(), more.end());
+  engine::Sprites::PaintAhead(sprites);
 }
 
 bool GarageMenu::BuildShowcase() {
@@ -88,7 +118,11 @@ bool GarageMenu::BuildShowcase() {
       tanks.emplace_back();
       continue;
     }
-    g->transform().SetLocalPosition({-static_cast<float>(i) * tankOffset, 0, 0});
+    // A wheeled body stands on the floor from its place; a legged one is held its own
+    // height above the ground under its feet.
+    float y = 0;
+    if (auto* walker = dynamic_cast<Walker*>(body)) y = kShowcaseFloorY + walker->centerOffset.y;
+    g->transform().SetLocalPosition({-static_cast<float>(i) * tankOffset, y, 0});
     g->SetLayerRecursively(garageLayer);
     // The showcase tanks stand where they are put: no body of theirs is simulated.
     std::vector<engine::Rigidbody2D*> bodies;

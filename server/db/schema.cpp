@@ -85,6 +85,11 @@ constexpr const char* kStatements[] = {
          claimed INTEGER NOT NULL DEFAULT 0,
          created_at INTEGER NOT NULL))",
     "CREATE INDEX IF NOT EXISTS mails_player ON mails(player_id, claimed, id)",
+    R"(CREATE TABLE IF NOT EXISTS mail_deliveries (
+         player_id INTEGER NOT NULL REFERENCES players(id),
+         mail_key TEXT NOT NULL,
+         delivered_at INTEGER NOT NULL,
+         PRIMARY KEY (player_id, mail_key)))",
     R"(CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL))",
 };
 

@@ -105,21 +105,22 @@ std::optional<EventRun> EventRuns::Record(int64_t playerId, const EventWeek& wee
   return run;
 }
 
-int EventRuns::ClaimProgress(int64_t playerId, const EventWeek& week, bool vip) {
-  if (!week.definition) return 0;
+std::vector<BackendReward> EventRuns::ClaimProgress(int64_t playerId, const EventWeek& week, bool vip) {
+  if (!week.definition) return {};
   std::vector<std::string> ids;
   for (const auto& r : week.definition->event.progressRewards) ids.push_back(r.id);
   if (vip)
     for (const auto& r : week.definition->event.vipProgressRewards) ids.push_back(r.id);
   Transaction tx(db_);
-  int claimed = mail_.ClaimProgressRewards(playerId, week.id, ids);
+  std::vector<BackendReward> claimed = mail_.ClaimProgressRewards(playerId, week.id, ids);
   if (vip) {
     Statement s = db_.Prepare(
         "UPDATE event_runs SET vip_rewards_claimed = rewards_claimed WHERE id = "
         "(SELECT id FROM event_runs WHERE player_id = ? AND event_id = ? ORDER BY id DESC LIMIT 1)");
-    if (!s.Bind(1, playerId).Bind(2, week.id).Run()) return 0;
+    if (!s.Bind(1, playerId).Bind(2, week.id).Run()) return {};
   }
-  return tx.Commit() ? claimed : 0;
+  if (!tx.Commit()) return {};
+  return claimed;
 }
 
 void EventRuns::SettleEndedEvents(int64_t playerId, const EventSchedule& schedule, int64_t now) {

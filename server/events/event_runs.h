@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/content/event_schedule.h"
 
@@ -45,9 +46,10 @@ class EventRuns {
   // run is already over.
   std::optional<EventRun> Record(int64_t playerId, const EventWeek& week, int result, const EventDisplay& display,
                                  int64_t now);
-  // Claims the progress-reward mails of the event (with `vip`, both rows); the number
-  // claimed. The run's VIP mark follows its granted wins.
-  int ClaimProgress(int64_t playerId, const EventWeek& week, bool vip);
+  // Claims the progress-reward mails of the event (with `vip`, both rows); the rewards
+  // claimed (none when nothing was left or the database refused). The run's VIP mark
+  // follows its granted wins.
+  std::vector<BackendReward> ClaimProgress(int64_t playerId, const EventWeek& week, bool vip);
   // Hands out what the player's ended events still owe: the rewards of runs cut short by
   // the event's end and the placement rewards.
   void SettleEndedEvents(int64_t playerId, const EventSchedule& schedule, int64_t now);

@@ -1,5 +1,7 @@
 #include "server/mail/mailboxes.h"
 
+#include <algorithm>
+
 #include "core/types/shared_types.h"
 #include "server/auth/secure_random.h"
 #include "server/db/database.h"
@@ -43,15 +45,29 @@ bool Mailboxes::Claim(int64_t playerId, const std::string& mailId) {
   return s.Bind(1, mailId).Bind(2, playerId).Run() && db_.Changes() == 1;
 }
 
-int Mailboxes::ClaimProgressRewards(int64_t playerId, int64_t eventId, const std::vector<std::string>& rewardIds) {
-  Statement s = db_.Prepare(
-      "UPDATE mails SET claimed = 1 WHERE player_id = ? AND event_id = ? AND mail_type = ? AND reward_id = ? "
-      "AND claimed = 0");
-  int claimed = 0;
-  for (const auto& id : rewardIds) {
-    s.Reset();
-    s.Bind(1, playerId).Bind(2, eventId).Bind(3, static_cast<int>(MailboxType::ProgressReward)).Bind(4, id);
-    if (s.Run()) claimed += db_.Changes();
+std::vector<BackendReward> Mailboxes::ClaimProgressRewards(int64_t playerId, int64_t eventId,
+                                                           const std::vector<std::string>& rewardIds) {
+  Statement find = db_.Prepare(
+      "SELECT id, reward_id, reward_type, rarity, amount, data FROM mails WHERE player_id = ? AND event_id = ? "
+      "AND mail_type = ? AND claimed = 0 ORDER BY id");
+  find.Bind(1, playerId).Bind(2, eventId).Bind(3, static_cast<int>(MailboxType::ProgressReward));
+  std::vector<std::pair<int64_t, BackendReward>> found;
+  while (find.Step()) {
+    BackendReward r;
+    r.id = find.Text(1);
+    if (std::find(rewardIds.begin(), rewardIds.end(), r.id) == rewardIds.end()) continue;
+    r.type = static_cast<int>(find.Int(2));
+    r.rarity = static_cast<int>(find.Int(3));
+    r.amount = static_cast<int>(find.Int(4));
+    r.data = find.Text(5);
+    found.emplace_back(find.Int(0), std::move(r));
+  }
+  Statement claim = db_.Prepare("UPDATE mails SET claimed = 1 WHERE id = ? AND claimed = 0");
+  std::vector<BackendReward> claimed;
+  for (auto& [rowId, reward] : found) {
+    claim.Reset();
+    claim.Bind(1, rowId);
+    if (claim.Run() && db_.Changes() == 1) claimed.push_back(std::move(reward));
   }
   return claimed;
 }

@@ -29,8 +29,9 @@ class Mailboxes {
   // True when the mail was the player's and unclaimed; it is claimed now.
   bool Claim(int64_t playerId, const std::string& mailId);
   // Claims the player's unclaimed progress-reward mails of an event whose reward id is one
-  // of `rewardIds`; the number claimed.
-  int ClaimProgressRewards(int64_t playerId, int64_t eventId, const std::vector<std::string>& rewardIds);
+  // of `rewardIds`; the rewards of the mails claimed, oldest first.
+  std::vector<BackendReward> ClaimProgressRewards(int64_t playerId, int64_t eventId,
+                                                  const std::vector<std::string>& rewardIds);
 
  private:
   const Database& db_;

@@ -17,6 +17,12 @@ void CopyRun(const EventRun& run, FetchActiveRunResponse& reply) {
   reply.vipRewardsClaimed = run.vipRewardsClaimed;
 }
 
+// The starters stand in every event's standings; a refusal leaves the real players'.
+void EnsureStarters(Call& call, const EventWeek& week) {
+  if (call.state.options.starterStandings && !call.state.starterStandings->Ensure(week, call.now))
+    call.state.Log(ServerLogLevel::Warning, "the starter opponents could not be put into the event's standings");
+}
+
 }  // namespace
 
 void AddEventRoutes(GameService::State& state) {
@@ -96,6 +102,7 @@ void AddEventRoutes(GameService::State& state) {
         EventDisplay display{request.challenge.name, request.challenge.facebookId, request.challenge.countryCode};
         if (BoundDisplay(display.name, display.facebookId, display.countryCode))
           call.state.Log(ServerLogLevel::Warning, "\"postEventResult\": the record's texts were cut to their caps");
+        EnsureStarters(call, week);
         auto before = call.state.runs->Active(call.playerId, week, call.now);
         if (before && before->Over()) {
           Refuse(reply, BackendError::InvalidRequest, "the run is over");
@@ -109,6 +116,7 @@ void AddEventRoutes(GameService::State& state) {
   AddRoute<FetchLeaderboardRequest, FetchLeaderboardResponse>(
       state, [](Call& call, const FetchLeaderboardRequest&, FetchLeaderboardResponse& reply) {
         EventWeek week = call.state.schedule.WeekAt(call.now);
+        if (week.Contains(call.now)) EnsureStarters(call, week);
         reply = call.state.leaderboard->Read(week.id, call.playerId, call.now);
         reply.error = BackendError::Ok;
       });

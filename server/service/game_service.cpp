@@ -29,6 +29,7 @@ bool LoadData(const ServerOptions& options, GameService::State& st, DataProblems
   bool ok = Catalogue::Load(path("variables.json"), st.catalogue, problems);
   ok = EventSchedule::Load(path("events.json"), st.schedule, problems) && ok;
   ok = StarterSettings::Load(path("starter_opponents.json"), st.starters, problems) && ok;
+  ok = StandingMails::Load(path("mail.json"), st.standingMailList, problems) && ok;
   return ok;
 }
 
@@ -69,6 +70,9 @@ std::unique_ptr<GameService> GameService::Create(const ServerOptions& options, s
   st.mail = std::make_unique<Mailboxes>(st.db);
   st.runs = std::make_unique<EventRuns>(st.db, *st.mail);
   st.leaderboard = std::make_unique<Leaderboard>(st.db);
+  st.starterStandings = std::make_unique<StarterStandings>(st.db, st.starters);
+  st.standingMail = std::make_unique<StandingMails>(
+      st.db, *st.mail, st.options.standingMail ? st.standingMailList : std::vector<StandingMail>{});
   {
     Transaction tx(st.db);
     if (!BuildStarterPool(*st.pool, st.catalogue, st.starters, st.Now()) || !tx.Commit()) {

@@ -6,10 +6,13 @@ namespace server {
 
 void AddMailRoutes(GameService::State& state) {
   // A plain fetch lists the oldest unclaimed mails a page at a time; `all` lists every
-  // unclaimed mail (up to a cap). Before listing, ended events hand out what they owe.
+  // unclaimed mail (up to a cap). Before listing, ended events hand out what they owe and
+  // the standing mails (data/mail.json) the player has not had yet arrive.
   AddRoute<FetchMailboxRequest, FetchMailboxResponse>(
       state, [](Call& call, const FetchMailboxRequest& request, FetchMailboxResponse& reply) {
         call.state.runs->SettleEndedEvents(call.playerId, call.state.schedule, call.now);
+        if (!call.state.standingMail->Deliver(call.playerId, call.now))
+          call.state.Log(ServerLogLevel::Warning, "\"fetchMailbox\": the standing mails could not all be delivered");
         reply.mailbox = call.state.mail->List(call.playerId, request.all);
       });
 
@@ -22,11 +25,13 @@ void AddMailRoutes(GameService::State& state) {
         reply.mailbox = call.state.mail->List(call.playerId, false);
       });
 
-  // Answers DataNotFound when nothing was left to claim, so no reward is credited twice.
+  // Answers with the rewards it claimed, DataNotFound when nothing was left to claim (taken
+  // in the mailbox or by an earlier claim), so no reward is credited twice.
   AddRoute<ClaimEventRewardsRequest, ClaimEventRewardsResponse>(
       state, [](Call& call, const ClaimEventRewardsRequest& request, ClaimEventRewardsResponse& reply) {
         EventWeek week = call.state.schedule.WeekAt(call.now);
-        if (call.state.runs->ClaimProgress(call.playerId, week, request.isVip) == 0) {
+        reply.claimed = call.state.runs->ClaimProgress(call.playerId, week, request.isVip);
+        if (reply.claimed.empty()) {
           Refuse(reply, BackendError::DataNotFound, "no progress rewards to claim");
           return;
         }

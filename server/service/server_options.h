@@ -15,7 +15,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";  // the address to listen on
   int port = 0;                     // 0: any free port
   std::string databasePath;         // SQLite file; ":memory:" for a private one
-  std::string dataDir;              // holds variables.json, events.json, starter_opponents.json
+  std::string dataDir;              // holds variables.json, events.json, starter_opponents.json, mail.json
   // Where one of those files lies (a game's content folder may lay others over them);
   // unset: in dataDir.
   std::function<std::string(const std::string& file)> dataFile;
@@ -44,6 +44,10 @@ struct ServerOptions {
   // operating system's. A game's own server takes it from the game's seed, so a run
   // with one seed meets the same opponents again.
   std::optional<uint64_t> opponentSeed;
+  // The starter opponents stand in every event's leaderboard beside the players.
+  bool starterStandings = true;
+  // The standing mails of mail.json reach every player once.
+  bool standingMail = true;
 };
 
 // Request bodies are capped: a cloud copy at 1 MB, every other request far lower.

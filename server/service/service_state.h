@@ -18,7 +18,9 @@
 #include "server/db/database.h"
 #include "server/events/event_runs.h"
 #include "server/events/leaderboard.h"
+#include "server/events/starter_standings.h"
 #include "server/mail/mailboxes.h"
+#include "server/mail/standing_mail.h"
 #include "server/players/players.h"
 #include "server/service/game_service.h"
 #include "services/messages/messages.h"
@@ -36,8 +38,11 @@ struct GameService::State {
   std::unique_ptr<Players> players;
   std::unique_ptr<ChallengePool> pool;
   std::unique_ptr<Mailboxes> mail;
+  std::vector<StandingMail> standingMailList;
+  std::unique_ptr<StandingMails> standingMail;
   std::unique_ptr<EventRuns> runs;
   std::unique_ptr<Leaderboard> leaderboard;
+  std::unique_ptr<StarterStandings> starterStandings;
   std::mutex mutex;
 
   struct Route {

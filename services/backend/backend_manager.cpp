@@ -119,6 +119,8 @@ void BackendManager::PostEventMatchResult(MatchResult result, const ChallengeStr
         if (reply.error == BackendError::Ok) {
           activeRunFetched = true;
           if (reply.lossCount > 2) IsEventRunActive = false;
+          // The cached run follows the result, so a screen reading it shows the new counts.
+          activeRun = std::make_shared<FetchActiveRunResponse>(static_cast<const FetchActiveRunResponse&>(reply));
         }
         if (callback) callback(reply);
       });
@@ -169,7 +171,7 @@ void BackendManager::StartNewRun(std::function<void(const BackendResponse&)> cal
                                             });
 }
 
-void BackendManager::ClaimProgressRewards(std::function<void(const BackendResponse&)> callback) {
+void BackendManager::ClaimProgressRewards(std::function<void(const ClaimEventRewardsResponse&)> callback) {
   auto request = std::make_shared<ClaimEventRewardsRequest>();
   request->isVip = true;
   Route<ClaimEventRewardsRequest, ClaimEventRewardsResponse>(

@@ -169,7 +169,7 @@ class BackendManager : public Manager<BackendManager> {
   static void FetchEventData(EventTimeType eventTime, std::function<void(const FetchEventDataResponse&)> callback);
   static void FetchActiveRun(std::function<void(const FetchActiveRunResponse&)> callback);
   static void StartNewRun(std::function<void(const BackendResponse&)> callback);
-  static void ClaimProgressRewards(std::function<void(const BackendResponse&)> callback);
+  static void ClaimProgressRewards(std::function<void(const ClaimEventRewardsResponse&)> callback);
   static void FetchMailbox(std::function<void(const FetchMailboxResponse&)> callback, bool fetchAll);
   static void ClaimMailboxItem(const std::string& id, std::function<void(const ClaimMailboxItemResponse&)> callback,
                                bool silent);

@@ -35,7 +35,10 @@ void BackendManager::FetchEventStatus(std::function<void(const EventStatusRespon
           serverTimeSynced = true;
           syncLocalTime = DateTime::UtcNow();
           syncServerTime = serverSimulatedTime = Utc::ToDateTime(reply.serverTime);
-          eventStartTime = Utc::ToDateTime(reply.startTime);
+          DateTime start = Utc::ToDateTime(reply.startTime);
+          // Another week's event: its definition is fetched anew.
+          if (eventStartTime != DateTime::MinValue() && start != eventStartTime) eventData.reset();
+          eventStartTime = start;
           eventEndTime = Utc::ToDateTime(reply.endTime);
           eventMinVersion = reply.minVersion;
         }

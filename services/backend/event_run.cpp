@@ -5,11 +5,13 @@
 void EventRun::HandleActiveRun(const FetchActiveRunResponse& response) {
   CurrentWins = response.winCount;
   CurrentLosses = response.lossCount;
-  RewardsClaimed = response.rewardsClaimed;
+  HighestWins = response.rewardsClaimed;
+  VipHighestWins = response.vipRewardsClaimed;
   CurrentWinStreak = response.winStreak;
+  OnRunChanged();
 }
 
 void EventRun::ResetRun() {
-  CurrentWins = CurrentLosses = CurrentWinStreak = HighestWins = VipHighestWins = RewardsClaimed = 0;
+  CurrentWins = CurrentLosses = CurrentWinStreak = HighestWins = VipHighestWins = 0;
   AnimateWin = AnimateDefeat = false;
 }

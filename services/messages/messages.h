@@ -401,6 +401,15 @@ struct ClaimEventRewardsRequest : BackendRequest {
     v("isVip", s.isVip);
   }
 };
-struct ClaimEventRewardsResponse : MailboxReply {};
+// The mailbox after the claim and the rewards of the mails the claim took (the client
+// credits these, not what it expected).
+struct ClaimEventRewardsResponse : MailboxReply {
+  std::vector<BackendReward> claimed;
+  template <class Self, class Visit>
+  static void Fields(Self& s, Visit&& v) {
+    MailboxReply::Fields(s, v);
+    v("claimed", s.claimed);
+  }
+};
 
 #undef TREADFIRE_REQUEST_ROUTE

@@ -5,6 +5,7 @@
 // unlock bolt and reveal) on real tank bodies with no battle running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
 #include "menus/garage/garage_menu.h"
+#include "services/analytics/tank_analytics.h"
 #include "menus/garage/garage_rules.h"
 #include "menus/widgets/field_holders.h"
 #include "rewards/reveal/new_card_popup.h"
@@ -435,6 +437,30 @@ TEST_F(Garage, TheGlowIsTheFlashedTanksOwn) {
   game->RunSeconds(1.2);
   EXPECT_EQ(glow(a), 0) << "the flash ends dark";
 }
+
+// The level named by Play's analytics: the arena level drawn at the opening for the
+// arena-type modes, the selected level for the adventure.
+class GaragePlay : public Garage, public testing::WithParamInterface<GameMode> {};
+
+TEST_P(GaragePlay, ReportsTheLevelThatWillBePlayed) {
+  const Variables& vars = Variables::instance();
+  GameMode mode = GetParam();
+  PDM::SelectedGameMode = mode;
+  PDM::SetSelectedLevel(2, GameMode::Adventure);
+  GarageMenu& garage = Open();
+  bool arena = mode != GameMode::Adventure && mode != GameMode::Classic;
+  int level = arena ? PDM::SelectedArenaLevel : PDM::GetSelectedLevel(mode);
+  if (!arena) EXPECT_EQ(level, 2);
+  TankAnalytics::recorded.clear();
+  garage.Play();
+  auto play = std::find_if(TankAnalytics::recorded.begin(), TankAnalytics::recorded.end(),
+                           [](const auto& e) { return e.name == "Play"; });
+  ASSERT_NE(play, TankAnalytics::recorded.end());
+  EXPECT_EQ(play->Get("Level"), vars.levels.at(static_cast<size_t>(level)).name);
+  EXPECT_EQ(play->Get("SelectedTank"), "Cobra");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GaragePlay, testing::Values(GameMode::Adventure, GameMode::Arena, GameMode::BossRush));
 
 // A catalogue with a single tank in garage order: the showcase refuses it with its file.
 TEST(GarageShowcase, OneTankIsRefusedWithItsPath) {

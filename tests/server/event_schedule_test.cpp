@@ -122,8 +122,15 @@ PostEventResultResponse Result(TestServer& server, const BackendSessionToken& to
   return server.Send<PostEventResultResponse>(TestServer::With(token, r));
 }
 
+// Without the starters in the standings and the standing mails: only what the test's
+// players do counts.
+void PlayersOnly(server::ServerOptions& o) {
+  o.starterStandings = false;
+  o.standingMail = false;
+}
+
 TEST(ServerEventRuns, ARunCountsUntilThreeLossesAndThenMailsItsRewards) {
-  TestServer server;
+  TestServer server(PlayersOnly);
   BackendSessionToken token = server.Login("device-a");
   auto first = server.Send<FetchActiveRunResponse>(TestServer::With<FetchActiveRunRequest>(token));
   EXPECT_EQ(first.error, BackendError::Ok);
@@ -178,7 +185,7 @@ TEST(ServerEventRuns, ARunCountsUntilThreeLossesAndThenMailsItsRewards) {
 }
 
 TEST(ServerEventRuns, FifteenWinsHandOutEveryProgressRewardAndTheRunGoesOn) {
-  TestServer server;
+  TestServer server(PlayersOnly);
   BackendSessionToken token = server.Login("device-a");
   PostEventResultResponse reply;
   for (int i = 0; i < 15; ++i) reply = Result(server, token, 1);
@@ -193,7 +200,7 @@ TEST(ServerEventRuns, FifteenWinsHandOutEveryProgressRewardAndTheRunGoesOn) {
 }
 
 TEST(ServerEventRuns, StandingsRankTheBestRunAndEndWithPlacementMail) {
-  TestServer server;
+  TestServer server(PlayersOnly);
   BackendSessionToken a = server.Login("a"), b = server.Login("b"), c = server.Login("c");
   for (int i = 0; i < 5; ++i) Result(server, a, 1, "Ann");
   for (int i = 0; i < 2; ++i) Result(server, b, 1, "Ben");
@@ -231,7 +238,7 @@ TEST(ServerEventRuns, StandingsRankTheBestRunAndEndWithPlacementMail) {
 }
 
 TEST(ServerMailbox, AMailIsClaimedOnceByItsOwner) {
-  TestServer server;
+  TestServer server(PlayersOnly);
   BackendSessionToken token = server.Login("device-a");
   Result(server, token, 1);
   for (int i = 0; i < 3; ++i) Result(server, token, -1);

@@ -87,7 +87,8 @@ TEST(ServerSessions, RoutesNeedAValidUnexpiredToken) {
 }
 
 TEST(ServerSessions, ATokenOfAnotherPlayerReachesNothingOfThisOne) {
-  TestServer server;
+  // Without the standing mails, the mailboxes hold only what the run left.
+  TestServer server([](server::ServerOptions& o) { o.standingMail = false; });
   BackendSessionToken alice = server.Login("alice-device");
   BackendSessionToken bob = server.Login("bob-device");
 

@@ -37,6 +37,7 @@ class RealServerTest : public ::testing::Test {
     o.dataDir = content ? content : "data";
     o.threads = 4;
     o.defaultCountryCode = "FI";
+    o.standingMail = false;  // the mailboxes hold only what the runs leave
     o.clock = [this] { return serverNow.load(); };
     o.log = [this](server::ServerLogLevel level, const std::string&) {
       if (level == server::ServerLogLevel::Error) ++serverErrors;
