@@ -9,6 +9,7 @@
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
 #include "engine/scene/templates.h"
+#include "menus/classic/classic_mode_menu.h"
 #include "menus/garage/booster_popup.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/loading/loading_screen.h"
@@ -115,6 +116,8 @@ void RegisterMenuComponents() {
   RegisterWidgetComponents();
   LoadingScreen::Register();
   MainMenu::Register();
+  ClassicModeMenu::Register();
+  ClassicModeButton::Register();
   ProgressChestButton::Register();
   VideoChestButton::Register();
   SettingsMenu::Register();

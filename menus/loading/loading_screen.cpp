@@ -393,11 +393,14 @@ void LoadingScreen::RefreshMainMenuEvents() {
   };
   BackendManager::FetchEventStatus(
       [refresh](const EventStatusResponse& status) {
-        refresh();
+        if (MainMenu* main = MenuController::GetMenu<MainMenu>()) main->HandleEventStatus(status);
         if (status.error != BackendError::Ok) return;
         if (BackendManager::IsEventActive())
           BackendManager::FetchActiveRun([refresh](const FetchActiveRunResponse&) { refresh(); });
-        BackendManager::FetchEventData(EventTimeType::Current, [refresh](const FetchEventDataResponse&) { refresh(); });
+        BackendManager::FetchEventData(EventTimeType::Current, [refresh](const FetchEventDataResponse&) {
+          if (MainMenu* main = MenuController::GetMenu<MainMenu>()) main->HandleEventData();
+          refresh();
+        });
         BackendManager::FetchLeaderboards([refresh](const FetchLeaderboardResponse&) { refresh(); });
       },
       false);

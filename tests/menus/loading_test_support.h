@@ -24,7 +24,7 @@
 namespace loading_test {
 
 inline constexpr const char* kScreen = "LoadingScreen/LoadingCanvas/";
-inline constexpr const char* kAdventureButton = "Menu/MenuCanvas/Container/MainMenu/PlayAdventure/Button";
+inline constexpr const char* kAdventureButton = "Menu/MenuCanvas/Container/MainMenu/Grid/PlayAdventure/Button";
 inline constexpr const char* kGaragePlay = "Menu/MenuCanvas/Container/GarageMenu/PlayButton";
 inline std::string At(const std::string& path) { return kScreen + path; }
 

@@ -34,7 +34,7 @@ TEST_F(LoadingView, EveryLoadAndPlayEntryReadsInBothLanguagesAtBothSizes) {
       SCOPED_TRACE(tag = std::string(language) + std::to_string(size.width));
       Use(size, language);
       ExpectFits(std::string(kAdventureButton) + "/Label", "Play");
-      ExpectFits("Menu/MenuCanvas/Container/MainMenu/PlayAdventure/Caption", "Adventure");
+      ExpectFits("Menu/MenuCanvas/Container/MainMenu/Grid/PlayAdventure/Caption", "Adventure");
       Shot("main_menu");
       ASSERT_TRUE(ui.Press(kAdventureButton));
       ExpectFits(std::string(kGaragePlay) + "/Label", "Play");
