@@ -23,18 +23,12 @@ root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
 # Known crossings, "file include-target" per line: the profile's calls into the services
-# (analytics, the backend, the platform's leaderboards).
+# (the mailbox claim and the event dates of the backend, the platform's achievements and
+# high scores).
 allowance='
-core/player/player_data_manager.cpp services/platform/tank_leaderboard.h
-core/player/player_boosters.cpp services/analytics/tank_analytics.h
-core/player/player_tanks.cpp services/analytics/tank_analytics.h
-core/player/player_startup.cpp services/analytics/tank_analytics.h
 core/player/player_startup.cpp services/backend/backend_manager.h
-core/player/player_wallet.cpp services/analytics/tank_analytics.h
 core/player/player_progress.cpp services/backend/backend_manager.h
 core/player/player_progress.cpp services/platform/platform_manager.h
-core/player/player_progress.cpp services/platform/tank_leaderboard.h
-core/save/tank_prefs.cpp services/backend/backend_manager.h
 '
 
 folders=(engine core services vehicles battle menus rewards app server)

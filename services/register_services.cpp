@@ -2,8 +2,10 @@
 
 #include "engine/scene/templates.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/profile_analytics.h"
 #include "services/analytics/state_event.h"
 #include "services/backend/backend_manager.h"
+#include "services/backend/cloud_sync.h"
 #include "services/notifications/notification_manager.h"
 #include "services/platform/platform_manager.h"
 #include "services/sdk/native_share_tool.h"
@@ -17,5 +19,7 @@ void RegisterServiceComponents() {
   ComponentRegistry::Register<NotificationManager>("NotificationManager");
   RegisterSdkComponents();
   NativeShareTool::Register();
+  CloudSync::Link();
+  LinkProfileAnalytics();
   StateEvent::Register();
 }

@@ -9,7 +9,7 @@
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
-#include "services/analytics/tank_analytics.h"
+#include "core/player/profile_events.h"
 
 namespace {
 
@@ -133,10 +133,10 @@ bool PlayerDataManager::BuyBooster(const std::string& id) {
   if (price < 0 || !TakeCoins(price)) return false;
   AddBoosterLevel(id);
   TankPrefs::Save();
-  TankAnalytics::BoughtWithSoftCurrency("booster", id, price);
+  ProfileEvents::OnBoughtWithCoins.Invoke("booster", id, price);
   const auto& cards = v.boosterCardsPerLevelUp;
   int before = l >= 0 && l < static_cast<int>(cards.size()) ? cards[static_cast<size_t>(l)] : 0;
-  TankAnalytics::BoosterUpgraded(id, v.GetBoosterCardCountNextLevel(l) - before);
+  ProfileEvents::OnBoosterUpgraded.Invoke(id, v.GetBoosterCardCountNextLevel(l) - before);
   return true;
 }
 
@@ -150,7 +150,7 @@ void PlayerDataManager::AddBoosterCards(const std::string& id, int count) {
   if (c == 0) SetBoosterSeen(id, false);  // the booster shows as new
   // Clamped into [0, cap]: a negative count must not leave a negative card count.
   TankPrefs::SetInt(id + "Count", std::clamp(profile_math::Add(c, count), 0, BoosterCardCap()));
-  TankAnalytics::BoosterCardsRewarded(id, count);
+  ProfileEvents::OnBoosterCardsRewarded.Invoke(id, count);
 }
 
 bool PlayerDataManager::GetBoosterSeen(const std::string& id) { return TankPrefs::GetInt(id + "Seen", 1) == 1; }

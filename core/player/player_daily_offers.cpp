@@ -1,26 +1,12 @@
 // The stored list of daily offers: "currentDailyOffers" holds it as a compact JSON array
 // of the shop's stored item records, "dailyOfferResetTime" the local time it expires.
-#include <climits>
-
 #include <nlohmann/json.hpp>
 
 #include "core/helpers/extensions.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
+#include "core/shop/shop_item_record.h"
 #include "engine/core/log.h"
-
-namespace {
-
-// A member of a stored offer: missing, not a whole number or outside 32 bits reads 0.
-int Member(const nlohmann::json& offer, const char* name) {
-  auto it = offer.find(name);
-  if (it == offer.end() || !it->is_number_integer()) return 0;
-  int64_t v = it->get<int64_t>();
-  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) return 0;
-  return v < INT_MIN || v > INT_MAX ? 0 : static_cast<int>(v);
-}
-
-}  // namespace
 
 bool PlayerDataManager::HasActiveDailyOffer() {
   std::string text = TankPrefs::GetString("dailyOfferResetTime", "");
@@ -38,21 +24,19 @@ std::vector<ShopItem> PlayerDataManager::GetActiveDailyOffers() {
     engine::Log::Warning("The stored daily offers are not a list; there are no offers");
     return items;
   }
-  for (const auto& offer : list) {
-    // Mails and the cloud copy may carry any text: what is not an offer is skipped.
-    if (!offer.is_object()) continue;
+  // Mails and the cloud copy may carry any text: what is not an offer is skipped, and a
+  // member that is missing, not a whole number or outside 32 bits reads 0.
+  std::vector<engine::ContentProblem> problems;
+  engine::RecordReader reader("currentDailyOffers", problems);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_object()) continue;
     ShopItemSerialized s;
-    s.Index = Member(offer, "Index");
-    s.Type = Member(offer, "Type");
-    s.Rarity = Member(offer, "Rarity");
-    s.Currency = Member(offer, "Currency");
-    s.Price = Member(offer, "Price");
-    s.Discount = Member(offer, "Discount");
-    s.Id = Member(offer, "Id");
-    s.Count = Member(offer, "Count");
-    s.Bought = Member(offer, "Bought");
+    reader.Read(list[i], engine::JsonPath("", i), s);
     items.push_back(s.Deserialize());
   }
+  if (!problems.empty())
+    engine::Log::Warning(engine::Str("The stored daily offers hold ", problems.size(),
+                                     " members that were not read, the first ", problems.front().ToString()));
   return items;
 }
 
@@ -66,17 +50,7 @@ void PlayerDataManager::SetDailyOffers(const std::vector<ShopItem>& items) {
       engine::Log::Error(engine::Str("A daily offer for \"", item.id, "\" cannot be stored; it is left out"));
       continue;
     }
-    nlohmann::ordered_json o;  // the stored order of the members
-    o["Index"] = s->Index;
-    o["Type"] = s->Type;
-    o["Rarity"] = s->Rarity;
-    o["Currency"] = s->Currency;
-    o["Price"] = s->Price;
-    o["Discount"] = s->Discount;
-    o["Id"] = s->Id;
-    o["Count"] = s->Count;
-    o["Bought"] = s->Bought;
-    list.push_back(std::move(o));
+    list.push_back(engine::WriteRecord(*s));
   }
   TankPrefs::SetString("currentDailyOffers", list.dump());
   TankPrefs::Save();

@@ -2,8 +2,8 @@
 
 #include "core/catalogue/variables.h"
 #include "core/save/tank_prefs.h"
+#include "core/types/tank_leaderboard.h"
 #include "engine/i18n/localization.h"
-#include "services/platform/tank_leaderboard.h"
 
 void PlayerDataManager::HandleDailyChestNotification() {
   // What a chest-ready reminder would carry; this platform schedules none, so both are

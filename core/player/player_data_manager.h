@@ -318,7 +318,10 @@ class PlayerDataManager : public Manager<PlayerDataManager> {
   static bool GetEventEndRewardOfferSeen();
   static void SetEventEndRewardOfferSeen(bool seen);
   static void CheckAndSetPlayedDays();  // no save
+  // Signs out of the platform: no automatic sign-in any more; raises OnSignedOut.
   static void DeauthenticateGooglePlay();
+  // The player signed out of the platform (the cloud sync stops trusting the copies).
+  static inline engine::Event<void()> OnSignedOut;
   // The menu framework tells whether menu time is passing for the interval cloud save.
   static inline std::function<bool()> menuTimeProbe;
   void OnApplicationPause(bool paused) override;

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "services/backend/backend_manager.h"
 #include "services/platform/platform_manager.h"
-#include "services/platform/tank_leaderboard.h"
+#include "core/types/tank_leaderboard.h"
 
 namespace {
 

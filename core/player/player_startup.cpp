@@ -16,7 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/storage/preferences.h"
-#include "services/analytics/tank_analytics.h"
+#include "core/player/profile_events.h"
 #include "services/backend/backend_manager.h"
 
 namespace {
@@ -64,7 +64,7 @@ engine::Routine PlayerDataManager::InitializationRoutine() {
           },
           false);
   } else {
-    TankAnalytics::NewAttributionEvent(TankAnalytics::AttributionEvent::FirstOpen);
+    ProfileEvents::OnMilestone.Invoke(ProfileEvents::Milestone::FirstOpen, std::nullopt);
     if (const Tank* first = Variables::instance().GetTank(0)) {
       SetTankCardCount(*first, 1);
       SetTankUpgradeLevel(*first, 0);
@@ -229,7 +229,7 @@ void PlayerDataManager::PayDailyBonus(int multiplier) {
   TankPrefs::SetString("nextDailyBonusEndTime", Extensions::DateTimeToString(today.AddDays(2)));
   TankPrefs::SetInt("dailyBonusIndex", (i + 1) % 7);
   AddGems(profile_math::Saturate(static_cast<int64_t>(amounts[static_cast<size_t>(i)]) * multiplier), true);
-  TankAnalytics::DailyReward(i + 1, amounts[static_cast<size_t>(i)]);
+  ProfileEvents::OnDailyReward.Invoke(i + 1, amounts[static_cast<size_t>(i)]);
 }
 
 // ---- Weekly event flags ------------------------------------------------------------------
@@ -253,8 +253,7 @@ void PlayerDataManager::CheckAndSetPlayedDays() {
 
 void PlayerDataManager::DeauthenticateGooglePlay() {
   engine::Prefs::SetInt("explicitSignOut", 1);
-  TankPrefs::HasCloudBeenFetched = false;
-  TankPrefs::CloudSyncComplete = false;
+  OnSignedOut.Invoke();
 }
 
 // ---- Per-frame timers ----------------------------------------------------------------------

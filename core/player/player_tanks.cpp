@@ -7,7 +7,7 @@
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
-#include "services/analytics/tank_analytics.h"
+#include "core/player/profile_events.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ bool PlayerDataManager::BuyTankUpgrade(const Tank& tank) {
   if (!TakeCoins(coins)) return false;
   int l = GetTankUpgradeLevel(tank);
   SetTankUpgradeLevel(tank, l + 1);  // saves the coins with it
-  TankAnalytics::LeveledUpTank(tank, l + 1);
+  ProfileEvents::OnTankLeveledUp.Invoke(tank, l + 1);
   CountLevelUp();
   return true;
 }
@@ -135,7 +135,7 @@ bool PlayerDataManager::FreeTankUpgrade(const Tank& tank) {
   if (GetTankCardCount(tank) < GetCardsNeededForLevelUpCumulative(tank)) return false;
   int l = GetTankUpgradeLevel(tank);
   SetTankUpgradeLevel(tank, l + 1);
-  TankAnalytics::LeveledUpTank(tank, l + 1);
+  ProfileEvents::OnTankLeveledUp.Invoke(tank, l + 1);
   CountLevelUp();
   return true;
 }
@@ -145,7 +145,7 @@ void PlayerDataManager::CountLevelUp() {
   if (n > kLevelUpsCounted) return;
   TankPrefs::SetInt("levelUpCount", n + 1);
   if (n + 1 > kLevelUpsCounted)
-    TankAnalytics::NewAttributionEvent(TankAnalytics::AttributionEvent::TankUpgraded, kLevelUpsCounted + 1);
+    ProfileEvents::OnMilestone.Invoke(ProfileEvents::Milestone::TankUpgraded, kLevelUpsCounted + 1);
 }
 
 // ---- Skins ----
@@ -167,7 +167,7 @@ bool PlayerDataManager::BuySkin(const Tank& tank, int skinIndex) {
   }
   const TankSkin& skin = tank.tankSkins[static_cast<size_t>(skinIndex)];
   if (!TakeCoins(skin.price)) return false;
-  TankAnalytics::BoughtWithSoftCurrency("skin", skin.name, skin.price);
+  ProfileEvents::OnBoughtWithCoins.Invoke("skin", skin.name, skin.price);
   UnlockSkin(tank, skinIndex, true);
   return true;
 }

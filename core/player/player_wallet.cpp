@@ -5,7 +5,7 @@
 #include "core/player/profile_math.h"
 #include "core/save/tank_prefs.h"
 #include "engine/core/log.h"
-#include "services/analytics/tank_analytics.h"
+#include "core/player/profile_events.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ constexpr std::array<int, 3> kGemsSpentThresholds = {50, 250, 1000};
 // Adds a take to its spent total and reports every threshold the total crosses, in
 // ascending order.
 void CountSpent(const char* key, int amount, const std::array<int, 3>& thresholds,
-                TankAnalytics::AttributionEvent event) {
+                ProfileEvents::Milestone milestone) {
   int64_t s = TankPrefs::GetInt(key, 0);
   for (int t : thresholds)
-    if (s < t && t <= s + amount) TankAnalytics::NewAttributionEvent(event, t);
+    if (s < t && t <= s + amount) ProfileEvents::OnMilestone.Invoke(milestone, t);
   TankPrefs::SetInt(key, profile_math::Saturate(s + amount));
 }
 
@@ -63,7 +63,7 @@ bool PlayerDataManager::TakeCoins(int coins) {
   int64_t left = static_cast<int64_t>(GetCoins()) - coins;
   if (left < 0) return false;
   TankPrefs::SetInt("coins", static_cast<int>(left));
-  CountSpent("coinsSpent", coins, kCoinsSpentThresholds, TankAnalytics::AttributionEvent::CoinsSpent);
+  CountSpent("coinsSpent", coins, kCoinsSpentThresholds, ProfileEvents::Milestone::CoinsSpent);
   return true;
 }
 
@@ -72,7 +72,7 @@ bool PlayerDataManager::TakeGems(int amount) {
   int gems = GetGems();
   if (gems < amount) return false;
   TankPrefs::SetInt("gems", std::max(0, gems - amount));
-  CountSpent("gemsSpent", amount, kGemsSpentThresholds, TankAnalytics::AttributionEvent::GemsSpent);
+  CountSpent("gemsSpent", amount, kGemsSpentThresholds, ProfileEvents::Milestone::GemsSpent);
   return true;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
-#include "services/backend/backend_manager.h"
 
 const std::string TankPrefs::SavePath = "/krvsavedata";
 const std::string TankPrefs::SavePathAlt = "/krvsavebackup";
@@ -22,13 +21,6 @@ bool TankPrefs::IsInitialized = false;
 bool TankPrefs::LocalLoadSucceeded = false;
 bool TankPrefs::SavingEOF = false;
 TankPrefs::SaveLocation TankPrefs::nextSaveLocation = TankPrefs::SaveLocation::Primary;
-bool TankPrefs::HasCloudBeenFetched = false;
-bool TankPrefs::CloudSyncComplete = false;
-bool TankPrefs::DeferCloudRestorePopup = false;
-int64_t TankPrefs::CloudFileTime = TankPrefs::kNoDate;
-std::shared_ptr<ProfileDictionary> TankPrefs::cloudData;
-bool TankPrefs::cloudSendPending = false;
-bool TankPrefs::cloudCompared = false;
 std::shared_ptr<ProfileDictionary> TankPrefs::data_;
 std::recursive_mutex TankPrefs::fileLock;
 std::vector<std::string> TankPrefs::unkept_;
@@ -53,6 +45,7 @@ int IntegrityRank(SaveFiles::Integrity i) { return static_cast<int>(i); }
 }  // namespace
 
 void TankPrefs::SetCatalogueSource(std::function<Catalogue()> source) { CatalogueSource() = std::move(source); }
+bool TankPrefs::HasCatalogueSource() { return static_cast<bool>(CatalogueSource()); }
 
 // ---- Summaries ----------------------------------------------------------------------
 TankPrefs::SaveData TankPrefs::SaveData::FromDictionary(ProfileDictionary source) {
@@ -137,13 +130,10 @@ int64_t TankPrefs::LocalFileTime() {
 
 void TankPrefs::Reset() {
   data_.reset();
-  cloudData.reset();
   IsInitialized = LocalLoadSucceeded = SavingEOF = false;
-  HasCloudBeenFetched = CloudSyncComplete = DeferCloudRestorePopup = false;
-  cloudSendPending = cloudCompared = false;
-  CloudFileTime = kNoDate;
   nextSaveLocation = SaveLocation::Primary;
   unkept_.clear();
+  OnReset.Invoke();
 }
 
 // ---- Load -------------------------------------------------------------------------------
@@ -214,6 +204,27 @@ std::string TankPrefs::WritableTarget(const std::string& wanted, const std::stri
 }
 
 void TankPrefs::Save() {
+  WriteFiles();
+  OnSaved.Invoke(CloudSend::None);
+}
+
+void TankPrefs::SaveAndSendToCloud(bool forced) {
+  WriteFiles();
+  OnSaved.Invoke(forced ? CloudSend::Forced : CloudSend::Send);
+}
+
+const std::shared_ptr<ProfileDictionary>& TankPrefs::Profile() {
+  data();
+  return data_;
+}
+
+void TankPrefs::ReplaceProfile(std::shared_ptr<ProfileDictionary> profile) {
+  data_ = std::move(profile);
+  ConvertOldSaveFile();
+  Save();
+}
+
+void TankPrefs::WriteFiles() {
   std::lock_guard<std::recursive_mutex> lock(fileLock);
   SetString("lastSaved", SaveDates::LocalNowText());
   const std::string& wanted = nextSaveLocation == SaveLocation::Primary ? SavePath : SavePathAlt;
@@ -273,153 +284,3 @@ void TankPrefs::CheckAndCreateLongtermBackup() {
                          std::to_string(r.error) + ")");
 }
 
-// ---- Cloud copy ----------------------------------------------------------------------------
-void TankPrefs::SaveAndSendToCloud(bool forced) {
-  if (ProcessPendingSend()) return;  // that saved and sent already
-  if (forced) {
-    if (!cloudCompared) {
-      // Before the login's first comparison a forced send could overwrite a richer cloud
-      // copy with this (perhaps fresh) profile: save now, send once the copies were compared.
-      cloudSendPending = true;
-      Save();
-      return;
-    }
-    HasCloudBeenFetched = true;
-    CloudSyncComplete = true;
-  }
-  Save();
-  SendCloud();
-}
-
-void TankPrefs::SendCloud() {
-  if (!IsSafeToSendCloud()) return;
-  BackendManager* backend = BackendManager::instance.Get();
-  if (!backend) return;
-  cloudData = data_;  // the profile itself, not a copy
-  SetInt("localEncrypted", 1);
-  std::string payload = SaveFormat::CloudPayload(data());
-  backend->SendSaveGame(payload, [](const PostSaveGameResponse& reply) {
-    CloudSyncComplete = reply.error == BackendError::Ok;
-  });
-}
-
-bool TankPrefs::ProcessPendingSend() {
-  // It goes out once the comparison found the local profile at least as rich, or the
-  // player settled the difference (which marks the copies in sync).
-  if (!cloudSendPending || !cloudCompared || !(DeferCloudRestorePopup || CloudSyncComplete)) return false;
-  cloudSendPending = false;
-  // The comparison has run: a pending forced send now goes out as it would have.
-  HasCloudBeenFetched = true;
-  CloudSyncComplete = true;
-  Save();
-  SendCloud();
-  return true;
-}
-
-void TankPrefs::GetCloudSave(std::function<void(bool)> after) {
-  BackendManager* backend = BackendManager::instance.Get();
-  if (!backend || !backend->isActiveAndEnabled()) {
-    engine::Log::Warning("GetCloudSave: the server client is not running");
-    if (after) after(false);
-    return;
-  }
-  backend->StartRoutine([](std::function<void(bool)> after) -> engine::Routine {
-    while (!BackendManager::IsAuthenticated()) co_await engine::NextFrame{};
-    BackendManager* b = BackendManager::instance.Get();
-    if (!b) co_return;
-    b->FetchSaveGame([after](const FetchSaveGameResponse& reply) {
-      bool usable = false;
-      if (reply.error == BackendError::Ok) {
-        auto fetched = std::make_shared<ProfileDictionary>();
-        if (!SaveFormat::ReadCloudPayload(reply.saveData, *fetched)) {
-          engine::Log::Warning("Cloud copy: the reply is not readable");
-          fetched->Clear();
-        }
-        int64_t t = kNoDate;
-        usable = !fetched->empty() && fetched->Contains("lastSaved");
-        if (usable) {
-          SaveDates::TryParse(fetched->GetString("lastSaved", ""), t);
-          // Keep the last usable copy: an empty or unusable reply never replaces it.
-          cloudData = fetched;
-          CloudFileTime = t;
-          HasCloudBeenFetched = true;
-          CheckCloudSyncStatus();
-        } else if (!cloudData) {
-          cloudData = fetched;
-        }
-      } else if (reply.error == BackendError::DataNotFound) {
-        CloudSyncComplete = true;
-        HasCloudBeenFetched = true;
-        cloudCompared = true;
-        ProcessPendingSend();
-      }
-      if (after) after(usable);
-    });
-  }(std::move(after)));
-}
-
-void TankPrefs::CheckCloudSyncStatus() {
-  if (!HasCloudBeenFetched) return;
-  if (!cloudData) {
-    CloudSyncComplete = false;
-    return;
-  }
-  SaveData local = SaveData::FromDictionary(data());
-  SaveData cloud = SaveData::FromDictionary(*cloudData);
-  int c = local.CompareTo(cloud);
-  CloudSyncComplete = c == 0;
-  DeferCloudRestorePopup = c >= 0;
-  cloudCompared = true;
-  ProcessPendingSend();
-}
-
-std::string TankPrefs::CloudCopyProblem(const ProfileDictionary& copy) {
-  constexpr size_t kMaxKeys = 20000;
-  constexpr size_t kMaxText = 64u << 10;
-  if (copy.empty()) return "it is empty";
-  if (copy.size() > kMaxKeys) return "it holds " + std::to_string(copy.size()) + " keys";
-  const ProfileValue* saved = copy.Find("lastSaved");
-  if (!saved || saved->isInt || saved->text.empty()) return "\"lastSaved\" is missing or not a text";
-  // The keys every profile writes, with their kind of value.
-  const struct {
-    const char* key;
-    bool isInt;
-  } kinds[] = {{"coins", true},        {"gems", true},           {"xp", true},
-               {"selectedTank", true}, {"currentLevel", true},   {"sessionCount", true},
-               {"challengeName", false}, {"countryCode", false}};
-  for (const auto& k : kinds)
-    if (const ProfileValue* v = copy.Find(k.key); v && v->isInt != k.isInt)
-      return std::string("\"") + k.key + "\" is not " + (k.isInt ? "a number" : "a text");
-  for (const char* key : {"coins", "gems", "xp"})
-    if (const ProfileValue* v = copy.Find(key); v && v->intValue < 0) return std::string("\"") + key + "\" is negative";
-  for (const auto& e : copy.entries())
-    if (e.key.empty() || e.key.size() > 256 || (!e.value.isInt && e.value.text.size() > kMaxText))
-      return "the key \"" + e.key.substr(0, 64) + "\" is malformed or too long";
-  return {};
-}
-
-bool TankPrefs::OverrideLocalWithCloudData() {
-  // Only a usable copy may replace the profile.
-  if (!cloudData || cloudData->empty() || !cloudData->Contains("lastSaved")) {
-    engine::Log::Error("OverrideLocalWithCloudData: no usable cloud copy; the local profile stays");
-    return false;
-  }
-  if (std::string why = CloudCopyProblem(*cloudData); !why.empty()) {
-    engine::Log::Warning("Cloud copy refused (" + why + "); the local profile stays");
-    return false;
-  }
-  // The profile it replaces is kept first; without that copy nothing is replaced.
-  engine::IoResult kept = SaveFiles::Write(kBeforeCloudFile, SaveFormat::FileBytes(data()));
-  if (!kept.ok) {
-    engine::Log::Warning(std::string("Cloud copy not loaded: the local profile could not be kept in ") +
-                         kBeforeCloudFile + ": " + kept.message);
-    return false;
-  }
-  engine::Log::Info(std::string("Profile before the cloud copy kept in ") + kBeforeCloudFile);
-  CloudSyncComplete = true;
-  cloudData->Remove("localEncrypted");
-  data_ = cloudData;
-  ConvertOldSaveFile();
-  Save();
-  return true;
-}

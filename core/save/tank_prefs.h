@@ -1,10 +1,12 @@
-// The save store: the one player profile, its save files and its cloud copy.
+// The save store: the one player profile and its save files.
 //
 // Every part of the game reads and writes the profile through these typed operations
 // (mostly by way of PlayerDataManager, which names the keys). The store loads the best
 // of its four files once at start-up, writes the whole profile on demand to one of two
-// main files that take turns, keeps a long-term backup refreshed every five days, and
-// mirrors the profile to the game server while the two copies are known to agree.
+// main files that take turns and keeps a long-term backup refreshed every five days.
+// After each save it raises OnSaved with what the save asks of the cloud copy; the cloud
+// sync (services/backend/cloud_sync.h) answers, and mirrors the profile to the game
+// server while the two copies are known to agree. The store never names the server.
 //
 // Each file it writes carries a checksum beside it. At the load a file whose checksum
 // holds beats one whose checksum is missing (written before checksums were kept), and
@@ -48,6 +50,9 @@ class TankPrefs {
     std::vector<std::string> scoreKeys;  // after "rating" and "rating2v2"
   };
   static void SetCatalogueSource(std::function<Catalogue()> source);
+  // Whether a catalogue was given: without one every summary is empty, so any two compare
+  // equal.
+  static bool HasCatalogueSource();
 
   // One save, summarised to choose between saves.
   struct SaveData {
@@ -88,31 +93,26 @@ class TankPrefs {
   // ---- Saving ----
   static void Save();
   static void SaveAtEndOfFrame() { SavingEOF = true; }
+  // Saves, then asks for the cloud copy to follow: once the copies are known to agree, or
+  // (forced) as soon as the login's cloud check has compared them.
   static void SaveAndSendToCloud(bool forced = false);
   static bool ConvertOldSaveFile();
   static void CheckAndCreateLongtermBackup();
   static int64_t LocalFileTime();  // "lastSaved" as local milliseconds, or kNoDate
   static SaveLocation nextSaveLocation;
 
-  // ---- Cloud copy ----
-  static bool HasCloudBeenFetched;
-  static bool CloudSyncComplete;
-  static bool DeferCloudRestorePopup;
-  static int64_t CloudFileTime;
-  static std::shared_ptr<ProfileDictionary> cloudData;
-  static bool IsSafeToSendCloud() { return HasCloudBeenFetched && CloudSyncComplete; }
-  static void GetCloudSave(std::function<void(bool)> after);
-  static void CheckCloudSyncStatus();
-  // Makes the cloud copy the profile when it passes CloudCopyProblem, after the present
-  // profile was kept in kBeforeCloudFile; false (logged) when it did not.
-  static bool OverrideLocalWithCloudData();
-  // Why a decoded cloud copy may not become the profile ("" when it may): its size, a
-  // "lastSaved" text, the kind of value of the keys every profile has.
-  static std::string CloudCopyProblem(const ProfileDictionary& copy);
-  static constexpr const char* kBeforeCloudFile = "/krvsavebeforecloud";
-  // A forced send that waits for the first comparison of the two copies.
-  static bool cloudSendPending;
-  static bool cloudCompared;
+  // ---- What the cloud copy sees of the store ----
+  // What a save asks of the cloud copy.
+  enum class CloudSend { None, Send, Forced };
+  // Raised after every save ("saved"), with what it asks of the cloud copy.
+  static inline engine::Event<void(CloudSend)> OnSaved;
+  // Raised when the store forgets everything (Reset).
+  static inline engine::Event<void()> OnReset;
+  // The profile itself, shared (not a copy).
+  static const std::shared_ptr<ProfileDictionary>& Profile();
+  // Adopts a whole other profile (the cloud copy): converted as a loaded file is, then
+  // saved at once.
+  static void ReplaceProfile(std::shared_ptr<ProfileDictionary> profile);
 
   // Forgets everything (a fresh process); for the start of each run and for tests.
   static void Reset();
@@ -128,8 +128,8 @@ class TankPrefs {
   static std::string WritableTarget(const std::string& wanted, const std::string& other);
   static bool MayWrite(const std::string& name);
   static std::vector<std::string> unkept_;  // damaged files not yet kept aside
-  static void SendCloud();
-  static bool ProcessPendingSend();
+  // Writes the profile to the next main file (Save without the event).
+  static void WriteFiles();
   static std::shared_ptr<ProfileDictionary> data_;
   static std::recursive_mutex fileLock;
 };

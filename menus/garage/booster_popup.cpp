@@ -26,6 +26,7 @@
 #include "menus/garage/node_list.h"
 #include "rewards/shop/out_of_currency_popup.h"
 #include "services/analytics/tank_analytics.h"
+#include "services/backend/cloud_sync.h"
 #include "services/sdk/mar_receive.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "services/sdk/pelmar_ad_manager.h"
@@ -282,7 +283,7 @@ void BoosterPopup::BuyBoosterCoins() {
   RebuildBoosters();
   SetSelectedBooster(selectedBoosterId);
   TankPrefs::Save();
-  TankPrefs::CloudSyncComplete = true;
+  CloudSync::CloudSyncComplete = true;
   PlayerDataManager::SaveToCloudOnNextInterval = true;
   MenuController::UpdateTopMenu();
   StartUpgradeAnimation();

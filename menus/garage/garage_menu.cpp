@@ -35,6 +35,7 @@
 #include "rewards/cards/card_element.h"
 #include "rewards/shop/out_of_currency_popup.h"
 #include "services/analytics/tank_analytics.h"
+#include "services/backend/cloud_sync.h"
 #include "services/sdk/mar_receive.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "services/sdk/pelmar_ad_manager.h"
@@ -260,7 +261,7 @@ void GarageMenu::LevelUpDone() {
   TankPrefs::Save();
   PlayLevelUpSound();
   if (TankContainer* shown = ShowcaseTank(tankIndex)) tankFlashRoutine = StartRoutine(TankFlash(engine::Handle<TankContainer>(shown)));
-  TankPrefs::CloudSyncComplete = true;
+  CloudSync::CloudSyncComplete = true;
   PlayerDataManager::SaveToCloudOnNextInterval = true;
 }
 
@@ -361,7 +362,7 @@ void GarageMenu::BuyTankSkin(int skin) {
   PlayLevelUpSound();
   PlayerDataManager::SetSelectedSkin(*tank, skin);
   SetSkinInfo(skin);
-  TankPrefs::CloudSyncComplete = true;
+  CloudSync::CloudSyncComplete = true;
   MenuController::UpdateTopMenu();
 }
 

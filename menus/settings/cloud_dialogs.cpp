@@ -12,6 +12,7 @@
 #include "menus/main/main_menu.h"
 #include "menus/pause/pause_menu.h"
 #include "services/backend/backend_manager.h"
+#include "services/backend/cloud_sync.h"
 #include "services/platform/platform_manager.h"
 
 namespace {
@@ -67,15 +68,15 @@ void CloudSavePopup::OnEnable() {
     return p && p->isActiveAndEnabled() && p->generation_ == generation ? p : nullptr;
   };
   if (BackendManager::IsAuthenticated()) {
-    TankPrefs::GetCloudSave([current](bool usable) {
+    CloudSync::GetCloudSave([current](bool usable) {
       CloudSavePopup* p = current();
       if (!p) return;
       if (!usable) {
         p->ShowFailed();
         return;
       }
-      p->SetActiveCloudSavePopup(CloudDateText(TankPrefs::LocalFileTime()), CloudDateText(TankPrefs::CloudFileTime),
-                                 nullptr, [] { TankPrefs::OverrideLocalWithCloudData(); });
+      p->SetActiveCloudSavePopup(CloudDateText(TankPrefs::LocalFileTime()), CloudDateText(CloudSync::CloudFileTime),
+                                 nullptr, [] { CloudSync::OverrideLocalWithCloudData(); });
     });
     return;
   }
@@ -141,7 +142,7 @@ void CloudBackupPopup::OnDisable() {
   MenuController::backButtonOverrideAction = nullptr;
   frozen_ = false;
   engine::Time::SetTimeScale(1);
-  TankPrefs::CloudSyncComplete = true;
+  CloudSync::CloudSyncComplete = true;
 }
 
 void CloudBackupPopup::Update() {
@@ -195,7 +196,7 @@ void CloudBackupPopup::SetActiveCloudBackupLoaded(std::function<void()> after, s
   Show(cloudBackupMainContainer, false);
   Show(cloudBackupConfirmationHeader, false);
   Show(cloudBackupConfirmationContainer, false);
-  bool loaded = TankPrefs::OverrideLocalWithCloudData();
+  bool loaded = CloudSync::OverrideLocalWithCloudData();
   Show(cloudBackupRefusedText, !loaded);
   Show(cloudBackupLoadedText, loaded);
   if (!loaded) {

@@ -221,17 +221,7 @@ bool BackendManager::HasNewMail() {
   return mailboxCached && std::any_of(mailbox.begin(), mailbox.end(), [](const Mail& m) { return !IsSilentKind(m.mailType); });
 }
 
-// ---- Cloud copy and country ---------------------------------------------------------------
-
-void BackendManager::SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback) {
-  auto request = std::make_shared<PostSaveGameRequest>();
-  request->saveData = saveData;
-  Route<PostSaveGameRequest, PostSaveGameResponse>(request, std::move(callback));
-}
-
-void BackendManager::FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback) {
-  Route<FetchSaveGameRequest, FetchSaveGameResponse>(std::make_shared<FetchSaveGameRequest>(), std::move(callback));
-}
+// ---- Country ---------------------------------------------------------------
 
 void BackendManager::FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback) {
   Route<FetchCountryCodeRequest, FetchCountryCodeResponse>(std::make_shared<FetchCountryCodeRequest>(),

@@ -37,6 +37,8 @@ class WebRequest;
 }
 
 class BackendManager : public Manager<BackendManager> {
+  friend class CloudSync;  // the cloud copy's two routes go through Route
+
  public:
   BackendManager();
 
@@ -173,8 +175,6 @@ class BackendManager : public Manager<BackendManager> {
   static void FetchMailbox(std::function<void(const FetchMailboxResponse&)> callback, bool fetchAll);
   static void ClaimMailboxItem(const std::string& id, std::function<void(const ClaimMailboxItemResponse&)> callback,
                                bool silent);
-  static void SendSaveGame(const std::string& saveData, std::function<void(const PostSaveGameResponse&)> callback);
-  static void FetchSaveGame(std::function<void(const FetchSaveGameResponse&)> callback);
   static void FetchCountryCode(std::function<void(const FetchCountryCodeResponse&)> callback);
   static void ConnectWithPlayGamesServices();
 

@@ -12,6 +12,7 @@
 #include "engine/storage/preferences.h"
 #include "services/analytics/tank_analytics.h"
 #include "services/backend/backend_manager.h"
+#include "services/backend/cloud_sync.h"
 #include "services/messages/token_expiry.h"
 #include "services/platform/platform_manager.h"
 
@@ -123,13 +124,13 @@ namespace {
 // with game time frozen meanwhile.
 void OfferCloudRestore() {
   BackendManager::CloudRestoreChoice choice;
-  choice.cloudSaveTime = TankPrefs::CloudFileTime == TankPrefs::kNoDate
+  choice.cloudSaveTime = CloudSync::CloudFileTime == TankPrefs::kNoDate
                              ? DateTime::MinValue()
-                             : DateTime::FromUnixMs(TankPrefs::CloudFileTime, DateTimeKind::Local);
+                             : DateTime::FromUnixMs(CloudSync::CloudFileTime, DateTimeKind::Local);
   choice.keepLocal = [] {
     BackendManager::OnLocalProfileKept();
     engine::Time::SetTimeScale(1);
-    TankPrefs::CloudSyncComplete = true;
+    CloudSync::CloudSyncComplete = true;
   };
   choice.useCloud = [] {
     PlayerDataManager::BeenInAppBefore = true;
@@ -155,7 +156,7 @@ void OfferCloudRestore() {
 
 void BackendManager::HandleIsNewUser(bool isNewUser) {
   if (isNewUser) {
-    TankPrefs::HasCloudBeenFetched = true;
+    CloudSync::HasCloudBeenFetched = true;
     TankPrefs::SetInt("whatsNewSeen", 1);
     TankPrefs::SaveAtEndOfFrame();
     return;
@@ -164,12 +165,12 @@ void BackendManager::HandleIsNewUser(bool isNewUser) {
   // joins it, and its pauses go on growing.
   if (cloudCheckRunning) return;
   cloudCheckRunning = true;
-  TankPrefs::GetCloudSave([isNewUser](bool usable) {
+  CloudSync::GetCloudSave([isNewUser](bool usable) {
     if (usable) {
       cloudCheckRunning = false;
       cloudRetryDelay = 0;
       if ((TankPrefs::LocalLoadSucceeded && !PlatformManager::ReconnectingWithGooglePlay) ||
-          TankPrefs::CloudSyncComplete || TankPrefs::DeferCloudRestorePopup)
+          CloudSync::CloudSyncComplete || CloudSync::DeferCloudRestorePopup)
         return;
       OfferCloudRestore();
     } else {

@@ -8,6 +8,7 @@
 #include "services/messages/event_records.h"
 #include "tests/core/chest_test_support.h"
 #include "tests/support/logged_errors.h"
+#include "services/backend/cloud_sync.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(ChestProgressTest, CreditingAChestAddsEverythingAndSavesOnce) {
     r.coins = 100;
     r.gems = gems;
     int before = Saves();
-    TankPrefs::HasCloudBeenFetched = TankPrefs::CloudSyncComplete = true;
+    CloudSync::HasCloudBeenFetched = CloudSync::CloudSyncComplete = true;
     PDM::AddChestRewards(r);
     EXPECT_EQ(Saves() - before, 1) << "with " << gems << " gems";
   }
@@ -140,8 +141,8 @@ TEST_F(ChestProgressTest, TheProfileCreditsAChestBeforeAnyScreenShowsIt) {
 TEST_F(ChestProgressTest, MailChestsOpenOneAfterAnotherAndSendOnceAtTheEnd) {
   chests.closeAtOnce = false;
   chests.ShowOpenAnother = true;
-  TankPrefs::cloudCompared = true;  // the login has compared the copies: a forced send goes out
-  TankPrefs::HasCloudBeenFetched = false;
+  CloudSync::cloudCompared = true;  // the login has compared the copies: a forced send goes out
+  CloudSync::HasCloudBeenFetched = false;
   PDM::AddRewardItem(ChestReward(static_cast<int>(Rarity::Rare), 3));
   auto& popup = chests;
   for (int i = 1; i <= 3; ++i) {
@@ -151,12 +152,12 @@ TEST_F(ChestProgressTest, MailChestsOpenOneAfterAnotherAndSendOnceAtTheEnd) {
     EXPECT_EQ(PDM::GetChestsOpenedCount(Rarity::Rare), i) << "each chest is credited as it opens";
     game.RunFrames(3);
     EXPECT_EQ(popup.opened.size(), static_cast<size_t>(i)) << "the next waits for the popup to close";
-    EXPECT_FALSE(TankPrefs::HasCloudBeenFetched) << "the forced send comes once, at the end";
+    EXPECT_FALSE(CloudSync::HasCloudBeenFetched) << "the forced send comes once, at the end";
     popup.Close();
     game.RunFrames(1);
   }
   EXPECT_FALSE(PDM::IsOpeningChestQueue());
-  EXPECT_TRUE(TankPrefs::HasCloudBeenFetched && TankPrefs::CloudSyncComplete);
+  EXPECT_TRUE(CloudSync::HasCloudBeenFetched && CloudSync::CloudSyncComplete);
   EXPECT_EQ(TankPrefs::GetString("chestQueue"), "");
 }
 

@@ -4,9 +4,9 @@
 
 #include "core/helpers/utc.h"
 #include "core/startup/globals.h"
+#include "core/types/tank_leaderboard.h"
 #include "services/platform/platform_manager.h"
 #include "services/platform/tank_achievement.h"
-#include "services/platform/tank_leaderboard.h"
 #include "tests/core/player_test_support.h"
 #include "tests/support/fake_game_server.h"
 

@@ -5,7 +5,7 @@
 #include "core/catalogue/variables.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
-#include "services/platform/tank_leaderboard.h"
+#include "core/types/tank_leaderboard.h"
 #include "tests/support/harness.h"
 
 namespace {

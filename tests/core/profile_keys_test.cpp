@@ -10,6 +10,7 @@
 #include "core/player/profile_keys.h"
 #include "core/save/tank_prefs.h"
 #include "tests/core/player_test_support.h"
+#include "services/backend/cloud_sync.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ TEST_F(ProfileKeysTest, KeyReadsFollowEveryChangeOfTheProfile) {
          auto copy = std::make_shared<ProfileDictionary>(TankPrefs::data());
          copy->Set("first", ProfileValue::Int(1));
          copy->Set("someCount", ProfileValue::Int(77));
-         TankPrefs::cloudData = copy;
+         CloudSync::cloudData = copy;
          copy->Set("lastSaved", ProfileValue::Text("2026-01-01"));
-         ASSERT_TRUE(TankPrefs::OverrideLocalWithCloudData());
+         ASSERT_TRUE(CloudSync::OverrideLocalWithCloudData());
        }},
   };
   for (const Step& s : steps) {

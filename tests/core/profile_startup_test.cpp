@@ -15,6 +15,7 @@
 #include "core/startup/globals.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
+#include "services/backend/cloud_sync.h"
 
 using testing_support::TestGame;
 
@@ -233,8 +234,8 @@ TEST_F(ProfileStartupTest, IntervalCloudSaveCountsOnlyMenuTime) {
     testing_support::PumpReplies(game, server);
     return server.Count("postSaveGame");
   };
-  TankPrefs::HasCloudBeenFetched = TankPrefs::CloudSyncComplete = true;
-  TankPrefs::cloudCompared = true;
+  CloudSync::HasCloudBeenFetched = CloudSync::CloudSyncComplete = true;
+  CloudSync::cloudCompared = true;
   PlayerDataManager::MenuSaveTimer = 0;
   PlayerDataManager::SaveToCloudOnNextInterval = true;
   PumpSeconds(10);
@@ -250,10 +251,10 @@ TEST_F(ProfileStartupTest, IntervalCloudSaveCountsOnlyMenuTime) {
 
 TEST_F(ProfileStartupTest, SignOutMarksTheCloudCopyUnknown) {
   Start();
-  TankPrefs::HasCloudBeenFetched = TankPrefs::CloudSyncComplete = true;
+  CloudSync::HasCloudBeenFetched = CloudSync::CloudSyncComplete = true;
   PlayerDataManager::DeauthenticateGooglePlay();
   EXPECT_EQ(engine::Prefs::GetInt("explicitSignOut"), 1);
-  EXPECT_FALSE(TankPrefs::IsSafeToSendCloud());
+  EXPECT_FALSE(CloudSync::IsSafeToSendCloud());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/shop/shop_item.h"
+#include "core/shop/shop_item_record.h"
 
 namespace {
 
@@ -44,6 +45,31 @@ TEST(ShopItem, TheStoredFormKeepsTheTankNumberAndTheBoughtFlagAndDropsIsNew) {
     ShopItemSerialized s;
     s.Bought = flag;
     EXPECT_FALSE(s.Deserialize().bought) << "only 1 reads as bought, not " << flag;
+  }
+}
+
+TEST(ShopItem, TheStoredRecordIsWrittenInItsOrderAndReadInAnyOrderWithMissingMembersAsZero) {
+  ShopItemSerialized s{2, 5, 3, 1, 97, 40, 7, 3, 1};
+  EXPECT_EQ(engine::WriteRecord(s).dump(),
+            R"({"Index":2,"Type":5,"Rarity":3,"Currency":1,"Price":97,"Discount":40,"Id":7,"Count":3,"Bought":1})");
+  struct Case {
+    const char* stored;
+    ShopItemSerialized expected;
+    size_t problems;
+  };
+  const Case cases[] = {
+      {R"({"Bought":1,"Count":3,"Id":7,"Discount":40,"Price":97,"Currency":1,"Rarity":3,"Type":5,"Index":2})", s, 0},
+      {R"({"Id":4,"Price":10})", {0, 0, 0, 0, 10, 0, 4, 0, 0}, 0},
+      {R"({"Id":4,"Price":1.5,"Count":"2","Bought":true,"Extra":9})", {0, 0, 0, 0, 0, 0, 4, 0, 0}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::vector<engine::ContentProblem> problems;
+    engine::RecordReader reader("offers", problems);
+    ShopItemSerialized read;
+    reader.Read(nlohmann::json::parse(c.stored), "", read);
+    EXPECT_EQ(engine::WriteRecord(read), engine::WriteRecord(c.expected));
+    EXPECT_EQ(problems.size(), c.problems);
   }
 }
 

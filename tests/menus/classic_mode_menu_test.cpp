@@ -12,6 +12,7 @@
 #include "menus/classic/classic_mode_menu.h"
 #include "menus/garage/garage_menu.h"
 #include "rewards/shop/out_of_currency_popup.h"
+#include "services/backend/cloud_sync.h"
 #include "services/sdk/pelmar_ad_client.h"
 #include "tests/menus/loading_test_support.h"
 
@@ -87,7 +88,7 @@ TEST_F(ClassicTest, ALockedLevelIsBoughtFromEitherButtonTakingThePriceSavingPost
     EXPECT_EQ(PDM::GetCoins(), 7) << "the price is taken";
     EXPECT_FALSE(PDM::LevelLocked(c.level));
     EXPECT_EQ(SavedOnDisk("level" + std::to_string(c.level) + "Unlocked"), 1) << "saved at once";
-    EXPECT_TRUE(TankPrefs::cloudSendPending || TankPrefs::CloudSyncComplete) << "the cloud copy is sent";
+    EXPECT_TRUE(CloudSync::cloudSendPending || CloudSync::CloudSyncComplete) << "the cloud copy is sent";
     EXPECT_TRUE(IsShown<ClassicModeMenu>()) << "the purchase does not choose the level";
     game.RunSeconds(1.0);  // the unlock animation
     EXPECT_FALSE(ui.IsActive(Level(c.level, "Unlock")));

@@ -20,6 +20,7 @@
 #include "menus/settings/name_change_popup.h"
 #include "menus/settings/settings_menu.h"
 #include "services/backend/backend_manager.h"
+#include "services/backend/cloud_sync.h"
 #include "services/platform/platform_manager.h"
 #include "tests/menus/loading_test_support.h"
 #include "tests/menus/screen_view_support.h"
@@ -268,7 +269,7 @@ class CloudTest : public SettingsTest {
   void UseCloudCopy(int coins, bool damaged = false) {
     auto copy = std::make_shared<ProfileDictionary>(TankPrefs::data());
     copy->Set("coins", damaged ? ProfileValue::Text("lots") : ProfileValue::Int(coins));
-    TankPrefs::cloudData = copy;
+    CloudSync::cloudData = copy;
   }
   CloudBackupPopup& Open(int* kept, int* used) {
     auto* popup = MenuController::ShowMenu<CloudBackupPopup>();
@@ -295,7 +296,7 @@ TEST_F(CloudTest, NoThenNoReturnsToTheDateAndNoThenYesKeepsTheLocalProfile) {
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(used, 0);
   EXPECT_EQ(TankPrefs::GetInt("coins"), coins);
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
@@ -305,12 +306,12 @@ TEST_F(CloudTest, YesReplacesTheProfileBeforeOkAndKeepsTheOldOneAsABackup) {
   Open(&kept, &used);
   ASSERT_TRUE(ui.Press(Path("CloudBackupPopup", "Main/Yes")));
   EXPECT_EQ(TankPrefs::GetInt("coins"), coins + 500) << "replaced before OK";
-  EXPECT_TRUE(engine::Files::Exists(TankPrefs::kBeforeCloudFile));
+  EXPECT_TRUE(engine::Files::Exists(CloudSync::kBeforeCloudFile));
   EXPECT_TRUE(ui.IsActive(Path("CloudBackupPopup", "Loaded/Text")));
   ASSERT_TRUE(ui.Press(Path("CloudBackupPopup", "Loaded/Ok")));
   EXPECT_EQ(used, 1);
   EXPECT_FALSE(IsShown<CloudBackupPopup>());
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete);
 }
 
 TEST_F(CloudTest, ADamagedCloudCopyIsRefusedAndTheLocalProfileStays) {
@@ -378,7 +379,7 @@ TEST(CloudCopyCheck, RefusesCopiesWithoutADateOrWithKeysOfTheWrongKind) {
     d.Set("lastSaved", ProfileValue::Text("01/02/2026 10:00:00"));
     d.Set("coins", ProfileValue::Int(10));
     c.change(d);
-    EXPECT_EQ(!TankPrefs::CloudCopyProblem(d).empty(), c.refused) << c.what << ": " << TankPrefs::CloudCopyProblem(d);
+    EXPECT_EQ(!CloudSync::CloudCopyProblem(d).empty(), c.refused) << c.what << ": " << CloudSync::CloudCopyProblem(d);
   }
 }
 

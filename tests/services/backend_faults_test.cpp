@@ -12,6 +12,7 @@
 #include "engine/storage/filesystem.h"
 #include "tests/support/backend_fixture.h"
 #include "tests/support/logged_errors.h"
+#include "services/backend/cloud_sync.h"
 
 using testing_support::FakeReply;
 
@@ -87,7 +88,7 @@ TEST_F(FaultTest, EveryRequestEndsOnceInBoundedTimeAndChangesNothing) {
     BackendManager::FetchMailbox([&](const FetchMailboxResponse& r) { ++mail, errors.push_back(r.error); }, false);
     BackendManager::ClaimMailboxItem("kept", [&](const ClaimMailboxItemResponse& r) { ++claim, errors.push_back(r.error); },
                                      false);
-    TankPrefs::GetCloudSave([&](bool usable) { cloud += usable ? 100 : 1; });
+    CloudSync::GetCloudSave([&](bool usable) { cloud += usable ? 100 : 1; });
     BackendManager::FetchEventData(EventTimeType::Current,
                                    [&](const FetchEventDataResponse& r) { ++event, errors.push_back(r.error); });
     BackendManager::FetchEventStatus([&](const EventStatusResponse& r) { ++status, errors.push_back(r.error); }, true);

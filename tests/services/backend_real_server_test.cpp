@@ -12,6 +12,7 @@
 #include "core/save/save_format.h"
 #include "core/save/tank_prefs.h"
 #include "core/startup/globals.h"
+#include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
@@ -21,6 +22,7 @@
 #include "services/platform/platform_manager.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
+#include "services/backend/cloud_sync.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST_F(RealServerTest, AStaleSessionIsReplacedByOneNewLoginAndTheRequestAnswered
   EXPECT_TRUE(BackendManager::IsAuthenticated());
   EXPECT_NE(client->_sessionToken->token, stale.token);
   EXPECT_TRUE(BackendManager::mailboxCached);
-  EXPECT_TRUE(TankPrefs::HasCloudBeenFetched) << "a first login is a new user";
+  EXPECT_TRUE(CloudSync::HasCloudBeenFetched) << "a first login is a new user";
 }
 
 TEST_F(RealServerTest, RequestsSentBeforeTheLoginHasAnsweredGoWithItsSession) {
@@ -180,7 +182,7 @@ TEST_F(RealServerTest, TheCloudCopyRoundTripsAndAMissingOneIsDataNotFound) {
   StartClient();
   ASSERT_TRUE(LoggedIn());
   std::optional<FetchSaveGameResponse> fetched;
-  BackendManager::FetchSaveGame([&](const FetchSaveGameResponse& r) { fetched = r; });
+  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { fetched = r; });
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(fetched);
   EXPECT_EQ(fetched->error, BackendError::DataNotFound);
@@ -190,11 +192,11 @@ TEST_F(RealServerTest, TheCloudCopyRoundTripsAndAMissingOneIsDataNotFound) {
   for (int i = 0; i < 2000; ++i) profile.Set("key" + std::to_string(i), ProfileValue::Int(i));
   std::string copy = SaveFormat::CloudPayload(profile);
   std::optional<BackendError> posted;
-  BackendManager::SendSaveGame(copy, [&](const PostSaveGameResponse& r) { posted = r.error; });
+  CloudSync::PostSaveGame(copy, [&](const PostSaveGameResponse& r) { posted = r.error; });
   ASSERT_TRUE(Settle());
   ASSERT_EQ(posted, BackendError::Ok);
   fetched.reset();
-  BackendManager::FetchSaveGame([&](const FetchSaveGameResponse& r) { fetched = r; });
+  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { fetched = r; });
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(fetched);
   EXPECT_EQ(fetched->error, BackendError::Ok);
@@ -312,9 +314,74 @@ TEST_F(RealServerTest, APlatformIdLinkedToAnotherDeviceIsRefusedAndThePopupShows
   EXPECT_EQ(engine::Prefs::GetString("shortId", ""), myShortId);
   EXPECT_NE(myShortId, theirs.shortId);
   std::optional<FetchSaveGameResponse> cloud;
-  BackendManager::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
+  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
   ASSERT_TRUE(Settle());
   EXPECT_EQ(cloud->error, BackendError::DataNotFound) << "no other player's cloud copy";
+}
+
+// A returning player on a new install: the server holds the player's rich copy, the new
+// install's fresh profile asks for a forced send before the login's cloud check has
+// compared the two. The send waits; the check finds the cloud copy richer (it holds cards
+// of the catalogue's first tank) and offers it, and the player keeps it. Sent at once, the
+// fresh profile would have replaced it.
+TEST_F(RealServerTest, AForcedSendDuringThePendingCloudCheckKeepsTheServersRicherCopy) {
+  // The comparison summarises both copies over the game's catalogue, as at start-up.
+  TankPrefs::SetCatalogueSource(PlayerDataManager::SaveSummaryCatalogue);
+  struct Undo {
+    ~Undo() { TankPrefs::SetCatalogueSource(nullptr); }
+  } undo;
+  const std::vector<std::string> tankIds = PlayerDataManager::SaveSummaryCatalogue().tankIds;
+  ASSERT_FALSE(tankIds.empty());
+  StartClient();
+  ASSERT_TRUE(LoggedIn());
+  ProfileDictionary rich;
+  SaveFormat::DeserializeDictionary(
+      R"({"coins":4321,"gems":77,"playedDays":40,"lastSaved":"01/07/2026 09:00:00"})", rich);
+  rich.Set(tankIds.front() + "Cards", ProfileValue::Int(9));
+  const std::string richCopy = SaveFormat::CloudPayload(rich);
+  std::optional<BackendError> posted;
+  CloudSync::PostSaveGame(richCopy, [&](const PostSaveGameResponse& r) { posted = r.error; });
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(posted, BackendError::Ok);
+
+  // The new install: same device, no stored session, no save files, a fresh profile.
+  engine::Destroy(&client->gameObject());
+  game.RunFrames(1);
+  for (const std::string& file : {TankPrefs::SavePath, TankPrefs::SavePathAlt, TankPrefs::SavePathBackup,
+                                  TankPrefs::LegacySavePath, std::string(BackendManager::SessionTokenFile)})
+    engine::Files::Delete(file);
+  TankPrefs::Reset();
+  TankPrefs::Initialize();
+  ASSERT_FALSE(TankPrefs::LocalLoadSucceeded);
+  TankPrefs::SetInt("coins", 150);
+
+  std::optional<DateTime> offered;
+  int choiceLink = BackendManager::OnCloudRestoreChoice.Add([&](const BackendManager::CloudRestoreChoice& choice) {
+    offered = choice.cloudSaveTime;
+    ASSERT_TRUE(CloudSync::OverrideLocalWithCloudData());  // as the restore popup's "use the cloud copy"
+    choice.useCloud();
+  });
+  StartClient();
+  TankPrefs::SaveAndSendToCloud(true);  // before the login, so before the cloud check
+  EXPECT_TRUE(CloudSync::cloudSendPending);
+  EXPECT_FALSE(CloudSync::HasCloudBeenFetched) << "a forced send marks nothing before the check";
+  EXPECT_FALSE(CloudSync::CloudSyncComplete);
+  ASSERT_TRUE(Until([&] { return offered.has_value(); }));
+  ASSERT_TRUE(Settle());
+  BackendManager::OnCloudRestoreChoice.Remove(choiceLink);
+
+  std::optional<FetchSaveGameResponse> cloud;
+  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(cloud);
+  ASSERT_EQ(cloud->error, BackendError::Ok);
+  ProfileDictionary onServer;
+  ASSERT_TRUE(SaveFormat::ReadCloudPayload(cloud->saveData, onServer));
+  EXPECT_EQ(onServer.GetInt("coins", 0), 4321) << "the server's richer copy stayed";
+  EXPECT_EQ(TankPrefs::GetInt("coins"), 4321) << "the player kept the cloud copy";
+  EXPECT_EQ(TankPrefs::GetInt(tankIds.front() + "Cards"), 9);
+  EXPECT_EQ(onServer.GetInt(tankIds.front() + "Cards", 0), 9);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

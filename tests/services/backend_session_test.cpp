@@ -16,6 +16,7 @@
 #include "engine/storage/preferences.h"
 #include "services/messages/token_expiry.h"
 #include "tests/support/backend_fixture.h"
+#include "services/backend/cloud_sync.h"
 
 using testing_support::FakeReply;
 
@@ -205,7 +206,7 @@ TEST_F(SessionTest, ANewUserCountsTheCloudAsFetchedAndSkipsTheWhatsNew) {
   StartClient();
   ASSERT_TRUE(LoggedIn());
   ASSERT_TRUE(PumpReplies());
-  EXPECT_TRUE(TankPrefs::HasCloudBeenFetched);
+  EXPECT_TRUE(CloudSync::HasCloudBeenFetched);
   EXPECT_EQ(TankPrefs::GetInt("whatsNewSeen"), 1);
   EXPECT_EQ(server.Count("fetchSaveGame"), 0);
 }
@@ -228,8 +229,8 @@ TEST_F(SessionTest, AKnownUserWithoutACloudCopyAsksAgainAfterGrowingPauses) {
   EXPECT_EQ(server.Count("fetchSaveGame"), 7);
   const double expected[] = {2, 4, 8, 16, 32, 60};
   for (size_t i = 0; i < pauses.size(); ++i) EXPECT_NEAR(pauses[i], expected[i], 0.05) << "pause " << i;
-  EXPECT_TRUE(TankPrefs::HasCloudBeenFetched);
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete) << "no copy on the server: in sync";
+  EXPECT_TRUE(CloudSync::HasCloudBeenFetched);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete) << "no copy on the server: in sync";
 }
 
 // A known user whose local load failed, and a richer cloud copy on the server.
@@ -283,11 +284,11 @@ TEST_F(CloudRestoreTest, TheChoiceFreezesGameTimeAndKeepingLocalMarksTheCopiesIn
   ASSERT_TRUE(offered);
   EXPECT_EQ(scaleWhenOffered, 0.0f);
   EXPECT_EQ(offered->cloudSaveTime.Year(), 2026);
-  EXPECT_FALSE(TankPrefs::CloudSyncComplete);
+  EXPECT_FALSE(CloudSync::CloudSyncComplete);
   offered->keepLocal();
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete);
   game.RunSeconds(5);
   EXPECT_EQ(server.Count("fetchSaveGame"), 1) << "a usable copy ends the checks";
 }
@@ -316,7 +317,7 @@ TEST_F(CloudRestoreTest, WithNoPopupToAskTheLocalProfileIsKeptAndTheGameGoesOn) 
   engine::LogCapture log;
   LogInAndCheck();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "game time is not left frozen";
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the local one is kept"));
 }
 

@@ -6,7 +6,7 @@
 #include "services/platform/local_platform.h"
 #include "services/platform/platform_manager.h"
 #include "services/platform/tank_achievement.h"
-#include "services/platform/tank_leaderboard.h"
+#include "core/types/tank_leaderboard.h"
 #include "tests/support/harness.h"
 
 namespace {

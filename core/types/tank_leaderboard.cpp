@@ -1,4 +1,4 @@
-#include "services/platform/tank_leaderboard.h"
+#include "core/types/tank_leaderboard.h"
 
 #include <array>
 

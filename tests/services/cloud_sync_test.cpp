@@ -12,6 +12,7 @@
 #include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"
 #include "tests/support/logged_errors.h"
+#include "services/backend/cloud_sync.h"
 
 using testing_support::TestGame;
 
@@ -76,7 +77,7 @@ class CloudCopyTest : public ::testing::Test {
   void Settle() { testing_support::PumpReplies(game, server.http); }
   std::optional<bool> Fetch() {
     std::optional<bool> usable;
-    TankPrefs::GetCloudSave([&](bool u) { usable = u; });
+    CloudSync::GetCloudSave([&](bool u) { usable = u; });
     testing_support::Pump(game, server.http, [&] { return usable.has_value(); }, 5);
     Settle();
     return usable;
@@ -96,24 +97,24 @@ TEST_F(CloudCopyTest, FetchWaitsForTheLoginThenCompares) {
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":5,"lastSaved":"01/02/2026 10:00:00","coins":900})"));
   TankPrefs::SetInt("tank0Cards", 5);
   std::optional<bool> usable;
-  TankPrefs::GetCloudSave([&](bool u) { usable = u; });
+  CloudSync::GetCloudSave([&](bool u) { usable = u; });
   game.RunFrames(5);
   Settle();
   EXPECT_EQ(server.fetches, 0);
   SignIn();
   ASSERT_TRUE(testing_support::Pump(game, server.http, [&] { return usable.has_value(); }, 5));
   EXPECT_TRUE(*usable);
-  EXPECT_TRUE(TankPrefs::HasCloudBeenFetched);
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete) << "equal cards, levels and scores agree, whatever the coins";
-  EXPECT_TRUE(TankPrefs::DeferCloudRestorePopup);
+  EXPECT_TRUE(CloudSync::HasCloudBeenFetched);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete) << "equal cards, levels and scores agree, whatever the coins";
+  EXPECT_TRUE(CloudSync::DeferCloudRestorePopup);
 }
 
 TEST_F(CloudCopyTest, RicherCloudCopyIsNotInSync) {
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":9,"lastSaved":"01/02/2026 10:00:00"})"));
   EXPECT_EQ(Fetch(), true);
-  EXPECT_FALSE(TankPrefs::CloudSyncComplete);
-  EXPECT_FALSE(TankPrefs::DeferCloudRestorePopup);
-  EXPECT_NE(TankPrefs::CloudFileTime, TankPrefs::kNoDate);
+  EXPECT_FALSE(CloudSync::CloudSyncComplete);
+  EXPECT_FALSE(CloudSync::DeferCloudRestorePopup);
+  EXPECT_NE(CloudSync::CloudFileTime, TankPrefs::kNoDate);
 }
 
 TEST_F(CloudCopyTest, UnusableRepliesNeverReplaceAUsableCopy) {
@@ -122,9 +123,9 @@ TEST_F(CloudCopyTest, UnusableRepliesNeverReplaceAUsableCopy) {
   for (std::string bad : {Payload(R"({"tank0Cards":1})"), Payload("{}"), std::string("%%%not base64")}) {
     Reply(BackendError::Ok, bad);
     EXPECT_EQ(Fetch(), false);
-    EXPECT_EQ(TankPrefs::cloudData->GetInt("tank0Cards", 0), 9);
+    EXPECT_EQ(CloudSync::cloudData->GetInt("tank0Cards", 0), 9);
   }
-  EXPECT_TRUE(TankPrefs::OverrideLocalWithCloudData());
+  EXPECT_TRUE(CloudSync::OverrideLocalWithCloudData());
   EXPECT_EQ(TankPrefs::GetInt("tank0Cards"), 9);
 }
 
@@ -132,17 +133,17 @@ TEST_F(CloudCopyTest, AnUnusableFirstCopyIsKeptButNeverAdopted) {
   testing_support::ExpectLoggedError("OverrideLocalWithCloudData: no usable cloud copy");
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":9})"));
   EXPECT_EQ(Fetch(), false);
-  ASSERT_TRUE(TankPrefs::cloudData);
-  EXPECT_EQ(TankPrefs::cloudData->GetInt("tank0Cards", 0), 9);
+  ASSERT_TRUE(CloudSync::cloudData);
+  EXPECT_EQ(CloudSync::cloudData->GetInt("tank0Cards", 0), 9);
   TankPrefs::SetInt("mine", 1);
-  EXPECT_FALSE(TankPrefs::OverrideLocalWithCloudData());
+  EXPECT_FALSE(CloudSync::OverrideLocalWithCloudData());
   EXPECT_EQ(TankPrefs::GetInt("mine"), 1);
 }
 
 TEST_F(CloudCopyTest, NoCopyOnTheServerLetsTheNextSendGo) {
   Reply(BackendError::DataNotFound);
   EXPECT_EQ(Fetch(), false);
-  EXPECT_TRUE(TankPrefs::IsSafeToSendCloud());
+  EXPECT_TRUE(CloudSync::IsSafeToSendCloud());
   TankPrefs::SaveAndSendToCloud(false);
   ASSERT_EQ(Posted().size(), 1u);
   EXPECT_EQ(TankPrefs::GetInt("localEncrypted"), 1) << "the profile itself holds the key after the first send";
@@ -154,7 +155,7 @@ TEST_F(CloudCopyTest, NoCopyOnTheServerLetsTheNextSendGo) {
 TEST_F(CloudCopyTest, OtherErrorsChangeNothing) {
   Reply(BackendError::ServerBusy);
   EXPECT_EQ(Fetch(), false);
-  EXPECT_FALSE(TankPrefs::HasCloudBeenFetched);
+  EXPECT_FALSE(CloudSync::HasCloudBeenFetched);
   TankPrefs::SaveAndSendToCloud(false);
   EXPECT_TRUE(Posted().empty());
 }
@@ -165,7 +166,7 @@ TEST_F(CloudCopyTest, AFailedPostStopsUnforcedSends) {
   server.postError = BackendError::UnknownError;
   TankPrefs::SaveAndSendToCloud(false);
   Settle();
-  EXPECT_FALSE(TankPrefs::CloudSyncComplete);
+  EXPECT_FALSE(CloudSync::CloudSyncComplete);
   TankPrefs::SaveAndSendToCloud(false);
   EXPECT_EQ(Posted().size(), 1u);
 }
@@ -174,14 +175,29 @@ TEST_F(CloudCopyTest, AForcedSendWaitsForTheFirstComparison) {
   // A fresh install must not overwrite a richer cloud copy before the two were compared.
   TankPrefs::SaveAndSendToCloud(true);
   EXPECT_TRUE(Posted().empty());
-  EXPECT_TRUE(TankPrefs::cloudSendPending);
+  EXPECT_TRUE(CloudSync::cloudSendPending);
   Reply(BackendError::Ok, Payload(R"({"tank0Cards":9,"lastSaved":"01/02/2026 10:00:00"})"));
   EXPECT_EQ(Fetch(), true);
   EXPECT_TRUE(Posted().empty()) << "the cloud copy is richer: the player decides first";
-  TankPrefs::CloudSyncComplete = true;  // the backup popup closed with the player's choice
+  CloudSync::CloudSyncComplete = true;  // the backup popup closed with the player's choice
   TankPrefs::SaveAndSendToCloud(false);
   EXPECT_EQ(Posted().size(), 1u);
-  EXPECT_FALSE(TankPrefs::cloudSendPending);
+  EXPECT_FALSE(CloudSync::cloudSendPending);
+}
+
+TEST_F(CloudCopyTest, WithoutACatalogueNothingIsComparedAndAForcedSendKeepsWaiting) {
+  // Without the catalogue the summaries would be empty and tie, which would let the fresh
+  // profile overwrite the richer cloud copy.
+  TankPrefs::SetCatalogueSource(nullptr);
+  testing_support::ExpectLoggedError("no catalogue to summarise the copies with");
+  TankPrefs::SaveAndSendToCloud(true);
+  Reply(BackendError::Ok, Payload(R"({"tank0Cards":9,"lastSaved":"01/02/2026 10:00:00"})"));
+  EXPECT_EQ(Fetch(), true);
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_TRUE(CloudSync::cloudSendPending);
+  EXPECT_FALSE(CloudSync::cloudCompared);
+  EXPECT_FALSE(CloudSync::CloudSyncComplete);
+  EXPECT_FALSE(CloudSync::DeferCloudRestorePopup) << "the restore may still be offered";
 }
 
 TEST_F(CloudCopyTest, AForcedSendAfterAnEqualComparisonGoesOut) {
@@ -196,10 +212,10 @@ TEST_F(CloudCopyTest, AForcedSendAfterAnEqualComparisonGoesOut) {
 TEST_F(CloudCopyTest, AdoptingTheCloudCopyRemovesTheSendMarker) {
   Reply(BackendError::Ok, Payload(R"({"tank1Cards":3,"localEncrypted":1,"lastSaved":"01/02/2026 10:00:00"})"));
   Fetch();
-  ASSERT_TRUE(TankPrefs::OverrideLocalWithCloudData());
+  ASSERT_TRUE(CloudSync::OverrideLocalWithCloudData());
   EXPECT_FALSE(TankPrefs::HasKey("localEncrypted"));
   EXPECT_EQ(TankPrefs::GetInt("tank1Cards"), 3);
-  EXPECT_TRUE(TankPrefs::CloudSyncComplete);
+  EXPECT_TRUE(CloudSync::CloudSyncComplete);
   TankPrefs::Reset();
   TankPrefs::Initialize();
   EXPECT_EQ(TankPrefs::GetInt("tank1Cards"), 3) << "adopting saves at once";
