@@ -73,6 +73,20 @@ constexpr const char* kStatements[] = {
          placement_granted INTEGER NOT NULL DEFAULT 0,
          PRIMARY KEY (event_id, player_id)))",
     "CREATE INDEX IF NOT EXISTS event_players_rank ON event_players(event_id, best_wins DESC, best_reached_at, player_id)",
+    // The leaderboard's reads: ranked rows only, the day's wins and the streaks.
+    "CREATE INDEX IF NOT EXISTS event_players_ranked ON event_players(event_id, best_wins DESC, best_reached_at, "
+    "player_id) WHERE results > 0",
+    "CREATE INDEX IF NOT EXISTS event_players_day ON event_players(event_id, day, day_wins DESC, player_id) "
+    "WHERE day_wins > 0",
+    "CREATE INDEX IF NOT EXISTS event_players_streak ON event_players(event_id, best_streak DESC, player_id) "
+    "WHERE best_streak > 0",
+    // Ranked players per best win count of each event, kept by every change of a standing,
+    // so a place is a sum over at most a few dozen counts.
+    R"(CREATE TABLE IF NOT EXISTS event_win_counts (
+         event_id INTEGER NOT NULL,
+         best_wins INTEGER NOT NULL,
+         players INTEGER NOT NULL,
+         PRIMARY KEY (event_id, best_wins)))",
     R"(CREATE TABLE IF NOT EXISTS mails (
          id INTEGER PRIMARY KEY,
          mail_id TEXT NOT NULL UNIQUE,
@@ -91,6 +105,11 @@ constexpr const char* kStatements[] = {
          delivered_at INTEGER NOT NULL,
          PRIMARY KEY (player_id, mail_key)))",
     R"(CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL))",
+    // A database from before the counts gets them once from its standings.
+    "INSERT OR REPLACE INTO event_win_counts (event_id, best_wins, players) SELECT event_id, best_wins, COUNT(*) "
+    "FROM event_players WHERE results > 0 AND NOT EXISTS (SELECT 1 FROM meta WHERE key = 'event_win_counts') "
+    "GROUP BY event_id, best_wins",
+    "INSERT OR IGNORE INTO meta (key, value) VALUES ('event_win_counts', '1')",
 };
 
 }  // namespace

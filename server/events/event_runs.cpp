@@ -72,6 +72,11 @@ bool EventRuns::Grant(int64_t playerId, const EventWeek& week, EventRun& run, in
 bool EventRuns::Standing(int64_t playerId, const EventWeek& week, const EventRun& run, bool won,
                          const EventDisplay& display, int64_t now) {
   int64_t today = now / 86400;
+  Statement before = db_.Prepare("SELECT best_wins, results FROM event_players WHERE event_id = ? AND player_id = ?");
+  before.Bind(1, week.id).Bind(2, playerId);
+  if (!before.Step()) return false;
+  int oldWins = static_cast<int>(before.Int(0));
+  bool ranked = before.Int(1) > 0;
   Statement s = db_.Prepare(
       "UPDATE event_players SET "
       "best_reached_at = CASE WHEN ?1 > best_wins THEN ?2 ELSE best_reached_at END, "
@@ -80,7 +85,8 @@ bool EventRuns::Standing(int64_t playerId, const EventWeek& week, const EventRun
       "results = results + 1, name = ?6, facebook_id = ?7, country_code = ?8 WHERE event_id = ?9 AND player_id = ?10");
   s.Bind(1, run.winCount).Bind(2, now).Bind(3, run.winStreak).Bind(4, today).Bind(5, won ? 1 : 0);
   s.Bind(6, display.name).Bind(7, display.facebookId).Bind(8, display.countryCode).Bind(9, week.id).Bind(10, playerId);
-  return s.Run();
+  if (!s.Run()) return false;
+  return Leaderboard::CountMove(db_, week.id, ranked ? oldWins : -1, std::max(oldWins, run.winCount));
 }
 
 std::optional<EventRun> EventRuns::Record(int64_t playerId, const EventWeek& week, int result,

@@ -19,6 +19,9 @@ class Leaderboard {
 
   explicit Leaderboard(const Database& db) : db_(db) {}
 
+  // Moves a ranked row from one best win count to another in the counts (fromWins < 0:
+  // a row ranked for the first time); false when the database refused.
+  static bool CountMove(const Database& db, int64_t eventId, int fromWins, int toWins);
   // 1 for the first place; 0 when the player has no result in the event.
   int Position(int64_t eventId, int64_t playerId) const;
   // The reply of "fetchLeaderboard": the first kTop places; the places before, at and

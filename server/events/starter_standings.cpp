@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/db/database.h"
+#include "server/events/leaderboard.h"
 
 namespace server {
 namespace {
@@ -46,10 +47,13 @@ bool StarterStandings::Ensure(const EventWeek& week, int64_t now) {
     int streak = 1 + static_cast<int>((h >> 16) % static_cast<uint64_t>(best));
     int64_t reachedAt = week.startTime + static_cast<int64_t>((h >> 24) % 172800);
     int dayWins = static_cast<int>(Mix(h ^ static_cast<uint64_t>(day)) % 6);
+    Statement known = db_.Prepare("SELECT 1 FROM event_players WHERE event_id = ? AND player_id = ?");
+    bool fresh = !known.Bind(1, week.id).Bind(2, playerId).Step();
     standing.Reset();
     standing.Bind(1, week.id).Bind(2, playerId).Bind(3, week.endTime).Bind(4, best).Bind(5, reachedAt);
     standing.Bind(6, streak).Bind(7, day).Bind(8, dayWins).Bind(9, name).Bind(10, country);
     if (!standing.Run()) return false;
+    if (fresh && !Leaderboard::CountMove(db_, week.id, -1, best)) return false;
   }
   if (!tx.Commit()) return false;
   done_.insert({week.id, day});

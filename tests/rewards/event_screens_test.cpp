@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/catalogue/variables.h"
+#include "core/helpers/extensions.h"
 #include "core/helpers/helper_hooks.h"
 #include "core/player/player_data_manager.h"
 #include "core/save/tank_prefs.h"
@@ -27,9 +28,13 @@
 #include "rewards/mailbox/mailbox_popup.h"
 #include "services/backend/backend_manager.h"
 #include "services/device/share_sheet.h"
+#include "engine/render/backend.h"
+#include "engine/render/render_module.h"
+#include "tests/core/chest_test_support.h"
 #include "tests/core/menu_test_support.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/logged_errors.h"
+#include "tests/support/ui_driver.h"
 
 using namespace menu_test;
 using testing_support::FakeReply;
@@ -131,6 +136,7 @@ class EventScreensTest : public MenuTest {
   }
 
   testing_support::FakeGameServer server;
+  testing_support::UiDriver ui{game};
   ChallengeEvent event = Event();
   FetchActiveRunResponse run;
   std::vector<Mail> served;
@@ -417,6 +423,422 @@ TEST_F(EventScreensTest, TheInfoPopupShowsPlaceholdersThenTheWeekInTheLanguagesC
     MenuController::HideMenu<EventInfoPopup>();
   }
   ASSERT_TRUE(engine::Localization::SetLanguage("en"));
+}
+
+// ---- End-of-run claim ------------------------------------------------------------------------------
+
+class EndClaimTest : public EventScreensTest {
+ protected:
+  // 100 coins, 2 common chests and 1 epic chest in the normal row, 50 gems in the VIP row.
+  std::vector<EventProgressReward> normal{Reward("p3", RewardType::Coin, Rarity::Common, 100, 3),
+                                          Reward("p7", RewardType::Chest, Rarity::Common, 2, 7),
+                                          Reward("p15", RewardType::Chest, Rarity::Epic, 1, 15)};
+  std::vector<EventProgressReward> vip{Reward("v15", RewardType::Gem, Rarity::Epic, 50, 15)};
+  UnclaimedRewardsPopup& Offer() {
+    UnclaimedRewardsPopup* popup = MenuController::ShowMenu<UnclaimedRewardsPopup>();
+    popup->SetRewards(normal, vip);
+    game.RunFrames(1);
+    return *popup;
+  }
+  static int Marks(EventEndRewards& g) {
+    int n = 0;
+    engine::Transform* marks = g.countIndicatorsParent.Get();
+    for (int i = 0; i < marks->childCount(); ++i) n += marks->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+    return n;
+  }
+  ClaimEventRewardsResponse Confirming(const std::vector<EventProgressReward>& rewards) {
+    ClaimEventRewardsResponse r;
+    r.error = BackendError::Ok;
+    for (const auto& e : rewards) r.claimed.push_back(e.ToBase());
+    return r;
+  }
+};
+
+TEST_F(EndClaimTest, TheOfferGroupsEachRowByType) {
+  UnclaimedRewardsPopup& popup = Offer();
+  EXPECT_TRUE(PDM::GetEventEndRewardOfferSeen()) << "showing the offer marks it seen for the week";
+  EXPECT_TRUE(popup.normalCoinRewards->gameObject().activeSelf());
+  EXPECT_EQ(popup.normalCoinRewards->amountText0->text(), "100");
+  EXPECT_EQ(Marks(*popup.normalCoinRewards), 1);
+  EventEndRewards& chests = *popup.normalChestRewards;
+  EXPECT_EQ(chests.amountText0->text(), "2");
+  EXPECT_FALSE(chests.amountText1->gameObject().activeSelf()) << "no rare chests";
+  EXPECT_EQ(chests.amountText2->text(), "1");
+  EXPECT_EQ(Marks(chests), 2);
+  EXPECT_EQ(chests.chestImage->sprite()->name, Variables::instance().chestSpriteEpic);
+  EXPECT_EQ(popup.vipGemRewards->amountText0->text(), "50");
+  for (EventEndRewards* empty : {popup.normalGemRewards.Get(), popup.vipCoinRewards.Get(), popup.vipChestRewards.Get()})
+    EXPECT_FALSE(empty->gameObject().activeSelf()) << "a group without rewards is hidden";
+  // A Lite chest counts as a mark but adds no chest.
+  normal.push_back(Reward("lite", RewardType::Chest, Rarity::Lite, 3, 9));
+  popup.SetRewards(normal, vip);
+  EXPECT_EQ(Marks(chests), 3);
+  EXPECT_EQ(chests.TotalCommonAmount + chests.TotalRareAmount + chests.TotalEpicAmount, 3);
+}
+
+TEST_F(EndClaimTest, TheClaimCreditsWhatTheServerConfirmedSavesThenQueuesVipChestsFirst) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> confirmed;  // reward ids the server took
+    int coins, gems;
+    std::vector<Rarity> chests;
+  };
+  const Case cases[] = {
+      {"everything", {"p3", "p7", "p15", "v15"}, 100, 50, {Rarity::Common, Rarity::Common, Rarity::Epic}},
+      // The coins were claimed in the mailbox before: the server does not take them again.
+      {"coins claimed before", {"p7", "p15", "v15"}, 0, 50, {Rarity::Common, Rarity::Common, Rarity::Epic}},
+  };
+  // The first queued chest opens at once; the recorder keeps it open, so the rest wait.
+  ChestScreenRecorder chestScreen;
+  chestScreen.closeAtOnce = false;
+  auto queued = [&chestScreen] {
+    std::vector<Rarity> order;
+    for (const auto& o : chestScreen.opened) order.push_back(o.rarity);
+    order.insert(order.end(), PDM::chestQueue.begin(), PDM::chestQueue.end());
+    return order;
+  };
+  auto chestCoins = [&chestScreen] {
+    int n = 0;
+    for (const auto& o : chestScreen.opened) n += o.rewards ? o.rewards->coins : 0;
+    return n;
+  };
+  auto chestGems = [&chestScreen] {
+    int n = 0;
+    for (const auto& o : chestScreen.opened) n += o.rewards ? o.rewards->gems : 0;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PDM::ResetChestQueueSession();
+    PDM::chestQueue.clear();
+    chestScreen.Reset();
+    chestScreen.closeAtOnce = false;
+    UnclaimedRewardsPopup& popup = Offer();
+    std::vector<EventProgressReward> confirmed;
+    for (const auto& r : normal)
+      if (std::count(c.confirmed.begin(), c.confirmed.end(), r.id)) confirmed.push_back(r);
+    for (const auto& r : vip)
+      if (std::count(c.confirmed.begin(), c.confirmed.end(), r.id)) confirmed.push_back(r);
+    int coins = PDM::GetCoins(), gems = PDM::GetGems();
+    EventRun::HighestWins = 15;
+    popup.HandleClaimed(Confirming(confirmed));
+    EXPECT_EQ(PDM::GetCoins() - coins - chestCoins(), c.coins);
+    EXPECT_EQ(PDM::GetGems() - gems - chestGems(), c.gems);
+    if (&c == &cases[0]) EXPECT_EQ(queued(), c.chests);  // the queue is fresh only for the first case
+    EXPECT_EQ(TankPrefs::GetInt("coins", -1), PDM::GetCoins()) << "saved before anything flies";
+    EXPECT_FALSE(popup.isActiveAndEnabled()) << "the popup closes";
+    EXPECT_EQ(EventRun::VipHighestWins, 15);
+  }
+}
+
+TEST_F(EndClaimTest, VipChestsOpenBeforeTheNormalOnesEachRowCommonRareEpic) {
+  ChestScreenRecorder chestScreen;
+  chestScreen.closeAtOnce = false;
+  auto queued = [&chestScreen] {
+    std::vector<Rarity> order;
+    for (const auto& o : chestScreen.opened) order.push_back(o.rarity);
+    order.insert(order.end(), PDM::chestQueue.begin(), PDM::chestQueue.end());
+    return order;
+  };
+  vip.push_back(Reward("v7", RewardType::Chest, Rarity::Rare, 1, 7));
+  UnclaimedRewardsPopup& popup = Offer();
+  std::vector<EventProgressReward> all = normal;
+  all.insert(all.end(), vip.begin(), vip.end());
+  popup.HandleClaimed(Confirming(all));
+  EXPECT_EQ(queued(), (std::vector<Rarity>{Rarity::Rare, Rarity::Common, Rarity::Common, Rarity::Epic}));
+  PDM::ResetChestQueueSession();
+  PDM::chestQueue.clear();
+}
+
+TEST_F(EndClaimTest, ARefusedClaimCreditsNothingAndGivesBothButtonsBack) {
+  server.On("claimEventRewards", [](const nlohmann::json&) { return FakeReply::Json({{"error", 7}}); });
+  UnclaimedRewardsPopup& popup = Offer();
+  int coins = PDM::GetCoins(), gems = PDM::GetGems();
+  server.Hold("claimEventRewards", true);
+  popup.claimVipButton->Press();
+  game.RunFrames(1);
+  EXPECT_FALSE(popup.claimNormalButton->interactable);
+  EXPECT_FALSE(popup.claimVipButton->interactable);
+  server.Release("claimEventRewards", 1);
+  ASSERT_TRUE(PumpUntil([&] { return !popup.claiming(); }));
+  server.Hold("claimEventRewards", false);
+  EXPECT_EQ(server.LastBody("claimEventRewards")["isVip"], true);
+  EXPECT_EQ(PDM::GetCoins(), coins);
+  EXPECT_EQ(PDM::GetGems(), gems);
+  EXPECT_TRUE(PDM::chestQueue.empty());
+  EXPECT_TRUE(popup.claimNormalButton->interactable);
+  EXPECT_TRUE(popup.claimVipButton->interactable);
+  EXPECT_EQ(MenuController::TopMenu(), MenuController::GetMenu<ConnectionErrorPopup>());
+}
+
+TEST_F(EndClaimTest, TheLeaderboardFollowsTwoSecondsAfterTheLastChest) {
+  normal = {Reward("p3", RewardType::Coin, Rarity::Common, 100, 3)};
+  vip = {};
+  UnclaimedRewardsPopup& popup = Offer();
+  popup.HandleClaimed(Confirming(normal));
+  game.RunSeconds(1.8);
+  auto shown = [] {
+    LeaderboardPopup* board = LeaderboardPopup::instance.Get();
+    return board && board->isActiveAndEnabled();
+  };
+  EXPECT_FALSE(shown());
+  game.RunSeconds(0.4);
+  EXPECT_TRUE(shown());
+}
+
+// ---- Leaderboard ----------------------------------------------------------------------------------
+
+LeaderboardEntry Entry(int position, const std::string& name = "", int wins = 1, const std::string& fb = "") {
+  LeaderboardEntry e;
+  e.position = position;
+  e.name = name.empty() ? "P" + std::to_string(position) : name;
+  e.winCount = wins;
+  e.countryCode = "FI";
+  e.facebookId = fb;
+  return e;
+}
+
+class LeaderboardTest : public EventScreensTest {
+ protected:
+  LeaderboardPopup& Show(const FetchLeaderboardResponse& board) {
+    BackendManager::mostRecentLeaderboard = std::make_shared<FetchLeaderboardResponse>(board);
+    BackendManager::leaderboardFetchTime = DateTime::UtcNow();
+    LeaderboardPopup* popup = MenuController::ShowMenu<LeaderboardPopup>();
+    game.RunFrames(2);
+    return *popup;
+  }
+  static std::string Rank(LeaderboardPopup& p, size_t row) { return p.leaderboardElements.at(row)->rankText->text(); }
+  static bool Shown(LeaderboardPopup& p, size_t row) { return p.leaderboardElements.at(row)->gameObject().activeSelf(); }
+  static bool Marked(LeaderboardPopup& p, size_t row) { return p.leaderboardElements.at(row)->arrowContainer->activeSelf(); }
+};
+
+TEST_F(LeaderboardTest, APlaceInTheTopEightListsThePlacesInOrderWithThePlayersRowMarked) {
+  struct Case {
+    int self;
+    int markedRow;  // -1: none
+  };
+  for (const Case& c : {Case{8, 7}, Case{0, -1}, Case{1, 0}}) {
+    SCOPED_TRACE(c.self);
+    FetchLeaderboardResponse board;
+    board.error = BackendError::Ok;
+    board.selfPosition = c.self;
+    for (int i = 1; i <= 12; ++i) board.topPlayers.push_back(Entry(i));
+    LeaderboardPopup& popup = Show(board);
+    ASSERT_EQ(popup.leaderboardElements.size(), 10u);
+    EXPECT_FALSE(popup.top8Separator->activeSelf());
+    for (size_t i = 0; i < 10; ++i) {
+      EXPECT_TRUE(Shown(popup, i));
+      EXPECT_EQ(Rank(popup, i), std::to_string(i + 1));
+      EXPECT_EQ(Marked(popup, i), static_cast<int>(i) == c.markedRow);
+    }
+    MenuController::HideMenu<LeaderboardPopup>();
+  }
+}
+
+TEST_F(LeaderboardTest, APlaceFurtherDownShowsTheTopFiveAndThePlayersNeighbours) {
+  TankPrefs::SetString("challengeName", "Me");
+  EventRun::HighestWins = 6;
+  FetchLeaderboardResponse board;
+  board.error = BackendError::Ok;
+  board.selfPosition = 42;
+  for (int i = 1; i <= 10; ++i) board.topPlayers.push_back(Entry(i));
+  board.aroundSelf = {Entry(41), LeaderboardEntry{}, Entry(43)};
+  board.topStreak = Entry(0, "Streaker", 9);
+  LeaderboardPopup& popup = Show(board);
+  EXPECT_TRUE(popup.top8Separator->activeSelf());
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(Rank(popup, i), std::to_string(i + 1));
+    EXPECT_FALSE(Marked(popup, i));
+  }
+  EXPECT_EQ(Rank(popup, 5), "41");
+  EXPECT_EQ(Rank(popup, 6), "42") << "the player's own row fills the empty middle entry";
+  EXPECT_EQ(popup.leaderboardElements[6]->nameText->text(), "Me");
+  EXPECT_EQ(popup.leaderboardElements[6]->scoreText->text(), "6");
+  EXPECT_TRUE(Marked(popup, 6));
+  EXPECT_EQ(Rank(popup, 7), "43");
+  EXPECT_FALSE(Shown(popup, 8));
+  EXPECT_FALSE(Shown(popup, 9));
+  EXPECT_FALSE(popup.dailyTopContainer->activeSelf()) << "no best of the day";
+  EXPECT_TRUE(popup.topWinstreakContainer->activeSelf());
+  EXPECT_FALSE(popup.topWinstreakPlayer->rankText->gameObject().activeSelf()) << "cards show no rank";
+  MenuController::HideMenu<LeaderboardPopup>();
+
+  board.aroundSelf.clear();
+  LeaderboardPopup& without = Show(board);
+  EXPECT_TRUE(Shown(without, 4));
+  for (size_t i = 5; i < 10; ++i) EXPECT_FALSE(Shown(without, i)) << "only the top five";
+}
+
+TEST_F(LeaderboardTest, AFailedReplyShowsTheEmptyContainerWithoutTheShareButton) {
+  FetchLeaderboardResponse failed;
+  failed.error = BackendError::UnknownError;
+  LeaderboardPopup& popup = Show(failed);
+  EXPECT_TRUE(popup.emptyContainer->activeSelf());
+  EXPECT_FALSE(popup.contentContainer->activeSelf());
+  EXPECT_FALSE(popup.shareButton->gameObject().activeSelf());
+  EXPECT_FALSE(popup.loadingContainer->activeSelf());
+}
+
+TEST_F(LeaderboardTest, TheTimerCountsDownInsideTheEventAndHidesAfterItsEnd) {
+  FetchLeaderboardResponse board;
+  board.error = BackendError::Ok;
+  board.topPlayers = {Entry(1)};
+  BackendManager::serverTimeSynced = true;
+  BackendManager::eventStartTime = DateTime::UtcNow().AddDays(-1);
+  BackendManager::eventEndTime = DateTime::UtcNow().AddHours(5);
+  BackendManager::serverSimulatedTime = DateTime::UtcNow();
+  LeaderboardPopup& popup = Show(board);
+  EXPECT_TRUE(popup.timerParams->gameObject().activeSelf());
+  EXPECT_EQ(*popup.timerParams->GetParameterValue("TIME"), Extensions::ToShortString(TimeSpan::FromHours(5)));
+  MenuController::HideMenu<LeaderboardPopup>();
+  BackendManager::serverSimulatedTime = BackendManager::eventEndTime.AddSeconds(1);
+  int fetches = server.Count("fetchLeaderboard");
+  LeaderboardPopup& after = Show(board);
+  game.RunSeconds(2);
+  EXPECT_FALSE(after.timerParams->gameObject().activeSelf());
+  EXPECT_EQ(server.Count("fetchLeaderboard"), fetches) << "no fetch from the timer after the end";
+}
+
+TEST_F(LeaderboardTest, TheShareNamesThePlaceAndPicturesComeOnlyForIdsOfDigits) {
+  FetchLeaderboardResponse board;
+  board.error = BackendError::Ok;
+  board.selfPosition = 17;
+  board.topPlayers = {Entry(1)};
+  LeaderboardPopup& popup = Show(board);
+  std::string text = popup.ShareText();
+  EXPECT_EQ(text.find("{[POSITION]}"), std::string::npos);
+  EXPECT_NE(text.find("17"), std::string::npos);
+  EXPECT_NE(text.find("Google Play: https://"), std::string::npos);
+  EXPECT_NE(text.find("App Store: https://"), std::string::npos);
+  auto sheet = std::make_shared<RecordingShareSheet>();
+  ShareSheet::Install(sheet);
+  engine::RenderModule::Current()->SetBackend(std::make_unique<engine::OffscreenBackend>(320, 180));
+  popup.Share();
+  ASSERT_TRUE(game.RunUntil([&] { return !sheet->requests.empty(); }, 120));
+  EXPECT_EQ(sheet->requests[0].text, text);
+  ShareSheet::Install(nullptr);
+
+  struct Id {
+    const char* id;
+    bool picture;
+  };
+  for (const Id& c : {Id{"1234567890", true}, Id{"", false}, Id{"12a4", false}, Id{"../../x", false},
+                      Id{"evil.example/p?", false}, Id{"99", true}})
+    EXPECT_EQ(LeaderboardEntryElement::IsPictureId(c.id), c.picture) << c.id;
+}
+
+// ---- Mailbox --------------------------------------------------------------------------------------
+
+class MailboxTest : public EventScreensTest {
+ protected:
+  MailboxPopup& Open() {
+    MailboxPopup* popup = MenuController::ShowMenu<MailboxPopup>();
+    EXPECT_TRUE(PumpUntil([] { return !BackendManager::fetchingMailbox; }));
+    game.RunFrames(2);
+    return *popup;
+  }
+  void Close() {
+    MenuController::HideMenu<MailboxPopup>();
+    game.RunFrames(1);
+  }
+  static std::string Notice(MailboxPopup& p) { return p.notificationText->text(); }
+};
+
+TEST_F(MailboxTest, OnlyTheKindsAPlayerClaimsAreListedWithTheirHeadersAndMessages) {
+  struct Case {
+    const char* name;
+    std::vector<Mail> mails;
+    std::vector<std::pair<std::string, std::string>> rows;  // header, message
+  };
+  Mail placement = MailOf(MailboxType::PlacementReward, "pl", RewardType::Gem, 80, "3");
+  Mail gift = MailOf(MailboxType::Gift, "g", RewardType::Gem, 5, "Welcome!");
+  Mail written = gift;
+  written.message = "A note from us";
+  const Case cases[] = {
+      {"empty", {}, {}},
+      {"silent kinds only", {MailOf(MailboxType::Silent, "s", RewardType::Coin, -5), MailOf(MailboxType::ModifySaveData, "k", RewardType::Coin, 1)}, {}},
+      {"a gift beside a profile write", {gift, MailOf(MailboxType::ModifySaveData, "k", RewardType::Coin, 1)}, {{"!", "Welcome!"}}},
+      {"progress and placement",
+       {MailOf(MailboxType::ProgressReward, "p", RewardType::Coin, 50, "5"), placement, written},
+       {{engine::Localization::Get("EventRewardsHeader"), "5 " + engine::Localization::Get("Wins")},
+        {engine::Localization::Get("EventEndRewardsHeader"), "#3 in the event's final standings"},
+        {"!", "A note from us"}}},
+      {"compensation", {MailOf(MailboxType::Compensation, "c", RewardType::Coin, 300, "Sorry")},
+       {{engine::Localization::Get("CompensationHeader"), "Sorry"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    served = c.mails;
+    BackendManager::mailboxFetchTime = DateTime::MinValue();
+    MailboxPopup& popup = Open();
+    ASSERT_EQ(popup.mailElements.size(), c.rows.size());
+    if (c.rows.empty()) EXPECT_EQ(Notice(popup), engine::Localization::Get("EmptyMailbox"));
+    else EXPECT_EQ(Notice(popup), "");
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(popup.mailElements[i]->headerText->text(), c.rows[i].first);
+      EXPECT_EQ(popup.mailElements[i]->messageText->text(), c.rows[i].second);
+    }
+    Close();
+  }
+}
+
+TEST_F(MailboxTest, OneClaimAtATimeCreditsAndSavesWhatTheServerGranted) {
+  served = {MailOf(MailboxType::Gift, "gems", RewardType::Gem, 25, "Hi"), MailOf(MailboxType::Gift, "coins", RewardType::Coin, 40, "Hi"),
+            MailOf(MailboxType::Gift, "chest", RewardType::Chest, 2, "Hi", Rarity::Rare)};
+  server.On("claimMailboxItem", [this](const nlohmann::json& body) {
+    std::string id = body["id"];
+    std::erase_if(served, [&](const Mail& m) { return m.mailId == id; });
+    nlohmann::json mails = nlohmann::json::array();
+    for (const Mail& m : served) mails.push_back(JsonOf(m));
+    return FakeReply::Json({{"error", 0}, {"mailbox", mails}});
+  });
+  MailboxPopup& popup = Open();
+  ASSERT_EQ(popup.mailElements.size(), 3u);
+  int gems = PDM::GetGems(), coins = PDM::GetCoins();
+  server.Hold("claimMailboxItem", true);
+  ASSERT_TRUE(ui.Press("Menu/MenuCanvas/Container/MailboxPopup/Panel/List/Viewport/Rows/MailRow/Claim"));
+  ToggleButton& first = *popup.mailElements[0]->claimButton;
+  ToggleButton& second = *popup.mailElements[1]->claimButton;
+  EXPECT_EQ(first.currentState, ButtonState::Disabled);
+  popup.Claim(popup.mailElements[1], BackendManager::mailbox[1]);  // a second press while the first waits
+  game.RunFrames(2);
+  EXPECT_EQ(server.Count("claimMailboxItem"), 0);
+  server.Release("claimMailboxItem", 5);
+  ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
+  ASSERT_TRUE(testing_support::PumpReplies(game, server));
+  EXPECT_EQ(server.Count("claimMailboxItem"), 1) << "the second press while the first waited did nothing";
+  EXPECT_EQ(first.currentState, ButtonState::Toggled);
+  EXPECT_EQ(second.currentState, ButtonState::Default);
+  EXPECT_EQ(PDM::GetGems(), gems + 25);
+  EXPECT_EQ(TankPrefs::GetInt("gems", -1), gems + 25) << "saved at once";
+  EXPECT_EQ(PDM::GetCoins(), coins);
+
+  PDM::chestQueue.clear();
+  popup.Claim(popup.mailElements[2], BackendManager::mailbox[1]);
+  ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
+  server.Hold("claimMailboxItem", false);
+  EXPECT_GE(PDM::chestQueue.size() + PDM::IsOpeningChestQueue(), 2u) << "a chest mail queues its chests";
+}
+
+TEST_F(MailboxTest, ReopeningWithinAMinuteListsTheCacheAndAFailedClaimStaysClaimable) {
+  served = {MailOf(MailboxType::Gift, "g", RewardType::Gem, 5, "Hi")};
+  server.On("claimMailboxItem", [](const nlohmann::json&) { return FakeReply::Json({{"error", 8}}); });
+  MailboxPopup& popup = Open();
+  EXPECT_EQ(server.Count("fetchMailbox"), 1);
+  int gems = PDM::GetGems();
+  popup.Claim(popup.mailElements[0], BackendManager::mailbox[0]);
+  ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
+  EXPECT_EQ(popup.mailElements[0]->claimButton->currentState, ButtonState::Default);
+  EXPECT_EQ(PDM::GetGems(), gems);
+  Close();
+  game.RunSeconds(30);
+  Open();
+  EXPECT_EQ(server.Count("fetchMailbox"), 1) << "within 60 s the cache is listed";
+  EXPECT_EQ(popup.mailElements.size(), 1u);
+  Close();
+  game.RunSeconds(31);
+  Open();
+  EXPECT_EQ(server.Count("fetchMailbox"), 2);
 }
 
 }  // namespace
