@@ -156,11 +156,13 @@ void OfferCloudRestore() {
 
 void BackendManager::HandleIsNewUser(bool isNewUser) {
   if (isNewUser) {
-    CloudSync::HasCloudBeenFetched = true;
+    // The server made this player just now: it holds no cloud copy to compare with.
+    CloudSync::NoCloudCopy();
     TankPrefs::SetInt("whatsNewSeen", 1);
     TankPrefs::SaveAtEndOfFrame();
     return;
   }
+  CloudSync::AwaitComparison();
   // One cloud check for the run: a login while one is under way, or waits to ask again,
   // joins it, and its pauses go on growing.
   if (cloudCheckRunning) return;

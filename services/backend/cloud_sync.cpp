@@ -103,14 +103,18 @@ void CloudSync::GetCloudSave(std::function<void(bool)> after) {
           cloudData = fetched;
         }
       } else if (reply.error == BackendError::DataNotFound) {
-        CloudSyncComplete = true;
-        HasCloudBeenFetched = true;
-        cloudCompared = true;
-        ProcessPendingSend(true);
+        NoCloudCopy();
       }
       if (after) after(usable);
     });
   }(std::move(after)));
+}
+
+void CloudSync::NoCloudCopy() {
+  CloudSyncComplete = true;
+  HasCloudBeenFetched = true;
+  cloudCompared = true;
+  ProcessPendingSend(true);
 }
 
 void CloudSync::CheckCloudSyncStatus() {

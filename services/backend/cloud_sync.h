@@ -45,6 +45,12 @@ class CloudSync {
   // Compares the fetched copy with the profile: sets CloudSyncComplete and
   // DeferCloudRestorePopup, and lets a pending forced send go.
   static void CheckCloudSyncStatus();
+  // The server holds no copy for this player (a new player, or none posted yet): the
+  // profile is the copy, the copies count as compared and a pending forced send goes.
+  static void NoCloudCopy();
+  // A login to a player the server knew: whichever player the session now names, forced
+  // sends wait for this login's comparison.
+  static void AwaitComparison() { cloudCompared = false; }
   // Makes the fetched copy the profile when it passes CloudCopyProblem, after the present
   // profile was kept in kBeforeCloudFile; false (logged, and the profile stays) when it did
   // not.

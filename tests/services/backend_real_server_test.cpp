@@ -324,6 +324,23 @@ TEST_F(RealServerTest, APlatformIdLinkedToAnotherDeviceIsRefusedAndThePopupShows
 // compared the two. The send waits; the check finds the cloud copy richer (it holds cards
 // of the catalogue's first tank) and offers it, and the player keeps it. Sent at once, the
 // fresh profile would have replaced it.
+TEST_F(RealServerTest, ANewPlayersForcedSendReachesTheServerInItsFirstRun) {
+  StartClient();
+  ASSERT_TRUE(LoggedIn());  // a first login: the server makes a new player
+  TankPrefs::SetInt("coins", 321);
+  TankPrefs::SaveAndSendToCloud(true);
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(CloudSync::cloudSendPending) << "no copy on the server to wait for";
+  std::optional<FetchSaveGameResponse> cloud;
+  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(cloud);
+  ASSERT_EQ(cloud->error, BackendError::Ok);
+  ProfileDictionary onServer;
+  ASSERT_TRUE(SaveFormat::ReadCloudPayload(cloud->saveData, onServer));
+  EXPECT_EQ(onServer.GetInt("coins", 0), 321);
+}
+
 TEST_F(RealServerTest, AForcedSendDuringThePendingCloudCheckKeepsTheServersRicherCopy) {
   // The comparison summarises both copies over the game's catalogue, as at start-up.
   TankPrefs::SetCatalogueSource(PlayerDataManager::SaveSummaryCatalogue);
