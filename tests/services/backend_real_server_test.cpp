@@ -62,6 +62,14 @@ class RealServerTest : public ::testing::Test {
   bool Settle() { return testing_support::Pump(game, nullptr, [] { return BackendManager::RequestsInFlight() == 0; }); }
   bool Until(const std::function<bool()>& condition) { return testing_support::Pump(game, nullptr, condition); }
   bool LoggedIn() { return Until([] { return BackendManager::IsAuthenticated(); }) && Settle(); }
+  // The player's cloud copy as the server holds it; false when there is none or it does
+  // not read.
+  bool FetchServerCopy(ProfileDictionary& copy) {
+    std::optional<FetchSaveGameResponse> cloud;
+    CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
+    return Settle() && cloud && cloud->error == BackendError::Ok &&
+           SaveFormat::ReadCloudPayload(cloud->saveData, copy);
+  }
 
   // The server outlives the game, so the client's connections close before it stops.
   std::atomic<int64_t> serverNow{kThursdayNoon};
@@ -331,13 +339,8 @@ TEST_F(RealServerTest, ANewPlayersForcedSendReachesTheServerInItsFirstRun) {
   TankPrefs::SaveAndSendToCloud(true);
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(CloudSync::cloudSendPending) << "no copy on the server to wait for";
-  std::optional<FetchSaveGameResponse> cloud;
-  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
-  ASSERT_TRUE(Settle());
-  ASSERT_TRUE(cloud);
-  ASSERT_EQ(cloud->error, BackendError::Ok);
   ProfileDictionary onServer;
-  ASSERT_TRUE(SaveFormat::ReadCloudPayload(cloud->saveData, onServer));
+  ASSERT_TRUE(FetchServerCopy(onServer));
   EXPECT_EQ(onServer.GetInt("coins", 0), 321);
 }
 
@@ -387,13 +390,8 @@ TEST_F(RealServerTest, AForcedSendDuringThePendingCloudCheckKeepsTheServersRiche
   ASSERT_TRUE(Settle());
   BackendManager::OnCloudRestoreChoice.Remove(choiceLink);
 
-  std::optional<FetchSaveGameResponse> cloud;
-  CloudSync::FetchSaveGame([&](const FetchSaveGameResponse& r) { cloud = r; });
-  ASSERT_TRUE(Settle());
-  ASSERT_TRUE(cloud);
-  ASSERT_EQ(cloud->error, BackendError::Ok);
   ProfileDictionary onServer;
-  ASSERT_TRUE(SaveFormat::ReadCloudPayload(cloud->saveData, onServer));
+  ASSERT_TRUE(FetchServerCopy(onServer));
   EXPECT_EQ(onServer.GetInt("coins", 0), 4321) << "the server's richer copy stayed";
   EXPECT_EQ(TankPrefs::GetInt("coins"), 4321) << "the player kept the cloud copy";
   EXPECT_EQ(TankPrefs::GetInt(tankIds.front() + "Cards"), 9);
