@@ -25,7 +25,7 @@ const Culture* Culture::Find(std::string_view code) { return Localization::Cultu
 
 std::string Culture::Format(int64_t ms, std::string_view pattern) const {
   if (pattern == "t") return Format(ms, shortTimePattern);
-  if (pattern == "d") return Format(ms, "MM/dd/yyyy");
+  if (pattern == "d") return Format(ms, shortDatePattern);
   CivilTime c = Calendar::FromMs(ms);
   std::string out;
   size_t i = 0;

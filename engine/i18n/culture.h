@@ -20,6 +20,7 @@ struct Culture {
   std::array<std::string, 7> abbreviatedDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   std::array<std::string, 7> dayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   std::string shortTimePattern = "HH:mm";
+  std::string shortDatePattern = "MM/dd/yyyy";
   std::string amDesignator = "AM";
   std::string pmDesignator = "PM";
 

@@ -42,12 +42,12 @@ int IndexOf(std::string_view nameOrCode) {
 // The "culture" of a table as written.
 struct CultureRecord {
   std::vector<std::string> abbreviatedDayNames, dayNames;
-  std::string shortTime, am, pm;
+  std::string shortTime, shortDate, am, pm;
 };
 
 void Describe(RecordFields& f, CultureRecord& v) {
   f.Optional("abbreviatedDayNames", v.abbreviatedDayNames).Optional("dayNames", v.dayNames)
-      .Optional("shortTime", v.shortTime).Optional("am", v.am).Optional("pm", v.pm);
+      .Optional("shortTime", v.shortTime).Optional("shortDate", v.shortDate).Optional("am", v.am).Optional("pm", v.pm);
   for (auto [key, days] : {std::pair{"abbreviatedDayNames", &v.abbreviatedDayNames}, std::pair{"dayNames", &v.dayNames}})
     if (f.json().contains(key) && days->size() != 7)
       f.reader().Problem(JsonPath(f.path(), key), "expected 7 day names, Sunday first");
@@ -73,6 +73,7 @@ bool ParseTable(const nlohmann::json& j, const std::string& file, LanguageTable&
       CultureRecord culture{{c.abbreviatedDayNames.begin(), c.abbreviatedDayNames.end()},
                             {c.dayNames.begin(), c.dayNames.end()},
                             c.shortTimePattern,
+                            c.shortDatePattern,
                             c.amDesignator,
                             c.pmDesignator};
       f.Optional("culture", culture);
@@ -82,6 +83,7 @@ bool ParseTable(const nlohmann::json& j, const std::string& file, LanguageTable&
         c.abbreviatedDayNames[i] = culture.abbreviatedDayNames[i];
       for (size_t i = 0; i < 7 && i < culture.dayNames.size(); ++i) c.dayNames[i] = culture.dayNames[i];
       c.shortTimePattern = culture.shortTime;
+      c.shortDatePattern = culture.shortDate;
       c.amDesignator = culture.am;
       c.pmDesignator = culture.pm;
     }

@@ -131,19 +131,20 @@ void PrintTo(const DateCase& c, std::ostream* os) { *os << (*c.code ? c.code : "
 
 class DateTexts : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(DateTexts, WeekdayAndShortTimeByLanguage) {
+TEST_P(DateTexts, WeekdayShortDateAndShortTimeByLanguage) {
   TestGame game;
   int64_t ms = 0;
   ASSERT_TRUE(Calendar::ToMs(2026, 1, 1, 19, 5, 0, 0, ms));  // a Thursday
   auto c = GetParam();
   const Culture* culture = *c.code ? Culture::Find(c.code) : &Culture::Invariant();
   ASSERT_NE(culture, nullptr);
-  EXPECT_EQ(culture->Format(ms, "ddd") + " " + culture->Format(ms, "t"), c.expected);
+  EXPECT_EQ(culture->Format(ms, "ddd") + " " + culture->Format(ms, "d") + " " + culture->Format(ms, "t"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cultures, DateTexts,
-                         ::testing::Values(DateCase{"en", "Thu 7:05 PM"}, DateCase{"de", "Do 19:05"},
-                                           DateCase{"", "Thu 19:05"}));
+                         ::testing::Values(DateCase{"en", "Thu 01/01/2026 7:05 PM"},
+                                           DateCase{"de", "Do 01.01.2026 19:05"},
+                                           DateCase{"", "Thu 01/01/2026 19:05"}));
 
 TEST(DateTextsUnknown, NoCultureForAnUnknownCode) {
   TestGame game;
