@@ -7,6 +7,7 @@
 #include "rewards/events/event_menu.h"
 #include "services/analytics/tank_analytics.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/ui_paths.h"
 #include "services/device/share_sheet.h"
 #include "services/sdk/native_share_tool.h"
 #include "tests/battle/hud_test_support.h"
@@ -34,6 +35,10 @@ class GameOverScreen : public StartedBattle {
     return frames / 60.0;
   }
   static std::string TextOf(const engine::Handle<engine::Text>& t) { return t ? t->text() : "(none)"; }
+  template <typename Widget>
+  static std::string PathOf(const engine::Handle<Widget>& w) {
+    return w ? engine::UiPaths::PathOf(w->gameObject()) : "";
+  }
 };
 
 TEST_F(GameOverScreen, TheRollTakesATenthOfASecondPerPointUpToTwoSeconds) {
@@ -143,6 +148,7 @@ TEST_F(GameOverScreen, TheRatingScrollShowsTheChangeAndCountsToTheNewRating) {
       {"win with a streak", GameMode::Arena, 350, 30, 3, 10, true, "+20", "+10", true},
       {"win without a shown streak", GameMode::Arena, 350, 30, 0, 0, false, "+30", "", false},
       {"loss", GameMode::Arena2v2, 350, -12, 0, 0, false, "-12", "", false},
+      {"2v2 win with a streak", GameMode::Arena2v2, 130, 30, 3, 10, true, "+20", "+10", true},
   };
   for (const Case& c : cases) {
     GameEndMenu* end = Show(c.mode);
@@ -162,8 +168,17 @@ TEST_F(GameOverScreen, TheRatingScrollShowsTheChangeAndCountsToTheNewRating) {
     EXPECT_FALSE(cards[0].nameText->richText) << c.name;
     game.RunSeconds(0.9);
     EXPECT_EQ(TextOf(panel.ratingText), std::to_string(c.before)) << c.name << ": the scroll waits 1 s";
+    const engine::Vec2 numberBefore = ui.ScreenCenter(PathOf(panel.ratingText));
     game.RunSeconds(0.1 * std::abs(c.difference) + 0.3);
     EXPECT_EQ(TextOf(panel.ratingText), std::to_string(c.before + c.difference)) << c.name;
+    if (two) {
+      // The 2v2 rating number rides the bar: over the indicator, following it as it counts.
+      const engine::Vec2 number = ui.ScreenCenter(PathOf(panel.ratingText));
+      const engine::Vec2 indicator = ui.ScreenCenter(PathOf(panel.barFillIndicator));
+      EXPECT_NEAR(number.x, indicator.x, 1) << c.name;
+      EXPECT_LT(number.y, indicator.y) << c.name << ": above the bar";
+      EXPECT_EQ(number.x > numberBefore.x, c.difference > 0) << c.name << ": it moved with the rating";
+    }
     MenuController::HideMenu<GameEndMenu>();
   }
 }
