@@ -47,9 +47,6 @@
 
 namespace {
 
-void Show(engine::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
 template <typename C>
 void Show(const engine::Handle<C>& c, bool on) {
   if (C* p = c.Get()) {

@@ -33,9 +33,6 @@
 
 namespace {
 
-void Show(engine::GameObject* g, bool shown) {
-  if (g) g->SetActive(shown);
-}
 template <class T>
 void Show(const engine::Handle<T>& h, bool shown) {
   if (T* c = h.Get()) {

@@ -67,7 +67,7 @@ TEST_F(ClassicTest, EachLevelShowsItsPriceWhileLockedAndItsBestScoreAndMultiplie
     bool locked = i > 0;
     EXPECT_EQ(ui.IsActive(Level(i, "Unlock")), locked);
     EXPECT_EQ(ui.IsActive(Level(i, "Score")), !locked);
-    if (locked) EXPECT_EQ(ui.Text(Level(i, "Unlock/Price")), std::to_string(Price(i)));
+    if (locked) { EXPECT_EQ(ui.Text(Level(i, "Unlock/Price")), std::to_string(Price(i))); }
     std::string multiplier = std::to_string(Variables::instance().levels[static_cast<size_t>(i)].coinsPerScore) + "X";
     EXPECT_NE(ui.Text(Level(i, "Multiplier")).find(multiplier), std::string::npos) << ui.Text(Level(i, "Multiplier"));
   }

@@ -450,7 +450,7 @@ TEST_P(GaragePlay, ReportsTheLevelThatWillBePlayed) {
   GarageMenu& garage = Open();
   bool arena = mode != GameMode::Adventure && mode != GameMode::Classic;
   int level = arena ? PDM::SelectedArenaLevel : PDM::GetSelectedLevel(mode);
-  if (!arena) EXPECT_EQ(level, 2);
+  if (!arena) { EXPECT_EQ(level, 2); }
   TankAnalytics::recorded.clear();
   garage.Play();
   auto play = std::find_if(TankAnalytics::recorded.begin(), TankAnalytics::recorded.end(),

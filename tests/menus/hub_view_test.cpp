@@ -36,7 +36,7 @@ class HubView : public LoadingTest {
     Walk(root->transform(), [&](engine::GameObject& g) {
       if (!g.activeInHierarchy()) return;
       auto* rect = g.GetComponent<engine::RectTransform>();
-      if (g.GetComponent<engine::Button>()) EXPECT_GE(rect->ScreenRect().height, 44.0f) << g.name();
+      if (g.GetComponent<engine::Button>()) { EXPECT_GE(rect->ScreenRect().height, 44.0f) << g.name(); }
       auto* text = g.GetComponent<engine::Text>();
       auto* localize = g.GetComponent<engine::Localize>();
       if (!text || !localize) return;

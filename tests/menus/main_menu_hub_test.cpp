@@ -200,7 +200,7 @@ TEST_F(HubTest, OnlineTheArenaButtonsSetTheModeAndAiCountAskForOpponentsAndOpenT
     ASSERT_TRUE(testing_support::Pump(game, server, [&] { return server.Count(c.route) > 0; }));
     nlohmann::json body = server.LastBody(c.route);
     EXPECT_EQ(body.value("rating", -1), c.rating);
-    if (c.aiCount == 3) EXPECT_EQ(body.value("count", -1), 3);
+    if (c.aiCount == 3) { EXPECT_EQ(body.value("count", -1), 3); }
     BackendManager::DropChallengeReplies();
     ASSERT_NO_FATAL_FAILURE(BackToTheHub());
   }
@@ -293,7 +293,7 @@ TEST_F(HubTest, TheEventEntryAnswersEachStatusReplyAndIsUsableAgain) {
     EXPECT_EQ(IsShown<ConnectionErrorPopup>(), c.shows == Shows::ConnectionError);
     EXPECT_EQ(IsShown<EventMenu>(), c.shows == Shows::EventScreen);
     EXPECT_EQ(ui.IsActive(Hub("Event/NoEvent")), c.shows == Shows::NoEvent) << "a notice, not an error";
-    if (c.shows == Shows::EventScreen) EXPECT_EQ(PDM::SelectedGameMode, GameMode::Event);
+    if (c.shows == Shows::EventScreen) { EXPECT_EQ(PDM::SelectedGameMode, GameMode::Event); }
     EXPECT_EQ(ui.IsActive(Hub("Event/Loading")), c.markerStays);
     EXPECT_EQ(entry.interactable, !c.markerStays) << "the entry can be pressed again";
     if (InMainMenu()) ASSERT_NO_FATAL_FAILURE(ReopenTheHub());
@@ -468,7 +468,7 @@ TEST_F(HubTest, TheAdventureLogoIsTheLevelJustWonUntilItsStarFliesAndTheSelected
     for (const RectOpacityContainer& e : elements) {
       ASSERT_TRUE(e.rect);
       EXPECT_FLOAT_EQ(e.rect->transform().localScale().x, 1);
-      if (e.text) EXPECT_FLOAT_EQ(e.text->color.a, 1) << "the new look has dropped in whole";
+      if (e.text) { EXPECT_FLOAT_EQ(e.text->color.a, 1) << "the new look has dropped in whole"; }
     }
   }
   PDM::SetSelectedLevel(0, GameMode::Adventure);

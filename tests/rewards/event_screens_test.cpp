@@ -166,7 +166,7 @@ TEST_F(EventScreensTest, TheRunOverCheckFetchesTheWholeMailboxOnlyAtThreeLossesO
     Open();
     ASSERT_TRUE(testing_support::PumpReplies(game, server));
     EXPECT_EQ(server.Count("fetchMailbox") - before, c.fetchesAll ? 1 : 0);
-    if (c.fetchesAll) EXPECT_EQ(server.LastBody("fetchMailbox")["all"], true);
+    if (c.fetchesAll) { EXPECT_EQ(server.LastBody("fetchMailbox")["all"], true); }
     MenuController::HideMenu<EventMenu>();
   }
 }
@@ -191,7 +191,7 @@ TEST_F(EventScreensTest, AThirdLossGrowsTheCountersOneAfterAnotherAndNewRunRepla
     t += game.frameStep();
     peak0 = std::max<double>(peak0, scale(0));
     if (peak1At < 0 && scale(1) > 1.4f) peak1At = t;
-    if (peak1At >= 0) EXPECT_GE(scale(0), 1.4f - 0.01f) << "the first stays grown until every counter has grown";
+    if (peak1At >= 0) { EXPECT_GE(scale(0), 1.4f - 0.01f) << "the first stays grown until every counter has grown"; }
     if (peak1At >= 0 && scale(2) > 1.4f) break;
   }
   EXPECT_GT(peak0, 1.45);
@@ -332,7 +332,7 @@ TEST_F(EventScreensTest, TheTrackShowsTheEventsSlotsWithTheirReachedAndGrantedMa
     SCOPED_TRACE(testing::Message() << a.wins << (a.vip ? " VIP" : ""));
     EventRewardElement& e = a.vip ? *Slot(menu, a.wins).vipRewards : *Slot(menu, a.wins).normalRewards;
     EXPECT_EQ(Active(e.textComponent), a.shown);
-    if (a.shown) EXPECT_EQ(e.textComponent->text(), a.text);
+    if (a.shown) { EXPECT_EQ(e.textComponent->text(), a.text); }
   }
   // One picture per reward: the epic chest of slot 15.
   const EventRewardElement::RewardImage* epic = Slot(menu, 15).normalRewards->GetRewardImage(RewardType::Chest, Rarity::Epic);
@@ -524,7 +524,7 @@ TEST_F(EndClaimTest, TheClaimCreditsWhatTheServerConfirmedSavesThenQueuesVipChes
     popup.HandleClaimed(Confirming(confirmed));
     EXPECT_EQ(PDM::GetCoins() - coins - chestCoins(), c.coins);
     EXPECT_EQ(PDM::GetGems() - gems - chestGems(), c.gems);
-    if (&c == &cases[0]) EXPECT_EQ(queued(), c.chests);  // the queue is fresh only for the first case
+    if (&c == &cases[0]) { EXPECT_EQ(queued(), c.chests); }  // the queue is fresh only for the first case
     EXPECT_EQ(TankPrefs::GetInt("coins", -1), PDM::GetCoins()) << "saved before anything flies";
     EXPECT_FALSE(popup.isActiveAndEnabled()) << "the popup closes";
     EXPECT_EQ(EventRun::VipHighestWins, 15);
@@ -801,8 +801,9 @@ TEST_F(MailboxTest, OneClaimAtATimeCreditsAndSavesWhatTheServerGranted) {
   ToggleButton& second = *popup.mailElements[1]->claimButton;
   EXPECT_EQ(first.currentState, ButtonState::Disabled);
   popup.Claim(popup.mailElements[1], BackendManager::mailbox[1]);  // a second press while the first waits
+  ASSERT_TRUE(PumpUntil([&] { return server.Count("claimMailboxItem") == 1; })) << "the first claim waits at the server";
   game.RunFrames(2);
-  EXPECT_EQ(server.Count("claimMailboxItem"), 0);
+  EXPECT_EQ(server.Count("claimMailboxItem"), 1) << "the second press sent nothing";
   server.Release("claimMailboxItem", 5);
   ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
   ASSERT_TRUE(testing_support::PumpReplies(game, server));

@@ -154,7 +154,7 @@ TEST_F(RewardCalendar, OnePaymentPerShowingSingleOrDoubledAfterAWatchedVideo) {
       game.RunFrames(3);
       EXPECT_EQ(Popup()->isDoubleReward, c.video == Video::Watched);
     }
-    if (c.pressOk) ASSERT_TRUE(ui.Press(Calendar("Panel/Buttons/Ok")));
+    if (c.pressOk) { ASSERT_TRUE(ui.Press(Calendar("Panel/Buttons/Ok"))); }
     EXPECT_EQ(PDM::GetGems(), gems) << "the animation only moves the shown number";
     if (c.waitForTheEnd) {
       ASSERT_TRUE(game.RunUntil([] { return !Up(); }, 60 * 5)) << "the show closes the popup";
