@@ -2,15 +2,21 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
 
 HttpModule* g_current = nullptr;
+
+// How much longer than a request's own time-outs curl itself lets it run, in wall time.
+constexpr float kWallBackstopSeconds = 120;
 
 void GlobalInit() {
   static std::once_flag once;
@@ -43,9 +49,45 @@ struct HttpModule::Impl {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
     curl_slist* headers = nullptr;
+    double startedAt = 0;  // on Clock()
+    std::chrono::steady_clock::time_point startedWall;
+    float timeoutSeconds = 0;
+    float connectTimeoutSeconds = 0;
   };
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers;
+  // Real seconds frames spent waiting for replies (waitForReplies), when the frame clock
+  // stands still.
+  double waitedSeconds = 0;
+
+  // The frame clock: the engine's unscaled frame time, whose step is capped per frame,
+  // plus the time spent waiting for replies.
+  double Clock() const { return Time::unscaledTime() + waitedSeconds; }
+
+  // Why a transfer still running has run out of time, or empty. Its time is the lesser of
+  // the frame clock's and the wall clock's: a long frame of the game's own (a loading
+  // step) counts as one capped step, so a reply that came meanwhile is read instead of
+  // timed out, and frames on a simulated clock that run faster than real time do not
+  // cut a transfer short either.
+  std::string Overdue(const Transfer& t) const {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t.startedWall).count();
+    double elapsed = std::min(Clock() - t.startedAt, wall);
+    if (elapsed > t.timeoutSeconds) return Str("no reply within ", t.timeoutSeconds, " s");
+    if (elapsed > t.connectTimeoutSeconds) {
+      curl_off_t connected = 0;
+      curl_off_t sending = 0;
+      curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
+      curl_easy_getinfo(t.easy, CURLINFO_PRETRANSFER_TIME_T, &sending);
+      if (connected == 0 && sending == 0) return Str("no connection within ", t.connectTimeoutSeconds, " s");
+    }
+    return {};
+  }
+
+  bool AllOverdue() const {
+    for (const auto& t : transfers)
+      if (Overdue(*t).empty()) return false;
+    return true;
+  }
 
   // Keeps the body under its cap; returning less than asked makes curl stop the transfer.
   static size_t Write(char* data, size_t size, size_t count, void* user) {
@@ -126,8 +168,15 @@ std::shared_ptr<WebRequest> HttpModule::Start(const std::string& url, const std:
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutSeconds * 1000));
+  // The module counts the time-outs (Impl::Overdue); curl's own, in wall time, only back
+  // them up for a game that no longer runs frames.
+  t->startedAt = impl_->Clock();
+  t->startedWall = std::chrono::steady_clock::now();
+  t->timeoutSeconds = options.timeoutSeconds;
+  t->connectTimeoutSeconds = std::min(options.connectTimeoutSeconds, options.timeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>((options.timeoutSeconds + kWallBackstopSeconds) * 1000));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>((options.connectTimeoutSeconds + kWallBackstopSeconds) * 1000));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -145,8 +194,10 @@ void HttpModule::OnFrameStart() {
   if (!impl_->multi || impl_->transfers.empty()) return;
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
-  while (waitForReplies && running > 0) {
+  while (waitForReplies && running > 0 && !impl_->AllOverdue()) {
+    auto before = std::chrono::steady_clock::now();
     curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
+    impl_->waitedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     curl_multi_perform(impl_->multi, &running);
   }
   int queued = 0;
@@ -170,6 +221,15 @@ void HttpModule::OnFrameStart() {
     std::shared_ptr<WebRequest> request = t->request;
     impl_->Remove(t);
     request->Finish(status, std::move(error), replied);
+  }
+  // Whatever is still running after its replies were read may have run out of time.
+  std::vector<std::pair<Impl::Transfer*, std::string>> overdue;
+  for (auto& t : impl_->transfers)
+    if (std::string why = impl_->Overdue(*t); !why.empty()) overdue.emplace_back(t.get(), std::move(why));
+  for (auto& [t, why] : overdue) {
+    std::shared_ptr<WebRequest> request = t->request;
+    impl_->Remove(t);
+    request->Finish(0, std::move(why));
   }
 }
 

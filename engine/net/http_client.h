@@ -23,6 +23,10 @@
 
 namespace engine {
 
+// A time-out is reached when both the wall clock and the engine's unscaled frame time
+// (whose step is capped per frame) have passed it: a reply that came while the game was
+// busy in one long frame is still read, and fast frames on a simulated clock do not cut
+// a transfer short.
 struct HttpOptions {
   float timeoutSeconds = 10;         // the whole transfer
   float connectTimeoutSeconds = 5;

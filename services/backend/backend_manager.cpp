@@ -282,4 +282,5 @@ void BackendManager::ResetStatics() {
   cloudRetryDelay = 0;
   cloudCheckRunning = false;
   reloginPause = 0;
+  loginRetryPause = 0;
 }

@@ -235,10 +235,14 @@ class BackendManager : public Manager<BackendManager> {
   static engine::Routine ReplyRoutine(std::shared_ptr<PendingRequest> pending, std::shared_ptr<engine::WebRequest> web);
   static engine::Routine PingRoutine();
   // The device login, sent once the save store is ready and `pauseSeconds` of real time
-  // have passed.
-  static engine::Routine LoginRoutine(float pauseSeconds = 0);
+  // have passed. A device login that got no reply (the server out of reach or too slow)
+  // is sent again after a pause of 1 s doubling up to 60 s, until one is answered; a
+  // retry is dropped when a session was taken meanwhile.
+  static engine::Routine LoginRoutine(float pauseSeconds = 0, bool retry = false);
   // A new login after InvalidToken, after the growing pause; the ping loop runs on.
   void Relogin();
+  // The next device login after one that got no reply, after the growing pause.
+  static void RetryLogin();
   static engine::Routine ServerTimeSyncRoutine();
   static engine::Routine RetryCloudCheck(bool isNewUser, float delaySeconds);
   static void TakeSession(const SessionReply& reply);
@@ -257,6 +261,7 @@ class BackendManager : public Manager<BackendManager> {
   static inline float cloudRetryDelay = 0;
   static inline bool cloudCheckRunning = false;  // a fetch in flight or a pause before the next
   static inline float reloginPause = 0;
+  static inline float loginRetryPause = 0;  // before the next device login after one got no reply
 };
 
 template <class Request, class Response>

@@ -7,6 +7,7 @@
 #include "core/startup/globals.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/net/http_client.h"
 #include "engine/storage/device_id.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
@@ -79,11 +80,13 @@ void BackendManager::Relogin() {
   StartRoutine(LoginRoutine(reloginPause));
 }
 
-engine::Routine BackendManager::LoginRoutine(float pauseSeconds) {
+engine::Routine BackendManager::LoginRoutine(float pauseSeconds, bool retry) {
   if (pauseSeconds > 0) co_await engine::WaitForSecondsRealtime{pauseSeconds};
   while (!TankPrefs::IsInitialized) co_await engine::NextFrame{};
   BackendManager* self = instance.Get();
   if (!self) co_return;
+  if (retry && (IsAuthenticated() || loginInFlight)) co_return;
+  loginInFlight = true;
   auto request = std::make_shared<AuthenticateWithDeviceIdRequest>();
   request->deviceId = engine::DeviceId::Get();
   if (request->deviceId.empty()) {
@@ -101,12 +104,23 @@ engine::Routine BackendManager::LoginRoutine(float pauseSeconds) {
                           if (reply.error != BackendError::Ok) {
                             engine::Log::Warning(engine::Str("Server: the device login failed (error ",
                                                              static_cast<int>(reply.error), ")"));
+                            if (!engine::Network::IsReachable()) RetryLogin();
                             return;
                           }
+                          loginRetryPause = 0;
                           TakeSession(reply);
                         }));
   if (engine::Routine progress = PlayerDataManager::OnLoadingProgress.Invoke(0.1f); progress.valid())
     self->StartRoutine(std::move(progress));
+}
+
+void BackendManager::RetryLogin() {
+  BackendManager* self = instance.Get();
+  if (!self || !self->CanSend()) return;
+  loginRetryPause = loginRetryPause <= 0 ? kFirstReloginPauseSeconds
+                                         : std::min(loginRetryPause * 2, kMaxReloginPauseSeconds);
+  engine::Log::Info(engine::Str("Server: the device login got no reply; it is sent again in ", loginRetryPause, " s"));
+  self->StartRoutine(LoginRoutine(loginRetryPause, true));
 }
 
 void BackendManager::TakeSession(const SessionReply& reply) {

@@ -102,6 +102,26 @@ TEST_F(HttpClientTest, APostCarriesItsBodyAndHeadersAndAnyStatusIsAReply) {
   EXPECT_NE(refused->error(), "");
 }
 
+// A long frame of the game's own does not time out a reply that came meanwhile; a server
+// that stays silent past the time-out, in frames and in real time, does.
+TEST_F(HttpClientTest, TimeOutsCountFramesNotTheWallClock) {
+  engine::HttpOptions quick;
+  quick.timeoutSeconds = 0.5f;
+  quick.connectTimeoutSeconds = 0.5f;
+  auto answered = engine::Http::Get(Url("/ok"), quick);
+  game.RunFrames(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // one long frame
+  game.RunFrames(1);
+  ASSERT_TRUE(Finish(answered));
+  EXPECT_EQ(answered->error(), "") << "the reply waiting in the socket is read";
+  EXPECT_EQ(answered->body(), "hello");
+
+  auto silent = engine::Http::Get(Url("/slow"), quick);
+  ASSERT_TRUE(Finish(silent));
+  EXPECT_EQ(silent->error(), "no reply within 0.5 s") << "the server answers only after 1.5 s";
+  EXPECT_FALSE(silent->gotReply());
+}
+
 TEST(HttpEscape, EveryByteButTheUnreservedIsEncoded) {
   EXPECT_EQ(engine::Http::Escape("a b/c?d=é~._-"), "a%20b%2Fc%3Fd%3D%C3%A9~._-");
 }

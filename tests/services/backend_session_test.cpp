@@ -202,6 +202,44 @@ TEST_F(SessionTest, AServerThatRefusesEverySessionEndsTheRequestAfterAFewLogins)
   EXPECT_EQ(server.Count("fetchMailbox"), 1 + BackendManager::kMaxRelogins);
 }
 
+// A first device login that got no reply (the server out of reach or too slow) is sent
+// again after a pause; one the server answered with a refusal is not.
+struct FirstLoginCase {
+  const char* name;
+  FakeReply firstReply;
+  int logins;
+  bool authenticated;
+};
+
+class FirstLoginTest : public testing_support::BackendFixture,
+                       public ::testing::WithParamInterface<FirstLoginCase> {};
+
+TEST_P(FirstLoginTest, AnUnansweredOneIsSentAgainARefusedOneIsNot) {
+  auto logins = std::make_shared<int>(0);
+  FakeReply first = GetParam().firstReply;
+  server.On("authenticateWithDeviceId", [logins, first](const nlohmann::json&) {
+    if (++*logins == 1) return first;
+    nlohmann::json token = {{"sequence", 1},
+                            {"token", "token-again"},
+                            {"expirationTimeUtc", wire::FormatExpiry(Utc::TimestampNow() + 86400)}};
+    return FakeReply::Json({{"error", 0}, {"sessionToken", token}, {"newUser", true}, {"shortId", "S1"}});
+  });
+  StartClient(false);
+  ASSERT_TRUE(PumpUntil([&] { return server.Count("authenticateWithDeviceId") == 1 && PumpReplies(); }));
+  // The 1 s pause, and the second login where one goes out.
+  PumpSeconds(game, server, 3);
+  if (GetParam().authenticated) {
+    EXPECT_TRUE(LoggedIn());
+  }
+  EXPECT_EQ(server.Count("authenticateWithDeviceId"), GetParam().logins);
+  EXPECT_EQ(BackendManager::IsAuthenticated(), GetParam().authenticated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FirstLoginTest,
+                         ::testing::Values(FirstLoginCase{"NoReply", FakeReply::Of(FakeReply::Kind::Hang), 2, true},
+                                           FirstLoginCase{"Refused", FakeReply::Json({{"error", 7}}), 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SessionTest, ANewUserCountsTheCloudAsFetchedAndSkipsTheWhatsNew) {
   StartClient();
   ASSERT_TRUE(LoggedIn());
