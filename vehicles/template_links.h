@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/templates.h"
@@ -29,40 +29,19 @@ U* Resolve(engine::GameObject& node, int index) {
   }
 }
 
+// Hands the node a path names, with the "#i" index (0 without one), to `found` after the
+// tree is built; false from `found` means the node lacks the expected component. Both
+// problems go to the context's list.
+void LinkNodeLater(engine::PropertyContext& ctx, const std::string& fullPath,
+                   std::function<bool(engine::GameObject& node, int index)> found);
+
 // Resolves one path into target after the tree is built; problems go to the context's list.
 template <typename U>
 void LinkLater(engine::PropertyContext& ctx, const std::string& fullPath, std::function<void(U*)> assign) {
-  std::string nodePath = fullPath;
-  int index = 0;
-  if (size_t hash = fullPath.rfind('#'); hash != std::string::npos) {
-    nodePath = fullPath.substr(0, hash);
-    try {
-      index = std::stoi(fullPath.substr(hash + 1));
-    } catch (...) {
-      ctx.Error("'" + fullPath + "': expected a component index after '#'");
-      return;
-    }
-  }
-  std::string file = ctx.file;
-  std::string at = ctx.path;
-  engine::GameObject* root = &ctx.root;
-  auto* problems = &ctx.problems;
-  engine::Handle<engine::GameObject> self(&ctx.self);
-  ctx.links.push_back([=]() {
-    if (!self) return;
-    std::vector<std::function<void()>> none;
-    engine::PropertyContext lookup{file, at, *root, *root, *problems, none};
-    engine::GameObject* node = lookup.FindNode(nodePath);
-    if (!node) {
-      problems->push_back({file, at, "no node at path '" + nodePath + "'"});
-      return;
-    }
-    U* found = Resolve<U>(*node, index);
-    if (!found) {
-      problems->push_back({file, at, "node '" + fullPath + "' has no component of the expected type"});
-      return;
-    }
-    assign(found);
+  LinkNodeLater(ctx, fullPath, [assign = std::move(assign)](engine::GameObject& node, int index) {
+    U* found = Resolve<U>(node, index);
+    if (found) assign(found);
+    return found != nullptr;
   });
 }
 
@@ -70,12 +49,13 @@ void LinkLater(engine::PropertyContext& ctx, const std::string& fullPath, std::f
 template <typename T, typename B, typename U>
 void Link(engine::ComponentType<T>& type, const std::string& name, engine::Handle<U> B::*member) {
   type.Property(name, [member](T& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
-    if (!j.is_string()) {
+    const std::string* path = engine::JsonText(j);
+    if (!path) {
       ctx.Error("expected a node path, found " + engine::JsonKind(j));
       return;
     }
     engine::Handle<T> self(&c);
-    LinkLater<U>(ctx, j.get<std::string>(), [self, member](U* found) {
+    LinkLater<U>(ctx, *path, [self, member](U* found) {
       if (T* t = self.Get()) t->*member = engine::Handle<U>(found);
     });
   });
@@ -86,18 +66,21 @@ template <typename T, typename B, typename U>
 void LinkList(engine::ComponentType<T>& type, const std::string& name,
               std::vector<engine::Handle<U>> B::*member) {
   type.Property(name, [member](T& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
-    if (!j.is_array()) {
+    size_t size = 0;
+    if (!engine::JsonArraySize(j, size)) {
       ctx.Error("expected an array of node paths, found " + engine::JsonKind(j));
       return;
     }
-    (c.*member).assign(j.size(), engine::Handle<U>());
+    (c.*member).assign(size, engine::Handle<U>());
     engine::Handle<T> self(&c);
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_string()) {
-        ctx.Error("item " + std::to_string(i) + ": expected a node path, found " + engine::JsonKind(j[i]));
+    for (size_t i = 0; i < size; ++i) {
+      const nlohmann::json& item = engine::JsonItem(j, i);
+      const std::string* path = engine::JsonText(item);
+      if (!path) {
+        ctx.Error("item " + std::to_string(i) + ": expected a node path, found " + engine::JsonKind(item));
         continue;
       }
-      LinkLater<U>(ctx, j[i].get<std::string>(), [self, member, i](U* found) {
+      LinkLater<U>(ctx, *path, [self, member, i](U* found) {
         if (T* t = self.Get(); t && i < (t->*member).size()) (t->*member)[i] = engine::Handle<U>(found);
       });
     }

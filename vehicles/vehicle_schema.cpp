@@ -56,8 +56,7 @@ void ReadSetActiveAtHealth(Vehicle& v, const nlohmann::json& j, engine::Property
   }
 }
 
-template <typename T>
-void VehicleFields(engine::ComponentType<T>& t) {
+void VehicleFields(engine::ComponentType<Vehicle>& t) {
   Value(t, "deathSound", &Vehicle::deathSound);
   Value(t, "activeWhileMovingLifetimeMin", &Vehicle::activeWhileMovingLifetimeMin);
   Value(t, "activeWhileMovingLifetimeMax", &Vehicle::activeWhileMovingLifetimeMax);
@@ -75,10 +74,10 @@ void VehicleFields(engine::ComponentType<T>& t) {
   Value(t, "forceFieldScale", &Vehicle::forceFieldScale);
   Value(t, "forceFieldOffset", &Vehicle::forceFieldOffset);
   Value(t, "lightsPerBatch", &Vehicle::lightsPerBatch);
-  t.Property("setActiveAtHealth", [](T& v, const nlohmann::json& j, engine::PropertyContext& ctx) {
+  t.Property("setActiveAtHealth", [](Vehicle& v, const nlohmann::json& j, engine::PropertyContext& ctx) {
     ReadSetActiveAtHealth(v, j, ctx);
   });
-  t.Property("locomotion", [](T& v, const nlohmann::json& j, engine::PropertyContext& ctx) {
+  t.Property("locomotion", [](Vehicle& v, const nlohmann::json& j, engine::PropertyContext& ctx) {
     if (!j.is_string() || !EnumFromName(j.get<std::string>(), v.locomotion))
       ctx.Error("expected one of " + EnumNameList<Locomotion>() + ", found " + j.dump());
   });
@@ -138,10 +137,10 @@ void Vehicle::Register() {
 
 namespace {
 
-template <typename T>
-void TankFields(engine::ComponentType<T>& t) {
-  VehicleFields(t);
-  t.Property("tankType", [](T& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
+void TankFields(engine::ComponentType<TankContainer>& t) {
+  auto vehicle = t.As<Vehicle>();
+  VehicleFields(vehicle);
+  t.Property("tankType", [](TankContainer& c, const nlohmann::json& j, engine::PropertyContext& ctx) {
     if (!j.is_string() || !EnumFromName(j.get<std::string>(), c.tankType))
       ctx.Error("expected one of " + EnumNameList<PlayerTankType>() + ", found " + j.dump());
   });
@@ -165,21 +164,41 @@ void TankContainer::Register() {
   TankFields(t);
 }
 
+void Walker::OwnFields(engine::ComponentType<Walker>& t) {
+  Value(t, "animationSpeedMultiplier", &Walker::animationSpeedMultiplier);
+  Value(t, "collisionSpeedMultiplier", &Walker::collisionSpeedMultiplier);
+  Value(t, "engineMaxPitch", &Walker::engineMaxPitch);
+  Value(t, "collisionRadius", &Walker::collisionRadius);
+  Value(t, "walkSpeedScale", &Walker::walkSpeedScale);
+  Link(t, "animator", &Walker::animator);
+  Link(t, "pivotBack", &Walker::pivotBack);
+  Link(t, "pivotFront", &Walker::pivotFront);
+  Link(t, "chassis", &Walker::chassis);
+  LinkList(t, "springJoints", &Walker::springJoints);
+  Link(t, "frontStepParticlePosition", &Walker::frontStepParticlePosition);
+  Link(t, "backStepParticlePosition", &Walker::backStepParticlePosition);
+  LinkList(t, "walkParticles", &Walker::walkParticles);
+}
+
 void Walker::Register() {
   auto t = engine::ComponentRegistry::Register<Walker>("Walker");
-  TankFields(t);
+  auto tank = t.As<TankContainer>();
+  TankFields(tank);
   OwnFields(t);
 }
 
 void Mech::Register() {
   auto t = engine::ComponentRegistry::Register<Mech>("Mech");
-  TankFields(t);
-  Walker::OwnFields(t);
+  auto tank = t.As<TankContainer>();
+  TankFields(tank);
+  auto walker = t.As<Walker>();
+  Walker::OwnFields(walker);
   OwnFields(t);
 }
 
 void Helicopter::Register() {
   auto t = engine::ComponentRegistry::Register<Helicopter>("Helicopter");
-  VehicleFields(t);
+  auto vehicle = t.As<Vehicle>();
+  VehicleFields(vehicle);
   OwnFields(t);
 }

@@ -15,8 +15,8 @@
 
 #include "core/helpers/min_max.h"
 #include "engine/animation/animator.h"
+#include "engine/scene/templates.h"
 #include "vehicles/tank_container.h"
-#include "vehicles/template_links.h"
 
 class Walker : public TankContainer {
  public:
@@ -77,8 +77,7 @@ class Walker : public TankContainer {
 
   static void Register();
   // The walker's own template properties, for the walker and the types built on it.
-  template <typename T>
-  static void OwnFields(engine::ComponentType<T>& t);
+  static void OwnFields(engine::ComponentType<Walker>& t);
 
  protected:
   void Awake() override;
@@ -94,23 +93,3 @@ class Walker : public TankContainer {
   void ListenToAnimator();
   engine::Handle<engine::Animator> listened_;
 };
-
-template <typename T>
-void Walker::OwnFields(engine::ComponentType<T>& t) {
-  using vehicle_templates::Link;
-  using vehicle_templates::LinkList;
-  using vehicle_templates::Value;
-  Value(t, "animationSpeedMultiplier", &Walker::animationSpeedMultiplier);
-  Value(t, "collisionSpeedMultiplier", &Walker::collisionSpeedMultiplier);
-  Value(t, "engineMaxPitch", &Walker::engineMaxPitch);
-  Value(t, "collisionRadius", &Walker::collisionRadius);
-  Value(t, "walkSpeedScale", &Walker::walkSpeedScale);
-  Link(t, "animator", &Walker::animator);
-  Link(t, "pivotBack", &Walker::pivotBack);
-  Link(t, "pivotFront", &Walker::pivotFront);
-  Link(t, "chassis", &Walker::chassis);
-  LinkList(t, "springJoints", &Walker::springJoints);
-  Link(t, "frontStepParticlePosition", &Walker::frontStepParticlePosition);
-  Link(t, "backStepParticlePosition", &Walker::backStepParticlePosition);
-  LinkList(t, "walkParticles", &Walker::walkParticles);
-}

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/templates.h"
 
@@ -42,18 +42,21 @@ void ResolveNodeLater(engine::PropertyContext& ctx, std::string path, std::strin
 template <typename T, typename U>
 void NodeList(engine::ComponentType<T>& type, const std::string& name, std::vector<engine::Handle<U>> T::*member) {
   type.Property(name, [member](T& owner, const nlohmann::json& j, engine::PropertyContext& ctx) {
-    if (!j.is_array()) {
+    size_t size = 0;
+    if (!engine::JsonArraySize(j, size)) {
       ctx.Error("expected an array of node paths, found " + engine::JsonKind(j));
       return;
     }
-    (owner.*member).assign(j.size(), {});
+    (owner.*member).assign(size, {});
     engine::Handle<T> self(&owner);
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_string()) {
-        ctx.Error("item " + std::to_string(i) + ": expected a node path, found " + engine::JsonKind(j[i]));
+    for (size_t i = 0; i < size; ++i) {
+      const nlohmann::json& item = engine::JsonItem(j, i);
+      const std::string* path = engine::JsonText(item);
+      if (!path) {
+        ctx.Error("item " + std::to_string(i) + ": expected a node path, found " + engine::JsonKind(item));
         continue;
       }
-      ResolveNodeLater<U>(ctx, j[i].get<std::string>(), engine::JsonPath(ctx.path, i), [self, member, i](U* found) {
+      ResolveNodeLater<U>(ctx, *path, engine::JsonPath(ctx.path, i), [self, member, i](U* found) {
         if (T* target = self.Get(); target && i < (target->*member).size()) (target->*member)[i] = found;
       });
     }

@@ -235,6 +235,14 @@ class ComponentType {
     return *this;
   }
 
+  // The same type's properties seen as those of its base class B: the properties B
+  // declares are then written once, for B, and serve every type built on it.
+  template <typename B>
+  ComponentType<B> As() {
+    static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<Component, B>, "B is a component base of T");
+    return ComponentType<B>(info_);
+  }
+
   // A property read as V and handed to a setter (members the component must know of).
   template <typename V>
   ComponentType& Setter(const std::string& name, void (T::*set)(V)) {

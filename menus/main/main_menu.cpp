@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/level/node_list.h"
 #include "core/audio/music_manager.h"
 #include "core/catalogue/variables.h"

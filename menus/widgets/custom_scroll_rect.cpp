@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/templates.h"
 #include "engine/ui/rect_transform.h"

@@ -8,6 +8,7 @@
 #include "core/startup/version_manager.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
+#include "services/backend/backend_send.h"
 #include "services/platform/platform_manager.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "engine/routine/routine.h"
 #include "services/backend/day_and_time.h"
 #include "services/messages/messages.h"
-#include "services/messages/wire_json.h"
+#include "services/messages/wire_result.h"
 
 namespace engine {
 class WebRequest;
@@ -85,9 +85,7 @@ class BackendManager : public Manager<BackendManager> {
                    std::function<void(const Response&)> callback);
   // The JSON text of a request.
   template <class Request>
-  static std::string ToJson(const Request& request) {
-    return wire::ToJson(request);
-  }
+  static std::string ToJson(const Request& request);
 
   static inline float requestTimeoutSeconds = 10;  // every request ends by then
   static inline float pingTimeoutSeconds = 10;
@@ -263,35 +261,3 @@ class BackendManager : public Manager<BackendManager> {
   static inline float reloginPause = 0;
   static inline float loginRetryPause = 0;  // before the next device login after one got no reply
 };
-
-template <class Request, class Response>
-void BackendManager::SendRequest(std::shared_ptr<Request> request, std::shared_ptr<Response> response,
-                                 std::function<void(const Response&)> callback) {
-  auto pending = std::make_shared<PendingRequest>();
-  pending->route = request->Route();
-  pending->body = [request](const BackendSessionToken& token) {
-    request->token = token;
-    return wire::ToJson(*request);
-  };
-  pending->read = [response](std::string_view text) { return wire::Merge(text, *response); };
-  pending->response = response;
-  pending->isLogin = std::is_base_of_v<SessionReply, Response>;
-  pending->waitsForLogin =
-      !IsAuthenticationUnnecessary<Request>() || std::is_same_v<Request, ConnectWithGooglePlayGamesRequest>;
-  pending->deliver = [response, callback = std::move(callback)] {
-    if (callback) callback(*response);
-  };
-  Send(std::move(pending));
-}
-
-template <class Request, class Response>
-void BackendManager::Route(std::shared_ptr<Request> request, std::function<void(const Response&)> callback) {
-  auto response = std::make_shared<Response>();
-  if (BackendManager* self = instance.Get()) {
-    self->SendRequest(std::move(request), std::move(response), std::move(callback));
-    return;
-  }
-  response->error = BackendError::UnknownError;
-  response->message = "the server client is not running";
-  if (callback) callback(*response);
-}

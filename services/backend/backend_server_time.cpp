@@ -5,7 +5,7 @@
 
 #include "core/helpers/utc.h"
 #include "engine/core/time.h"
-#include "services/backend/backend_manager.h"
+#include "services/backend/backend_send.h"
 
 namespace {
 

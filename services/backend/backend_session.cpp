@@ -12,9 +12,10 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "services/analytics/tank_analytics.h"
-#include "services/backend/backend_manager.h"
+#include "services/backend/backend_send.h"
 #include "services/backend/cloud_sync.h"
 #include "services/messages/token_expiry.h"
+#include "services/messages/wire_json.h"
 #include "services/platform/platform_manager.h"
 
 BackendManager::BackendManager() : ServerAddress(Globals::ServerAddress) {}

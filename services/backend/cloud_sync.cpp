@@ -5,7 +5,7 @@
 #include "core/save/save_files.h"
 #include "core/save/save_format.h"
 #include "engine/core/log.h"
-#include "services/backend/backend_manager.h"
+#include "services/backend/backend_send.h"
 
 namespace {
 int savedLink = 0;

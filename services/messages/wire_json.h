@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/messages/wire_result.h"
+
 namespace wire {
 
 using OrderedJson = nlohmann::ordered_json;
@@ -88,12 +90,6 @@ std::string ToJson(const T& record) {
 // game's content checks do; "" is the whole text.
 std::string PointerTo(const std::string& parent, std::string_view key);
 std::string PointerTo(const std::string& parent, size_t index);
-
-struct ReadResult {
-  bool ok = true;
-  std::string error;  // what was wrong, with the member's JSON pointer; empty when ok
-  explicit operator bool() const { return ok; }
-};
 
 class Reader {
  public:

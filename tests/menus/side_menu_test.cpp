@@ -12,6 +12,7 @@
 #include "menus/popups/need_to_be_online_popup.h"
 #include "rewards/mailbox/mailbox_popup.h"
 #include "services/backend/backend_manager.h"
+#include "services/messages/wire_json.h"
 #include "services/platform/platform_manager.h"
 #include "core/startup/globals.h"
 #include "tests/support/fake_game_server.h"

@@ -27,6 +27,7 @@
 #include "rewards/leaderboard/leaderboard_popup.h"
 #include "rewards/mailbox/mailbox_popup.h"
 #include "services/backend/backend_manager.h"
+#include "services/messages/wire_json.h"
 #include "services/device/share_sheet.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"

@@ -19,6 +19,7 @@
 #include "server/game_server.h"
 #include "services/backend/backend_manager.h"
 #include "services/messages/token_expiry.h"
+#include "services/messages/wire_json.h"
 #include "services/platform/platform_manager.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/harness.h"

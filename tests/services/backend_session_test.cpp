@@ -15,6 +15,7 @@
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
 #include "services/messages/token_expiry.h"
+#include "services/messages/wire_json.h"
 #include "tests/support/backend_fixture.h"
 #include "services/backend/cloud_sync.h"
 

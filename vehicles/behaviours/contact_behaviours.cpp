@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "vehicles/projectiles/bullet_container.h"
 #include "core/audio/audio_map.h"

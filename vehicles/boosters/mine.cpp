@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/audio/audio_map.h"
 #include "engine/core/layers.h"
