@@ -56,6 +56,9 @@ button("widget_button_green", 300, 76, 16, GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE)
 button("widget_button_grey", 300, 64, 14, GREY_TOP, GREY_BOTTOM, GREY_EDGE)
 button("widget_button_green_small", 220, 68, 14, GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE)
 button("widget_button_blue_small", 220, 68, 14, BLUE_TOP, BLUE_BOTTOM, BLUE_EDGE)
+# The cloud save's two choices, wide enough for their German labels.
+button("widget_button_grey_wide", 280, 68, 14, GREY_TOP, GREY_BOTTOM, GREY_EDGE)
+button("widget_button_green_wide", 280, 68, 14, GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE)
 sprite("widget_round_button", (76, 76), [
     circle(38, 38, 35, gradient=grad(3, 73, BLUE_TOP, BLUE_BOTTOM), outline={"color": INK, "width": 3}),
     {"shape": "ellipse", "center": [38, 22], "radii": [24, 11], "fill": "#ffffff22"},
