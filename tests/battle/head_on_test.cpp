@@ -117,6 +117,22 @@ TEST_P(HeadOnTable, ThePlayersTankPushesTheEnemyAndKeepsItsTracksDown) {
         offscreen->SavePng(std::string(dir) + "/head_on_" + c.name + ".png");
   }
   EXPECT_LT(closest, 4.5f) << "the tanks met";
+  {
+    // Shots at point-blank range hit the enemy (they miss today with either collider: the
+    // muzzle stands inside the enemy's hull).
+    TankProgression::Stats es = enemy->Stats();
+    es.health = 1000;
+    enemy->SetStats(es);
+    enemy->CurrentHealth = 1000;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+      player->SetMovement(-1);
+      if (c.enemyDrives) enemy->SetSpeed(enemy->Stats().acceleration, 1);
+      else enemy->SetSpeed(0, 0);
+      player->Shoot(frame % 60 < 10);
+      game.RunFrames(1);
+    }
+    EXPECT_LT(enemy->CurrentHealth, 1000.0f) << "point-blank shots hit, gap " << enemy->transform().position().x - player->transform().position().x;
+  }
   EXPECT_LT(worstNose, 20.0f) << "the player's tank rode up the enemy (gap " << gapAtWorst << ")";
   EXPECT_LT(worstEnemyNose, 20.0f) << "the enemy rode up the player's tank (gap " << enemyGapAtWorst << ", frame "
                                    << enemyFrameAtWorst << ")";
