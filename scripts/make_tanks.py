@@ -643,7 +643,7 @@ def template_for(t, catalogue_tank):
     turret_pts = t["turret"]["points"]
     children.append(node("Turret", [tx, ty], [
         comp("Rigidbody2D", simulated=False, mass=0.4, angularDrag=0.3),
-        comp("PolygonCollider2D", points=turret_pts, friction=0.8, enabled=False),
+        comp("PolygonCollider2D", points=turret_pts, friction=0, enabled=False),
         comp("Scrap", body="Turret", collider2d="Turret", sprite="Turret/TurretShell"),
         comp("PlayOnCollision", audioName="tankPartHitsAnything", enabled=False)], children=turret_children))
 
@@ -701,7 +701,8 @@ def template_for(t, catalogue_tank):
         wheel_nodes.append(node(name, [x, y], [
             comp("SpriteRenderer", sprite=skin(part), sortingLayer="Vehicles", sortingOrder=2),
             comp("Rigidbody2D", mass=0.25 if part == "wheel" else 0.15, angularDrag=0.05),
-            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04), friction=1.2),
+            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04),
+                 friction=1.2 if part == "wheel" else 0),
             comp("PlayOnCollision", audioName="tankPartHitsAnything", enabled=False)]))
         wheel_names.append(name)
         joint_comps.append(comp("WheelJoint2D", connectedBody=name, anchor=[x, y], connectedAnchor=[0, 0],
@@ -787,7 +788,7 @@ def template_for(t, catalogue_tank):
     body["torso"] = "Driver"
     root_components = [
         comp("Rigidbody2D", mass=catalogue_tank.get("tankMass", 3), angularDrag=0.5),
-        comp("PolygonCollider2D", points=hull, friction=0.6),
+        comp("PolygonCollider2D", points=push_box(hull, t["wheels"]["y"]), friction=0),
         comp("AudioSource", clip="engine_idle", loop=True, volume=0.25, output="Engine", playOnAwake=True),
         body,
     ] + joint_comps
@@ -1025,6 +1026,16 @@ def add_weapon_parts(tpl, bullet_type):
 # Loose pieces of armour that fly off a wreck: hidden while the tank lives, each a
 # sleeping body with a collider, released by the vehicle's debris step.
 DEBRIS_SPRITES = ["debris_plate", "debris_shard", "debris_bolt", "debris_plate_small"]
+
+
+def push_box(hull, axle_y):
+    """The hull's collider: its bounding box down to the road wheels' axles, without
+    friction. Two tanks meeting head on meet face to face on upright ends and push each
+    other: a sloped nose would be a ramp for the other tank's tracks, a thin hull a step
+    its nose slides over, and a gripping hull would let them climb it."""
+    xs = [x for x, _ in hull]
+    ys = [y for _, y in hull]
+    return [[min(xs), max(ys)], [max(xs), max(ys)], [max(xs), min(min(ys), axle_y)], [min(xs), min(min(ys), axle_y)]]
 
 
 def hull_mid_y(t):
