@@ -793,6 +793,7 @@ def template_for(t, catalogue_tank):
         body,
     ] + joint_comps
     tpl = {"name": t["prefab"], "layer": "PlayerTank", "components": root_components, "children": children}
+    add_hit_box(tpl, body, t, hull)
     add_weapon_parts(tpl, bullet.get("type", "Cannon"))
     set_layers(tpl, "PlayerTank")
     return tpl
@@ -886,7 +887,8 @@ def walker_template(t, catalogue_tank):
     sprites = [sp for sp in body["spriteRenderers"] if sp not in gone and sp not in wheel_names]
     sprites = ["Chassis/ChassisTop" if sp == "ChassisTop" and legs["chassis"] else sp for sp in sprites]
     body.update(
-        wheels=[], wheelJoints=[], chains=[], rigidbodies=[""], collider2Ds=[""], playOnCollisions=["Turret"],
+        wheels=[], wheelJoints=[], chains=[], rigidbodies=[""], playOnCollisions=["Turret"],
+        collider2Ds=[""] + [c for c in body["collider2Ds"] if c == "HitBox"],
         dustParticles=["StepDust"], dustRaycastDistance=round(-lowest + 0.8, 3),
         spriteRenderers=sprites + thighs + shins + hips + knees,
         suspensionSprite=thighs, wheelSprite=shins, cogwheelSprite=hips, smallWheelSprite=knees,
@@ -1036,6 +1038,47 @@ def push_box(hull, axle_y):
     xs = [x for x, _ in hull]
     ys = [y for _, y in hull]
     return [[min(xs), max(ys)], [max(xs), max(ys)], [max(xs), min(min(ys), axle_y)], [min(xs), min(min(ys), axle_y)]]
+
+
+HIT_BOX_INSET = 0.2
+
+
+def hit_box(t, hull):
+    """The collider of the body drawn over the hull (deck and what stands on it, turret,
+    gun mount; not the barrel or the driver): the push box raised to the body's top and
+    set back from its ends by HIT_BOX_INSET, without friction or mass. Tanks meeting head
+    on push on their push boxes, low, and never on their hit boxes: a push high on the
+    body would tip its nose up. Without mass it leaves the centre of mass where it was.
+    A shell meets what is drawn: one fired point-blank from a gun that stands over a
+    lower tank's deck starts inside that tank's hit box instead of flying over it. None
+    when nothing stands over the hull; the wreck loses it (the turret flies off)."""
+    xs = [x for x, _ in hull]
+    hull_top = max(y for _, y in hull)
+    tx, ty = t["turret"]["at"]
+    gx, gy = t["gun"]["at"]
+    body = [{"shape": "polygon", "points": hull}]
+    if t.get("deck"):
+        body.append({"shape": "polygon", "points": t["deck"]})
+    body += t.get("deckExtras", [])
+    body += offset([{"shape": "polygon", "points": t["turret"]["points"]}] + t["turret"].get("extras", []), tx, ty)
+    body += offset(t["gun"]["mount"], tx + gx, ty + gy, t["gun"].get("angle", 0))
+    top = round(bbox_of(body)[3], 4)
+    if top < hull_top + 0.05:
+        return None
+    bottom = min(min(y for _, y in hull), t["wheels"]["y"])
+    back, front = min(xs) + HIT_BOX_INSET, max(xs) - HIT_BOX_INSET
+    points = [[back, top], [front, top], [front, bottom], [back, bottom]]
+    return node("HitBox", [0, 0], [comp("PolygonCollider2D", points=points, friction=0, density=0)])
+
+
+def add_hit_box(tpl, body, t, hull):
+    box = hit_box(t, hull)
+    if not box:
+        return
+    tpl["children"].append(box)
+    body["collider2Ds"] = body["collider2Ds"] + ["HitBox"]
+    body["setActiveAtHealth"] = body.get("setActiveAtHealth", []) + [
+        {"active": False, "health": 0, "gameObject": "HitBox"}]
 
 
 def hull_mid_y(t):

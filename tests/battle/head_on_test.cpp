@@ -1,7 +1,7 @@
 // Two tanks meeting head on on the first Adventure level push each other: the player's
 // tank, driving right into an enemy that drives left, and the enemy keep their tracks on
 // the ground rather than riding up the other's hull (each nose stays near the slope of
-// the ground under it). With TREADFIRE_SHOT_DIR set the moment of the hardest push is written there
+// the ground under it), and the player's shots fired while they push hit the enemy. With TREADFIRE_SHOT_DIR set the moment of the hardest push is written there
 // as head_on_<enemy>.png.
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,10 @@
 
 #include "battle/waves/enemy_setup.h"
 #include "battle/level/theme.h"
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/backend.h"
 #include "engine/render/render_module.h"
 #include "engine/scene/templates.h"
@@ -118,20 +121,33 @@ TEST_P(HeadOnTable, ThePlayersTankPushesTheEnemyAndKeepsItsTracksDown) {
   }
   EXPECT_LT(closest, 4.5f) << "the tanks met";
   {
-    // Shots at point-blank range hit the enemy (they miss today with either collider: the
-    // muzzle stands inside the enemy's hull).
+    // Pressed together, every shot hits the enemy, though the player's gun stands over a
+    // lower enemy's deck and its muzzle beyond the enemy's front.
     TankProgression::Stats es = enemy->Stats();
     es.health = 1000;
     enemy->SetStats(es);
     enemy->CurrentHealth = 1000;
+    // Pressed together: the centres no farther apart than when the push ended, give or
+    // take a little (a hit's blast throws a light enemy back; shots from farther away
+    // are no point-blank shots).
+    auto gap = [&] { return enemy->transform().position().x - player->transform().position().x; };
+    const float pressed = gap() + 0.3f;
+    int shots = 0, hits = 0, waiting = 0;
+    float before = 0;
     for (int frame = 0; frame < 5 * 60; ++frame) {
       player->SetMovement(-1);
       if (c.enemyDrives) enemy->SetSpeed(enemy->Stats().acceleration, 1);
       else enemy->SetSpeed(0, 0);
-      player->Shoot(frame % 60 < 10);
+      if (waiting == 0 && gap() <= pressed && player->Shoot(true)) {
+        ++shots;
+        waiting = 20;  // a hit is dealt within a third of a second
+        before = enemy->CurrentHealth;
+      }
       game.RunFrames(1);
+      if (waiting > 0 && --waiting == 0 && enemy->CurrentHealth < before) ++hits;
     }
-    EXPECT_LT(enemy->CurrentHealth, 1000.0f) << "point-blank shots hit, gap " << enemy->transform().position().x - player->transform().position().x;
+    EXPECT_GE(shots, 2) << "shots fired pressed together (centres " << pressed - 0.3f << " apart)";
+    EXPECT_EQ(hits, shots) << "point-blank shots hit (centres " << pressed - 0.3f << " apart)";
   }
   EXPECT_LT(worstNose, 20.0f) << "the player's tank rode up the enemy (gap " << gapAtWorst << ")";
   EXPECT_LT(worstEnemyNose, 20.0f) << "the enemy rode up the player's tank (gap " << enemyGapAtWorst << ", frame "
@@ -143,5 +159,53 @@ TEST_P(HeadOnTable, ThePlayersTankPushesTheEnemyAndKeepsItsTracksDown) {
 INSTANTIATE_TEST_SUITE_P(Enemies, HeadOnTable,
                          ::testing::Values(HeadOnCase{"scout", 0, true}, HeadOnCase{"scout_standing", 0, false}, HeadOnCase{"trooper", 1, true}, HeadOnCase{"trooper_standing", 1, false}, HeadOnCase{"gunner", 2, true}, HeadOnCase{"gunner_standing", 2, false}, HeadOnCase{"howitzer", 3, true}, HeadOnCase{"howitzer_standing", 3, false}, HeadOnCase{"flamer", 4, true}, HeadOnCase{"flamer_standing", 4, false}, HeadOnCase{"rocketeer", 5, true}, HeadOnCase{"rocketeer_standing", 5, false}, HeadOnCase{"heavy", 6, true}, HeadOnCase{"heavy_standing", 6, false}, HeadOnCase{"thunderclap", 7, true}, HeadOnCase{"thunderclap_standing", 7, false}, HeadOnCase{"scourge", 8, true}, HeadOnCase{"scourge_standing", 8, false}, HeadOnCase{"legion", 9, true}, HeadOnCase{"legion_standing", 9, false}, HeadOnCase{"armordillo", 11, true}, HeadOnCase{"armordillo_standing", 11, false}, HeadOnCase{"laserjaw", 13, true}, HeadOnCase{"laserjaw_standing", 13, false}),
                          [](const ::testing::TestParamInfo<HeadOnCase>& i) { return std::string(i.param.name); });
+
+// A barrel reaching through a thin enemy: the shell starts where it meets the enemy's
+// face between the gun's pivot and the muzzle and hits at once, rather than starting at
+// the muzzle beyond it and flying on.
+TEST_F(HeadOn, AShellWhoseBarrelReachesThroughAnEnemyHitsIt) {
+  Load(GameMode::Adventure, true);
+  game.RunSeconds(1);
+  TankContainer* player = Player();
+  ASSERT_NE(player, nullptr);
+  tankGame->nextBossKillCount = 0;
+  engine::Transform* muzzle = player->turretMarker.Get();
+  ASSERT_TRUE(muzzle && muzzle->parent());
+  const engine::Vec3 tip = muzzle->position();
+  const engine::Vec3 pivot = muzzle->parent()->position();
+  ASSERT_GT(tip.x - pivot.x, 0.3f);
+  // A plate 0.06 wide just behind the muzzle, clear of the player's own hull.
+  auto* g = engine::GameObject::Create("Plate");
+  g->SetLayer(engine::Layers::NameToLayer("EnemyTankMain"));
+  const float plateX = tip.x - 0.12f;
+  g->transform().SetPosition({plateX, tip.y, 0});
+  auto* body = g->AddComponent<engine::Rigidbody2D>();
+  body->SetGravityScale(0);
+  auto* plate = g->AddComponent<engine::BoxCollider2D>();
+  plate->SetSize({0.06f, 0.6f});
+  auto* v = g->AddComponent<Vehicle>();
+  v->collider2Ds.emplace_back(plate);
+  TankProgression::Stats stats;
+  stats.health = 500;
+  v->SetStats(stats);
+  v->CurrentHealth = 500;
+  auto record = std::make_shared<::Enemy>();
+  record->vehicleContainer = v;
+  v->Enemy = record;
+  tankGame->enemies.push_back(record);
+  game.RunFrames(1);
+  ASSERT_FALSE(plate->IsTouching(*player->GetComponent<engine::Collider2D>())) << "the plate is clear of the hull";
+
+  player->SetMovement(0);
+  engine::GameObject* shell = player->Shoot(true);
+  ASSERT_NE(shell, nullptr);
+  float farthest = shell->transform().position().x;
+  for (int frame = 0; frame < 20 && shell->activeInHierarchy(); ++frame) {
+    game.RunFrames(1);
+    if (shell->activeInHierarchy()) farthest = std::max(farthest, shell->transform().position().x);
+  }
+  EXPECT_LT(v->CurrentHealth, 500) << "the plate in the barrel's way is hit";
+  EXPECT_LT(farthest, plateX) << "the shell never got past the plate";
+}
 
 }  // namespace
