@@ -5,15 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/loopback_clients.h"
 #include "engine/content/content_folder.h"
 #include "server/content/event_schedule.h"
 #include "server/db/database.h"
@@ -100,12 +99,9 @@ void BM_ServerLeaderboard10000Players(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     return;
   }
-  server::ServerOptions options;
+  server::ServerOptions options = QuietServerOptions(16);
   options.databasePath = path;
-  options.dataDir = dataDir;
-  options.threads = 16;
   options.syncToDisk = false;
-  options.log = [](server::ServerLogLevel, const std::string&) {};
   server::GameServer gameServer;
   if (!gameServer.Start(options, error)) {
     state.SkipWithError(error.c_str());
@@ -129,40 +125,17 @@ void BM_ServerLeaderboard10000Players(benchmark::State& state) {
       }
     }
   }
+  std::vector<std::string> bodies;
+  for (const BackendSessionToken& token : tokens) {
+    FetchLeaderboardRequest request;
+    request.token = token;
+    bodies.push_back(wire::ToJson(request));
+  }
+  const auto placed = [](const httplib::Response& res) { return res.body.find("\"selfPosition\"") != std::string::npos; };
   for (auto _ : state) {
-    std::vector<std::vector<double>> latencies(kClients);
-    std::vector<int> failures(kClients, 0);
-    auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] {
-        httplib::Client client("127.0.0.1", gameServer.port());
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        FetchLeaderboardRequest request;
-        request.token = tokens[static_cast<size_t>(c)];
-        const std::string body = wire::ToJson(request);
-        for (int i = 0; i < kPerClient; ++i) {
-          auto t0 = std::chrono::steady_clock::now();
-          auto res = client.Post("/api/krv/fetchLeaderboard", body, "application/json");
-          auto t1 = std::chrono::steady_clock::now();
-          if (!res || res->status != 200 || res->body.find("\"selfPosition\"") == std::string::npos) ++failures[c];
-          latencies[c].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        }
-      });
-    }
-    for (auto& t : clients) t.join();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    int failed = 0;
-    for (int f : failures) failed += f;
-    state.counters["requests_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_ms"] = all[all.size() / 2];
-    state.counters["p99_ms"] = all[all.size() * 99 / 100];
-    state.counters["failed"] = failed;
-    state.SetIterationTime(seconds);
+    const ClientRound round = RunLoopbackClients(gameServer.port(), "/api/krv/fetchLeaderboard", bodies, kPerClient, placed);
+    state.counters["requests_per_s"] = round.RequestsPerSecond();
+    round.Report(state);
   }
   gameServer.Stop();
   std::filesystem::remove_all(dir);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "core/menu/menu_controller.h"
 #include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
 #include "engine/engine.h"
@@ -16,6 +17,8 @@
 #include "engine/render/render_module.h"
 #include "engine/storage/filesystem.h"
 #include "engine/storage/preferences.h"
+#include "menus/loading/loading_screen.h"
+#include "menus/main/main_menu.h"
 
 struct MenuUp {
   engine::ManualClock clock{1767225600000};
@@ -48,6 +51,11 @@ struct MenuUp {
     engine->GetModule<engine::RenderModule>()->SetBackend(std::make_unique<engine::NullBackend>(1280, 720));
     app::StartGame(*engine);
     for (int i = 0; i < frames; ++i) Frame();
+  }
+  // The main menu is loaded and on top of the menu stack.
+  static bool OnMainMenu() {
+    MainMenu* main = MenuController::GetMenu<MainMenu>();
+    return !LoadingScreen::IsLoading && main && MenuController::TopMenu() == main;
   }
   void Frame() {
     clock.Advance(1.0 / 60.0);

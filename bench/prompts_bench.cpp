@@ -5,34 +5,15 @@
 // the time scale every frame), BM_PromptFrame/0 the same frame without it.
 #include <benchmark/benchmark.h>
 
-#include "bench/headless_game.h"
+#include "bench/menu_up.h"
 #include "core/menu/menu_controller.h"
-#include "menus/loading/loading_screen.h"
-#include "menus/main/main_menu.h"
 #include "menus/popups/rating_popups.h"
-#include "vehicles/tank_container.h"
 
 namespace {
 
-// A first run in a fresh data folder, through its first battle back to the main menu.
-struct MenusUp : HeadlessGame {
-  bool ok = false;
-  MenusUp() : HeadlessGame("treadfire-bench-prompts") {
-    app::StartGame(*engine);
-    for (int i = 0; i < 900 && !(TankGame::instance && TankGame::instance->playerTankContainer); ++i) Frame();
-    TankGame::AbortToMenu();
-    for (int i = 0; i < 600 && !ok; ++i) {
-      Frame();
-      MainMenu* main = MenuController::GetMenu<MainMenu>();
-      ok = !LoadingScreen::IsLoading && main && MenuController::TopMenu() == main;
-    }
-    for (int i = 0; i < 120; ++i) Frame();
-  }
-};
-
 void BM_PromptOpen(benchmark::State& state) {
-  MenusUp menus;
-  if (!menus.ok) {
+  MenuUp menus("treadfire-bench-prompts");
+  if (!MenuUp::OnMainMenu()) {
     state.SkipWithError("the main menu did not come up");
     return;
   }
@@ -48,8 +29,8 @@ void BM_PromptOpen(benchmark::State& state) {
 BENCHMARK(BM_PromptOpen)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_PromptFrame(benchmark::State& state) {
-  MenusUp menus;
-  if (!menus.ok) {
+  MenuUp menus("treadfire-bench-prompts");
+  if (!MenuUp::OnMainMenu()) {
     state.SkipWithError("the main menu did not come up");
     return;
   }

@@ -4,33 +4,27 @@
 // client beside 64 slow sockets that dribble a header or a body a byte a second (goal:
 // p99 at most 100 ms).
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/content/content_folder.h"
+#include "bench/loopback_clients.h"
 #include "server/game_server.h"
 
 namespace {
 
 void BM_ServerEventStatus8Clients(benchmark::State& state) {
-  server::ServerOptions options;
-  options.databasePath = ":memory:";
-  options.dataDir = engine::ContentFolder::Find().root();
-  options.threads = 16;
-  options.log = [](server::ServerLogLevel, const std::string&) {};
   server::GameServer gameServer;
   std::string error;
-  if (!gameServer.Start(options, error)) {
+  if (!gameServer.Start(QuietServerOptions(16), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -38,37 +32,10 @@ void BM_ServerEventStatus8Clients(benchmark::State& state) {
   constexpr int kPerClient = 2000;
   const std::string body = R"({"token":{"sequence":0,"token":"","expirationTimeUtc":""}})";
   for (auto _ : state) {
-    std::vector<std::vector<double>> latencies(kClients);
-    std::vector<int> failures(kClients, 0);
-    auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
-      clients.emplace_back([&, c] {
-        httplib::Client client("127.0.0.1", gameServer.port());
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);  // as libcurl, the game's client, does
-        latencies[c].reserve(kPerClient);
-        for (int i = 0; i < kPerClient; ++i) {
-          auto t0 = std::chrono::steady_clock::now();
-          auto res = client.Post("/api/krv/fetchEventStatus", body, "application/json");
-          auto t1 = std::chrono::steady_clock::now();
-          if (!res || res->status != 200) ++failures[c];
-          latencies[c].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        }
-      });
-    }
-    for (auto& t : clients) t.join();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    int failed = 0;
-    for (int f : failures) failed += f;
-    state.counters["requests_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_ms"] = all[all.size() / 2];
-    state.counters["p99_ms"] = all[all.size() * 99 / 100];
-    state.counters["failed"] = failed;
-    state.SetIterationTime(seconds);
+    const ClientRound round =
+        RunLoopbackClients(gameServer.port(), "/api/krv/fetchEventStatus", std::vector<std::string>(kClients, body), kPerClient);
+    state.counters["requests_per_s"] = round.RequestsPerSecond();
+    round.Report(state);
   }
   gameServer.Stop();
 }
@@ -88,14 +55,9 @@ int ConnectLoopback(int port) {
 }
 
 void BM_ServerEventStatusBeside64SlowSockets(benchmark::State& state) {
-  server::ServerOptions options;
-  options.databasePath = ":memory:";
-  options.dataDir = engine::ContentFolder::Find().root();
-  options.threads = 8;
-  options.log = [](server::ServerLogLevel, const std::string&) {};
   server::GameServer gameServer;
   std::string error;
-  if (!gameServer.Start(options, error)) {
+  if (!gameServer.Start(QuietServerOptions(8), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -139,27 +101,9 @@ void BM_ServerEventStatusBeside64SlowSockets(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   constexpr int kRequests = 2000;
   for (auto _ : state) {
-    httplib::Client client("127.0.0.1", gameServer.port());
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    std::vector<double> latencies;
-    latencies.reserve(kRequests);
-    int failed = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRequests; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      auto res = client.Post("/api/krv/fetchEventStatus", body, "application/json");
-      auto t1 = std::chrono::steady_clock::now();
-      if (!res || res->status != 200) ++failed;
-      latencies.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["p50_ms"] = latencies[latencies.size() / 2];
-    state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
-    state.counters["max_ms"] = latencies.back();
-    state.counters["failed"] = failed;
-    state.SetIterationTime(seconds);
+    const ClientRound round = RunLoopbackClients(gameServer.port(), "/api/krv/fetchEventStatus", {body}, kRequests);
+    round.Report(state);
+    state.counters["max_ms"] = round.latenciesMs.back();
   }
   dribbling = false;
   dribbler.join();

@@ -4,33 +4,22 @@
 // content (goal 50 µs CPU, the whole headless frame).
 #include <benchmark/benchmark.h>
 
-#include "bench/headless_game.h"
+#include "bench/menu_up.h"
 #include "core/menu/menu_controller.h"
-#include "menus/loading/loading_screen.h"
-#include "menus/main/main_menu.h"
 #include "rewards/calendar/reward_calendar_popup.h"
 #include "rewards/shop/shop_menu.h"
-#include "vehicles/tank_container.h"
 
 namespace {
 
-// A first run in a fresh data folder, through its first battle back to the main menu
-// (the day's calendar taken), with the day's offers made.
-struct ShopReady : HeadlessGame {
+// A returning player on the main menu, the day's calendar taken, with the day's offers made.
+struct ShopReady : MenuUp {
   bool ok = false;
-  ShopReady() : HeadlessGame("treadfire-bench-shop") {
-    app::StartGame(*engine);
-    for (int i = 0; i < 900 && !(TankGame::instance && TankGame::instance->playerTankContainer); ++i) Frame();
-    TankGame::AbortToMenu();
-    for (int i = 0; i < 600 && !ok; ++i) {
-      Frame();
-      MainMenu* main = MenuController::GetMenu<MainMenu>();
-      ok = !LoadingScreen::IsLoading && main && MenuController::GetMenu<ShopMenu>();
-    }
-    for (int i = 0; i < 120; ++i) Frame();
+  ShopReady() : MenuUp("treadfire-bench-shop") {
     if (RewardCalendarPopup* calendar = MenuController::GetMenu<RewardCalendarPopup>();
         calendar && calendar->isActiveAndEnabled())
       MenuController::HideMenu<RewardCalendarPopup>();
+    Frame();
+    ok = OnMainMenu() && MenuController::GetMenu<ShopMenu>();
     MenuController::ShowMenu<ShopMenu>();  // today's offers are made and kept
     Frame();
     MenuController::HideMenu<ShopMenu>();

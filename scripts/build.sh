@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 kind="${1:-release}"
 case "$kind" in
   release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTREADFIRE_WERROR=${TREADFIRE_WERROR:-OFF}") ;;
-  asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DTREADFIRE_SANITIZE=ON -DTREADFIRE_BENCH=OFF) ;;
+  # -O1: the sanitizers find the same faults, and the tests run about twice as fast as
+  # unoptimised.
+  asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DTREADFIRE_SANITIZE=ON -DTREADFIRE_BENCH=OFF) ;;
   *) echo "usage: build.sh [release|asan]" >&2; exit 2 ;;
 esac
 # With ccache installed, compiles are cached (its own settings apply: CCACHE_DIR, ...).

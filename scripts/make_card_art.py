@@ -21,6 +21,7 @@ import json
 import math
 
 import content_files as cf
+from art_shapes import circle, poly, rect, rrect, star_points
 
 OUTPUT = cf.Output("scripts/make_card_art.py", __doc__)
 PPU = 64
@@ -44,22 +45,6 @@ def sprite(name, w, h, shapes, pivot=None):
     if pivot:
         s["pivot"] = pivot
     return s
-
-
-def rrect(x, y, w, h, r, **paint):
-    return {"shape": "roundedRect", "rect": [x, y, w, h], "cornerRadius": r, **paint}
-
-
-def rect(x, y, w, h, **paint):
-    return {"shape": "rect", "rect": [x, y, w, h], **paint}
-
-
-def circle(x, y, r, **paint):
-    return {"shape": "circle", "center": [x, y], "radius": r, **paint}
-
-
-def poly(points, **paint):
-    return {"shape": "polygon", "points": [[round(x, 2), round(y, 2)] for x, y in points], **paint}
 
 
 def lin(x0, y0, x1, y1, a, b):
@@ -113,15 +98,6 @@ def fitted(recipe, w, h, margin=0.08):
             sh2["outline"]["width"] = max(1, round(sh2["outline"]["width"] * max(s, 0.75), 2))
         out.append(sh2)
     return out
-
-
-def star(cx, cy, r_out, r_in, n=5, turn=-90):
-    pts = []
-    for i in range(2 * n):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(turn + i * 180.0 / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
 
 
 def rays(cx, cy, r, n, width_deg):
@@ -203,7 +179,7 @@ def main():
                                                       **outline("#4a0a06", 2))]))
     out.append(sprite("card_new_border", 172, 232, [rrect(2, 2, 168, 228, 20, fill="#00000000",
                                                           **outline("#ffe27a", 5))]))
-    out.append(sprite("card_new_icon", 44, 44, [poly(star(22, 23, 21, 9), **lin(0, 0, 0, 44, "#fff3b0", "#f0b43c"),
+    out.append(sprite("card_new_icon", 44, 44, [poly(star_points(22, 23, 21, 9), **lin(0, 0, 0, 44, "#fff3b0", "#f0b43c"),
                                                      **outline("#6b4a08", 2))]))
     out.append(sprite("card_teaser_mark", 84, 104, [
         rrect(2, 2, 80, 100, 14, fill="#0a122080", **outline("#ffffff60", 2)),
@@ -235,7 +211,7 @@ def main():
         light, dark, accent = RARITY[key]
         out.append(sprite("chest_" + key, 260, 210, chest_shapes(260, 210, key)))
         out.append(sprite("chest_bg_" + key, 320, 180, [rect(0, 0, 320, 180, **rad(160, 90, 200, dark, "#050a14"))]))
-        burst = [poly(star(200, 200, 196, 70, 14, 0), **rad(200, 200, 196, "#ffffff", light))]
+        burst = [poly(star_points(200, 200, 196, 70, 14, 0), **rad(200, 200, 196, "#ffffff", light))]
         out.append(sprite("chest_burst_" + key, 400, 400, burst))
         out.append(sprite("chest_rays_" + key, 720, 720, [poly(r, **rad(360, 360, 360, accent + "50", accent + "00"))
                                                           for r in rays(360, 360, 358, 16, 9)]))

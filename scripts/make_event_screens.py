@@ -497,10 +497,16 @@ def mail_row():
             child("Amount", rt((0, 0.5), (0, 0.5), (80, 30), (84, -22), (0, 0.5)), [t("0", 20, True, GOLD)]),
             child("Header", rt((0, 0.5), (0, 0.5), (330, 32), (170, 18), (0, 0.5)), [t("", 22, True, GOLD)]),
             child("Message", rt((0, 0.5), (0, 0.5), (330, 32), (170, -18), (0, 0.5)), [t("", 20, False, BODY)]),
+            # "Claim" while the mail can be claimed and while its claim waits, "Claimed" after.
             child("Claim", rt((1, 0.5), (1, 0.5), (150, 60), (-16, 0), (1, 0.5)),
-                  [image("button_default", raycast=True), {"type": "Button"}, {"type": "ToggleButton"}],
+                  [image("button_default", raycast=True), {"type": "Button"},
+                   {"type": "ToggleButton", "setActiveWhenDefault": ["Claim/Label"], "setActiveWhenDisabled": ["Claim/Label"],
+                    "setActiveWhenToggled": ["Claim/Claimed"]}],
                   [child("Label", rt((0, 0), (1, 1), (0, 0), (0, 0)), [t("Claim", 24, True, None, "Center"),
-                                                                       {"type": "Localize", "term": "Claim"}])]),
+                                                                       {"type": "Localize", "term": "Claim"}]),
+                   dict(child("Claimed", rt((0, 0), (1, 1), (-16, 0), (0, 0)),
+                              [t("Claimed", 24, True, None, "Center"), {"type": "Localize", "term": "Claimed"}]),
+                        active=False)]),
         ],
     }
 

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_files as cf  # noqa: E402
+from art_shapes import Sheet, capsule, circle, grad, poly, rrect  # noqa: E402
 
 OUTPUT = cf.Output("scripts/make_garage_screens.py", __doc__)
 
@@ -26,39 +27,8 @@ MUTED = "#c9d6e6"
 
 # ---- Sprites -------------------------------------------------------------------------
 
-sprites = []
-
-
-def sprite(name, size, shapes, ppu=64):
-    sprites.append({"name": name, "size": list(size), "pixelsPerUnit": ppu, "shapes": shapes})
-
-
-def grad(y0, y1, top, bottom, x=0):
-    return {"type": "linear", "from": [x, y0], "to": [x, y1], "colors": [top, bottom]}
-
-
-def rrect(x, y, w, h, r, **kw):
-    d = {"shape": "roundedRect", "rect": [x, y, w, h], "cornerRadius": r}
-    d.update(kw)
-    return d
-
-
-def circle(cx, cy, r, **kw):
-    d = {"shape": "circle", "center": [cx, cy], "radius": r}
-    d.update(kw)
-    return d
-
-
-def poly(points, **kw):
-    d = {"shape": "polygon", "points": [list(p) for p in points]}
-    d.update(kw)
-    return d
-
-
-def capsule(a, b, r, **kw):
-    d = {"shape": "capsule", "from": list(a), "to": list(b), "radius": r}
-    d.update(kw)
-    return d
+sheet = Sheet()
+sprites, sprite = sheet.sprites, sheet.sprite
 
 
 PANEL_W, PANEL_H = 410, 486

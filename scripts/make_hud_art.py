@@ -12,45 +12,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_files as cf  # noqa: E402
+from art_shapes import Sheet, circle, grad, poly, rrect, star_points  # noqa: E402
 
 OUTPUT = cf.Output("scripts/make_hud_art.py", __doc__)
 
-sprites = []
-
-
-def sprite(name, size, shapes, ppu=64):
-    sprites.append({"name": name, "size": list(size), "pixelsPerUnit": ppu, "shapes": shapes})
-
-
-def grad(y0, y1, top, bottom, x=0):
-    return {"type": "linear", "from": [x, y0], "to": [x, y1], "colors": [top, bottom]}
-
-
-def rrect(x, y, w, h, r, **kw):
-    d = {"shape": "roundedRect", "rect": [x, y, w, h], "cornerRadius": r}
-    d.update(kw)
-    return d
-
-
-def circle(cx, cy, r, **kw):
-    d = {"shape": "circle", "center": [cx, cy], "radius": r}
-    d.update(kw)
-    return d
-
-
-def poly(points, **kw):
-    d = {"shape": "polygon", "points": [[round(x, 2), round(y, 2)] for x, y in points]}
-    d.update(kw)
-    return d
-
-
-def star_points(cx, cy, outer, inner, n=5, rot=-90):
-    pts = []
-    for i in range(2 * n):
-        r = outer if i % 2 == 0 else inner
-        a = math.radians(rot + i * 180 / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
+sheet = Sheet()
+sprites, sprite = sheet.sprites, sheet.sprite
 
 
 def outline(color, width):

@@ -182,9 +182,15 @@ def date_line(name, y):
     return {"name": name, "rect": ps.top(36, y, inset=80), "components": [plain(24, "Center")]}
 
 
-def pair(left, right):
-    """Two buttons side by side: (name, sprite, term, english)."""
-    return [ps.button(n, x, 30, (240, 68), sp, t, e) for (n, sp, t, e), x in ((left, -134), (right, 134))]
+def pair(left, right, width=240, label_inset=0):
+    """Two buttons side by side, 28 px apart: (name, sprite, term, english). With label_inset,
+    each label keeps that much room from its button's sides."""
+    x = width // 2 + 14
+    buttons = [ps.button(n, bx, 30, (width, 68), sp, t, e) for (n, sp, t, e), bx in ((left, -x), (right, x))]
+    if label_inset:
+        for b in buttons:
+            b["children"][0]["rect"] = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-2 * label_inset, 0], "position": [0, 0]}
+    return buttons
 
 
 def cloud_save():
@@ -197,8 +203,9 @@ def cloud_save():
         body("LocalLabel", "CloudSaveLocal", "On this device:", -90),
         date_line("LocalDate", -140),
         body("CloudLabel", "CloudSaveCloud", "In the cloud:", -190),
-        date_line("CloudDate", -240)] + pair(("UseLocal", "widget_button_grey", "CloudSaveUseLocal", "Keep device"),
-                                             ("UseCloud", "widget_button_green_small", "CloudSaveUseCloud", "Load cloud")),
+        date_line("CloudDate", -240)] + pair(("UseLocal", "widget_button_grey_wide", "CloudSaveUseLocal", "Keep device"),
+                                             ("UseCloud", "widget_button_green_wide", "CloudSaveUseCloud", "Load cloud"),
+                                             width=280, label_inset=16),
         active=False)
     success = page("Success", [body("Text", "CloudSaveLoaded", "The cloud save was loaded.", -130),
                                ps.ok(hide=False)], active=False)

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_files as cf  # noqa: E402
+from art_shapes import Sheet, circle, grad, poly, rect, rrect  # noqa: E402
 
 OUTPUT = cf.Output("scripts/make_shop_screens.py", __doc__)
 
@@ -27,39 +28,8 @@ BODY, MUTED, GEM_BLUE = "#e6edf5", "#9fb3c8", "#7fd8ff"
 # ---------------------------------------------------------------------------------------
 # Sprite recipes
 
-sprites = []
-
-
-def sprite(name, size, shapes, ppu=64):
-    sprites.append({"name": name, "size": list(size), "pixelsPerUnit": ppu, "shapes": shapes})
-
-
-def grad(y0, y1, top, bottom, x=0):
-    return {"type": "linear", "from": [x, y0], "to": [x, y1], "colors": [top, bottom]}
-
-
-def rrect(x, y, w, h, r, **kw):
-    d = {"shape": "roundedRect", "rect": [x, y, w, h], "cornerRadius": r}
-    d.update(kw)
-    return d
-
-
-def rect(x, y, w, h, **kw):
-    d = {"shape": "rect", "rect": [x, y, w, h]}
-    d.update(kw)
-    return d
-
-
-def circle(cx, cy, r, **kw):
-    d = {"shape": "circle", "center": [cx, cy], "radius": r}
-    d.update(kw)
-    return d
-
-
-def poly(points, **kw):
-    d = {"shape": "polygon", "points": [[round(x, 2), round(y, 2)] for x, y in points]}
-    d.update(kw)
-    return d
+sheet = Sheet()
+sprites, sprite = sheet.sprites, sheet.sprite
 
 
 def panel(name, w, h, top=NAVY_TOP, bottom=NAVY_BOTTOM, edge=GOLD, radius=22, border=3):

@@ -13,10 +13,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import content_files as cf  # noqa: E402
+from art_shapes import Sheet, circle, grad, poly, rect, rrect  # noqa: E402
 
 OUTPUT = cf.Output("scripts/make_widget_art.py", __doc__)
 
-sprites = []
+sheet = Sheet()
+sprites, sprite = sheet.sprites, sheet.sprite
 
 # The menus' palette (data/art/menu.json).
 NAVY_TOP, NAVY_BOTTOM, GOLD, INK = "#22395a", "#152539", "#f0b43c", "#0a1626"
@@ -24,38 +26,6 @@ GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE = "#7ed957", "#3f9a2a", "#1d4a12"
 ORANGE_TOP, ORANGE_BOTTOM, ORANGE_EDGE = "#ffc65a", "#e0861a", "#6a3a06"
 GREY_TOP, GREY_BOTTOM, GREY_EDGE = "#9aa6b6", "#68768a", "#333d4b"
 BLUE_TOP, BLUE_BOTTOM, BLUE_EDGE = "#3d6fa3", "#24476e", INK
-
-
-def sprite(name, size, shapes, ppu=64):
-    sprites.append({"name": name, "size": list(size), "pixelsPerUnit": ppu, "shapes": shapes})
-
-
-def grad(y0, y1, top, bottom, x=0):
-    return {"type": "linear", "from": [x, y0], "to": [x, y1], "colors": [top, bottom]}
-
-
-def rrect(x, y, w, h, r, **kw):
-    d = {"shape": "roundedRect", "rect": [x, y, w, h], "cornerRadius": r}
-    d.update(kw)
-    return d
-
-
-def rect(x, y, w, h, **kw):
-    d = {"shape": "rect", "rect": [x, y, w, h]}
-    d.update(kw)
-    return d
-
-
-def circle(cx, cy, r, **kw):
-    d = {"shape": "circle", "center": [cx, cy], "radius": r}
-    d.update(kw)
-    return d
-
-
-def poly(points, **kw):
-    d = {"shape": "polygon", "points": [[round(x, 2), round(y, 2)] for x, y in points]}
-    d.update(kw)
-    return d
 
 
 def button(name, w, h, radius, top, bottom, edge):
@@ -86,6 +56,9 @@ button("widget_button_green", 300, 76, 16, GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE)
 button("widget_button_grey", 300, 64, 14, GREY_TOP, GREY_BOTTOM, GREY_EDGE)
 button("widget_button_green_small", 220, 68, 14, GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE)
 button("widget_button_blue_small", 220, 68, 14, BLUE_TOP, BLUE_BOTTOM, BLUE_EDGE)
+# The cloud save's two choices, wide enough for their German labels.
+button("widget_button_grey_wide", 280, 68, 14, GREY_TOP, GREY_BOTTOM, GREY_EDGE)
+button("widget_button_green_wide", 280, 68, 14, GREEN_TOP, GREEN_BOTTOM, GREEN_EDGE)
 sprite("widget_round_button", (76, 76), [
     circle(38, 38, 35, gradient=grad(3, 73, BLUE_TOP, BLUE_BOTTOM), outline={"color": INK, "width": 3}),
     {"shape": "ellipse", "center": [38, 22], "radii": [24, 11], "fill": "#ffffff22"},

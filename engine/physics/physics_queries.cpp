@@ -310,6 +310,8 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
   PhysicsWorld* w = PhysicsWorld::Current();
   b2Fixture* own = collider.box2dFixture();
   if (!w || !own || results.empty()) return 0;
+  // A collider whose body is not simulated has left the broad phase: it overlaps nothing.
+  if (!own->GetBody()->IsEnabled()) return 0;
   b2AABB box = own->GetAABB(0);
   for (int32 i = 1; i < own->GetShape()->GetChildCount(); ++i) box.Combine(own->GetAABB(i));
   int n = 0;

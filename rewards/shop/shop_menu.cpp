@@ -161,23 +161,17 @@ void ShopMenu::MeasureContent() {
   contentHeight = contentContainer ? contentContainer->size().y : 0;
 }
 
-void ShopMenu::HideSection(Section section) {
-  ShopMenu* shop = Shop();
-  engine::RectTransform* rt = shop ? shop->SectionRect(section) : nullptr;
-  if (!rt || !rt->gameObject().activeSelf()) return;
-  shop->StopScrolling();
-  if (shop->contentContainer) shop->contentContainer->SetAnchoredPosition({shop->contentContainer->anchoredPosition().x, 0});
-  rt->gameObject().SetActive(false);
-  shop->MeasureContent();
-}
+void ShopMenu::HideSection(Section section) { SetSectionActive(section, false); }
 
-void ShopMenu::ShowSection(Section section) {
+void ShopMenu::ShowSection(Section section) { SetSectionActive(section, true); }
+
+void ShopMenu::SetSectionActive(Section section, bool active) {
   ShopMenu* shop = Shop();
   engine::RectTransform* rt = shop ? shop->SectionRect(section) : nullptr;
-  if (!rt || rt->gameObject().activeSelf()) return;
+  if (!rt || rt->gameObject().activeSelf() == active) return;
   shop->StopScrolling();
   if (shop->contentContainer) shop->contentContainer->SetAnchoredPosition({shop->contentContainer->anchoredPosition().x, 0});
-  rt->gameObject().SetActive(true);
+  rt->gameObject().SetActive(active);
   shop->MeasureContent();
 }
 
@@ -582,6 +576,20 @@ void ResolveInto(engine::PropertyContext& ctx, const nlohmann::json& o, const ch
   });
 }
 
+// Calls entry(i, o, at) for each entry of a list property that is an object (at: its JSON
+// path); any other entry is an error.
+template <typename F>
+void ForEachEntry(const nlohmann::json& j, engine::PropertyContext& ctx, const char* notAnObject, F entry) {
+  for (size_t i = 0; i < j.size(); ++i) {
+    const nlohmann::json& o = j[i];
+    if (!o.is_object()) {
+      ctx.Error(notAnObject);
+      continue;
+    }
+    entry(i, o, engine::JsonPath(ctx.path, i));
+  }
+}
+
 }  // namespace
 
 void ShopMenu::Register() {
@@ -620,13 +628,7 @@ void ShopMenu::Register() {
     if (!j.is_array() || j.empty()) return ctx.Error("expected a list of chest entries, the free daily chest first");
     shop.chestItems.assign(j.size(), {});
     engine::Handle<ShopMenu> self(&shop);
-    for (size_t i = 0; i < j.size(); ++i) {
-      const nlohmann::json& o = j[i];
-      std::string at = engine::JsonPath(ctx.path, i);
-      if (!o.is_object()) {
-        ctx.Error("a chest entry is an object");
-        continue;
-      }
+    ForEachEntry(j, ctx, "a chest entry is an object", [&](size_t i, const nlohmann::json& o, const std::string& at) {
       std::string rarity = o.value("rarity", "");
       if (!EnumFromName(rarity, shop.chestItems[i].rarity)) ctx.Error("no rarity \"" + rarity + "\"");
       ResolveInto(ctx, o, "image", i, at, self, &ShopMenu::chestItems, &ChestItem::image);
@@ -634,20 +636,14 @@ void ShopMenu::Register() {
       ResolveInto(ctx, o, "price", i, at, self, &ShopMenu::chestItems, &ChestItem::price);
       ResolveInto(ctx, o, "button", i, at, self, &ShopMenu::chestItems, &ChestItem::button);
       ResolveInto(ctx, o, "graphicButton", i, at, self, &ShopMenu::chestItems, &ChestItem::graphicButton);
-    }
+    });
     if (shop.chestItems[0].rarity != Rarity::Common) ctx.Error("entry 0 is the free daily chest, a Common one");
   });
   type.Property("coinItems", [](ShopMenu& shop, const nlohmann::json& j, engine::PropertyContext& ctx) {
     if (!j.is_array()) return ctx.Error("expected a list of coin packs");
     shop.coinItems.assign(j.size(), {});
     engine::Handle<ShopMenu> self(&shop);
-    for (size_t i = 0; i < j.size(); ++i) {
-      const nlohmann::json& o = j[i];
-      std::string at = engine::JsonPath(ctx.path, i);
-      if (!o.is_object()) {
-        ctx.Error("a coin pack is an object");
-        continue;
-      }
+    ForEachEntry(j, ctx, "a coin pack is an object", [&](size_t i, const nlohmann::json& o, const std::string& at) {
       CoinItem& pack = shop.coinItems[i];
       auto number = [&](const char* key, int& out) {
         if (!o.contains(key) || !o[key].is_number_integer() || o[key].get<int64_t>() < 0 ||
@@ -665,6 +661,6 @@ void ShopMenu::Register() {
       ResolveInto(ctx, o, "priceText", i, at, self, &ShopMenu::coinItems, &CoinItem::priceText);
       ResolveInto(ctx, o, "button", i, at, self, &ShopMenu::coinItems, &CoinItem::button);
       ResolveInto(ctx, o, "graphicButton", i, at, self, &ShopMenu::coinItems, &CoinItem::graphicButton);
-    }
+    });
   });
 }

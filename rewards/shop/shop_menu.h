@@ -146,6 +146,7 @@ class ShopMenu : public MenuBase<ShopMenu> {
   engine::Routine ScrollRoutine(Section section);
   float SectionTop(Section section) const;
   engine::RectTransform* SectionRect(Section section) const;
+  static void SetSectionActive(Section section, bool active);
   void MeasureContent();
   void BuildOfferTiles(const std::vector<ShopItem>& offers);
   void RefreshTimers();

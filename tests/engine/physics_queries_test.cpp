@@ -113,6 +113,9 @@ TEST_F(PhysicsQueries, TouchingAndOverlapTestsUseTheMask) {
   Collider2D* found[4] = {};
   EXPECT_EQ(Physics2D::OverlapCollider(*c, {Layers::GetMask({"Ground"}), false}, found), 1);
   EXPECT_EQ(found[0], near->GetComponent<BoxCollider2D>());
+  ball->GetComponent<Rigidbody2D>()->SetSimulated(false);
+  EXPECT_EQ(Physics2D::OverlapCollider(*c, {Layers::GetMask({"Ground"}), false}, found), 0)
+      << "a body out of the simulation overlaps nothing";
 }
 
 TEST_F(PhysicsQueries, NonFiniteQueriesAreRefused) {

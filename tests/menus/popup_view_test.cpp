@@ -22,18 +22,18 @@
 #include "menus/popups/whats_new_popup.h"
 #include "services/sdk/pelmar_ad_manager.h"
 #include "tests/menus/loading_test_support.h"
-#include "tests/menus/screen_view_support.h"
+#include "tests/support/screen_views.h"
 
 namespace {
 
 using namespace loading_test;
 
-using view_test::Size;
+using Size = testing_support::ScreenSize;
 
 class PopupView : public LoadingTest {
  protected:
-  void Use(Size size, const std::string& language) { ASSERT_TRUE(view.Use(size, language, true)); }
-  void Shot(const std::string& name) { view.Shot(game, name); }
+  void Use(Size size, const std::string& language) { view.Use(size, language); }
+  void Shot(const std::string& name) { view.Shot(name); }
   // Every text below the screen shows its term and fits; every button is tall enough.
   void ExpectReadable(const std::string& screen) {
     SCOPED_TRACE(screen);
@@ -74,7 +74,7 @@ class PopupView : public LoadingTest {
     Shot(shot);
     MenuController::HideMenu<T>();
   }
-  view_test::ScreenView view;
+  testing_support::ScreenViews view{game};
 };
 
 TEST_F(PopupView, ThePauseMenuAndEveryPopupReadInBothLanguagesAtEverySize) {

@@ -15,6 +15,8 @@
 #include "engine/net/http_client.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "menus/popups/need_to_be_online_popup.h"
 #include "menus/settings/cloud_dialogs.h"
 #include "menus/settings/name_change_popup.h"
@@ -23,9 +25,9 @@
 #include "services/backend/cloud_sync.h"
 #include "services/platform/platform_manager.h"
 #include "tests/menus/loading_test_support.h"
-#include "tests/menus/screen_view_support.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/recording_url_opener.h"
+#include "tests/support/screen_views.h"
 
 namespace {
 
@@ -386,30 +388,38 @@ TEST(CloudCopyCheck, RefusesCopiesWithoutADateOrWithKeysOfTheWrongKind) {
 // ---- Views ---------------------------------------------------------------------------------
 
 TEST_F(SettingsTest, ScreensInBothLanguagesAndSizes) {
-  view_test::ScreenView view;
+  testing_support::ScreenViews view(game);
   engine::Prefs::SetString("shortId", "K7Q2M9XA");
-  for (view_test::Size size : {view_test::Size{1280, 720}, view_test::Size{960, 540}}) {
+  for (testing_support::ScreenSize size : {testing_support::ScreenSize{1280, 720}, {960, 540}, {960, 720}}) {
     for (const char* language : {"en", "de"}) {
-      ASSERT_TRUE(view.Use(size, language, true));
+      view.Use(size, language);
       OpenSettings();
-      view.Shot(game, "settings");
+      view.Shot("settings");
       MenuController::ShowMenu<LanguageMenuPopup>();
-      view.Shot(game, "language");
+      view.Shot("language");
       MenuController::HideMenu<LanguageMenuPopup>();
       MenuController::ShowMenu<NameChangePopup>();
-      view.Shot(game, "name_change");
+      view.Shot("name_change");
       MenuController::HideMenu<NameChangePopup>();
       if (auto* notice = MenuController::ShowMenu<NameNotAllowedPopup>()) notice->SetName("Big****Tank");
-      view.Shot(game, "name_not_allowed");
+      view.Shot("name_not_allowed");
       MenuController::HideMenu<NameNotAllowedPopup>();
       MenuController::HideMenu<NameChangePopup>();
       auto* backup = MenuController::ShowMenu<CloudBackupPopup>();
       backup->Init("01/02/2026 10:00", nullptr, nullptr);
-      view.Shot(game, "cloud_backup");
+      view.Shot("cloud_backup");
       MenuController::HideMenu<CloudBackupPopup>();
       auto* save = MenuController::ShowMenu<CloudSavePopup>();
       save->SetActiveCloudSavePopup("01/02/2026 09:00", "01/02/2026 10:00", nullptr, nullptr);
-      view.Shot(game, "cloud_save");
+      view.Shot("cloud_save");
+      // The two choices fit with room (16 px a side) within their buttons, German included.
+      for (const char* choice : {"UseLocal", "UseCloud"}) {
+        const std::string button = std::string("Menu/MenuCanvas/Container/CloudSavePopup/Panel/Choice/") + choice;
+        testing_support::ScreenViews::ExpectFits(ui, button + "/Label", std::string("CloudSave") + choice);
+        auto* label = ui.Find(button + "/Label")->GetComponent<engine::Text>();
+        float need = engine::Fonts::Measure(label->font, label->bold, label->ResolvedFontSize(), label->text()).x;
+        EXPECT_GE(ui.Find(button)->GetComponent<engine::RectTransform>()->size().x - need, 32.0f) << choice;
+      }
       MenuController::HideMenu<CloudSavePopup>();
       MenuController::HideMenu<SettingsMenu>();
       game.RunFrames(1);

@@ -34,6 +34,7 @@
 #include "tests/core/menu_test_support.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/logged_errors.h"
+#include "tests/support/screen_views.h"
 #include "tests/support/ui_driver.h"
 
 using namespace menu_test;
@@ -819,6 +820,52 @@ TEST_F(MailboxTest, OneClaimAtATimeCreditsAndSavesWhatTheServerGranted) {
   ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
   server.Hold("claimMailboxItem", false);
   EXPECT_GE(PDM::chestQueue.size() + PDM::IsOpeningChestQueue(), 2u) << "a chest mail queues its chests";
+}
+
+TEST_F(MailboxTest, AClaimedMailSaysClaimedOnItsButtonWhileOneStillToClaimSaysClaim) {
+  served = {MailOf(MailboxType::Gift, "granted", RewardType::Gem, 5, "Hi"), MailOf(MailboxType::Gift, "refused", RewardType::Gem, 5, "Hi")};
+  server.On("claimMailboxItem", [this](const nlohmann::json& body) {
+    if (body["id"] != "granted") return FakeReply::Json({{"error", 8}});
+    nlohmann::json mails = nlohmann::json::array();
+    for (const Mail& m : served) mails.push_back(JsonOf(m));
+    return FakeReply::Json({{"error", 0}, {"mailbox", mails}});
+  });
+  // The button's label that shows, in the current language.
+  auto shown = [](MailboxElement& row) {
+    std::string out;
+    for (const char* label : {"Claim/Label", "Claim/Claimed"}) {
+      engine::Transform* node = row.transform().Find(label);
+      EXPECT_NE(node, nullptr) << label;
+      if (node && node->gameObject().activeInHierarchy()) out += node->gameObject().GetComponent<engine::Text>()->text();
+    }
+    return out;
+  };
+  testing_support::ScreenViews views(game);
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    views.Use({960, 540}, language);
+    BackendManager::mailboxFetchTime = DateTime::MinValue();
+    MailboxPopup& popup = Open();
+    ASSERT_EQ(popup.mailElements.size(), 2u);
+    MailboxElement& granted = *popup.mailElements[0];
+    MailboxElement& refused = *popup.mailElements[1];
+    EXPECT_EQ(shown(granted), engine::Localization::Get("Claim"));
+    server.Hold("claimMailboxItem", true);
+    const int sent = server.Count("claimMailboxItem");
+    popup.Claim(popup.mailElements[0], BackendManager::mailbox[0]);
+    ASSERT_TRUE(PumpUntil([&] { return server.Count("claimMailboxItem") > sent; }));
+    EXPECT_EQ(shown(granted), engine::Localization::Get("Claim")) << "while the claim waits";
+    server.Hold("claimMailboxItem", false);
+    ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
+    EXPECT_EQ(shown(granted), engine::Localization::Get("Claimed"));
+    popup.Claim(popup.mailElements[1], BackendManager::mailbox[1]);
+    ASSERT_TRUE(PumpUntil([&] { return !popup.claimingMail; }));
+    EXPECT_EQ(shown(refused), engine::Localization::Get("Claim")) << "a refused claim stays claimable";
+    EXPECT_EQ(shown(granted), engine::Localization::Get("Claimed"));
+    views.Shot("mailbox_claimed");
+    Close();
+  }
+  ASSERT_TRUE(engine::Localization::SetLanguage("en"));
 }
 
 TEST_F(MailboxTest, ReopeningWithinAMinuteListsTheCacheAndAFailedClaimStaysClaimable) {

@@ -1,10 +1,10 @@
 // Screens looked at as a player sees them: the running game drawn offscreen at a screen
 // size, in a language; with TREADFIRE_SHOT_DIR set, each view is saved there as a PNG
-// named after the view, the language and the width.
+// named after the view, the language and the size.
 //
 //   ScreenViews views(game);
 //   views.Use({960, 540}, "de");
-//   views.Shot("garage");   // one frame, then garage_de_960.png
+//   views.Shot("garage");   // one frame, then garage_de_960x540.png
 #pragma once
 
 #include <cstdlib>
@@ -36,7 +36,7 @@ class ScreenViews {
     offscreen_ = backend.get();
     engine::RenderModule::Current()->SetBackend(std::move(backend));
     ASSERT_TRUE(engine::Localization::SetLanguage(language));
-    tag_ = language + "_" + std::to_string(size.width);
+    tag_ = language + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
   }
   // Runs a frame and saves it when shots are asked for.
   void Shot(const std::string& name) {
@@ -59,6 +59,8 @@ class ScreenViews {
     EXPECT_LE(need.x, box.x);
     EXPECT_LE(need.y, box.y);
   }
+  engine::OffscreenBackend* offscreen() const { return offscreen_; }
+  // The language and the size, as the shots are named.
   const std::string& tag() const { return tag_; }
 
  private:
