@@ -67,6 +67,12 @@ ART = [
     sprite("event_shine", 110, 110, [
         {"shape": "circle", "center": [55, 55], "radius": 54, "gradient": {"type": "radial", "from": [55, 55], "to": [55, 1],
                                                                           "colors": ["#fff2b0d0", "#ffd04000"]}}]),
+    # The spark the wins bar throws when a win lands on its slot.
+    sprite("event_star_spark", 24, 24, [
+        {"shape": "circle", "center": [12, 12], "radius": 11, "gradient": {"type": "radial", "from": [12, 12], "to": [12, 1],
+                                                                          "colors": ["#fff2b090", "#ffd04000"]}},
+        {"shape": "polygon", "points": [[12, 1], [14.2, 9.8], [23, 12], [14.2, 14.2], [12, 23], [9.8, 14.2], [1, 12], [9.8, 9.8]],
+         "gradient": {"type": "radial", "from": [12, 12], "to": [12, 1], "colors": ["#ffffff", "#ffc830"]}}]),
     sprite("leaderboard_row", 600, 44, [rrect(600, 44, 10, ["#1f3452", "#172a43"], "#ffffff28")]),
     sprite("leaderboard_row_self", 600, 44, [rrect(600, 44, 10, ["#3a5f8c", "#27456b"], GOLD, 3)]),
     sprite("leaderboard_card", 290, 86, [rrect(290, 86, 14, ["#2b476c", "#1b2f4b"], GOLD, 2)]),
@@ -239,6 +245,7 @@ def event_menu():
         "bgTop": c + "/BgTop", "bgBottom": c + "/BgBottom", "shineMaskTop": c + "/ShineMaskTop",
         "shineMaskBottom": c + "/ShineMaskBottom", "rewardsContainer": rc, "notchLayoutGroup": buttons,
         "defeatedSprite": "gameover_defeat_spent", "undefeatedSprite": "gameover_defeat_free",
+        "progressMoveParticleSystem": c + "/WinParticles",
     }
     bar_w = SLOTS * SLOT_W + (SLOTS - 1) * SLOT_GAP
     counters = [node("Defeat%d" % (k + 1), at((0.5, 0.5), (44, 44), (-56 + 56 * k, 0)), [image("gameover_defeat_free")])
@@ -290,6 +297,11 @@ def event_menu():
                 ]),
             ]),
         ]),
+        # Moved onto the slot (or the extra-wins panel) a win lands on, above everything else.
+        node("WinParticles", at((0.5, 0.5), (24, 24)), [{
+            "type": "UiParticles", "sprite": "event_star_spark", "count": 18, "lifetime": [0.5, 0.9],
+            "speed": [120, 320], "size": [18, 30], "spin": [-240, 240], "spread": 360, "gravity": 160, "drag": 2.5,
+            "endSize": 0.35, "fadeOut": 0.5}]),
     ]
     children = [
         # Below the top bar, which stays in view over the screen.

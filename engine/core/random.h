@@ -44,6 +44,25 @@ class RandomStream {
   std::mt19937_64 gen_;
 };
 
+// A small fast generator for an effect's many draws (xorshift64*), seeded from a
+// stream: an effect draws thousands of numbers a second without touching the stream.
+class EffectRandom {
+ public:
+  // From the presentation stream (the usual seed of an effect).
+  void Reseed(RandomStream& from) { state_ = from.NextSeed() | 1; }  // xorshift needs a state other than 0
+  // Uniform in 0..1 (24 bits).
+  float Value() {
+    state_ ^= state_ >> 12;
+    state_ ^= state_ << 25;
+    state_ ^= state_ >> 27;
+    uint64_t r = state_ * 0x2545F4914F6CDD1Dull;
+    return static_cast<float>(r >> 40) / static_cast<float>(1ull << 24);
+  }
+
+ private:
+  uint64_t state_ = 0x9E3779B97F4A7C15ull;
+};
+
 class Random {
  public:
   static RandomStream& Gameplay();

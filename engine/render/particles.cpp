@@ -11,18 +11,12 @@ namespace engine {
 
 Vec2 ParticleSystem::gravity{0, -9.81f};
 
-float ParticleSystem::Rand() {
-  // xorshift64*: each system has a stream of its own, seeded from the presentation
-  // stream when it wakes, so effects never move the gameplay sequence.
-  rng_ ^= rng_ >> 12;
-  rng_ ^= rng_ << 25;
-  rng_ ^= rng_ >> 27;
-  uint64_t r = rng_ * 0x2545F4914F6CDD1Dull;
-  return static_cast<float>(r >> 40) / static_cast<float>(1ull << 24);
-}
+float ParticleSystem::Rand() { return rng_.Value(); }
 
 void ParticleSystem::Awake() {
-  rng_ = Random::Presentation().NextSeed() | 1;  // xorshift needs a state other than 0
+  // A generator of its own seeded from the presentation stream, so effects never move
+  // the gameplay sequence.
+  rng_.Reseed(Random::Presentation());
   if (!sprite_) sprite_ = Sprites::Get("particle");
   if (playOnAwake) Play();
 }

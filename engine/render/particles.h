@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/curve.h"
+#include "engine/core/random.h"
 #include "engine/render/gradient.h"
 #include "engine/render/renderer.h"
 
@@ -116,7 +117,7 @@ class ParticleSystem : public Renderer {
   bool playing_ = false;
   float time_ = 0;
   float emitCarry_ = 0;
-  uint64_t rng_ = 0x9E3779B97F4A7C15ull;
+  EffectRandom rng_;
 };
 
 }  // namespace engine

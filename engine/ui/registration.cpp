@@ -20,6 +20,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_particles.h"
 
 namespace engine {
 namespace {
@@ -162,6 +163,23 @@ void RegisterTypes() {
         {"BottomRight", TextAlignment::BottomRight}};
     ReadEnum(j, names, t.alignment, ctx);
   });
+
+  auto particles = ComponentRegistry::Register<UiParticles>("UiParticles");
+  GraphicFields(particles);
+  particles.Field("count", &UiParticles::count)
+      .Field("lifetime", &UiParticles::lifetime)
+      .Field("speed", &UiParticles::speed)
+      .Field("size", &UiParticles::size)
+      .Field("spin", &UiParticles::spin)
+      .Field("direction", &UiParticles::direction)
+      .Field("spread", &UiParticles::spread)
+      .Field("gravity", &UiParticles::gravity)
+      .Field("drag", &UiParticles::drag)
+      .Field("endSize", &UiParticles::endSize)
+      .Field("fadeOut", &UiParticles::fadeOut)
+      .Field("useUnscaledTime", &UiParticles::useUnscaledTime);
+  particles.Property("sprite", [](UiParticles& p, const nlohmann::json& j, PropertyContext& ctx) { p.SetSprite(SpriteByName(j, ctx)); },
+                     RefKind::Sprite);
 
   auto button = ComponentRegistry::Register<Button>("Button");
   button.Field("interactable", &Button::interactable)

@@ -14,7 +14,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/i18n/localization.h"
-#include "engine/render/particles.h"
 #include "engine/render/sprite_property.h"
 #include "engine/tween/easing.h"
 #include "engine/ui/button.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_particles.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/popups/connection_error_popup.h"
 #include "rewards/chests/chest_popup.h"
@@ -225,8 +225,18 @@ engine::Routine EventMenu::ActiveRunLoadingRoutine() {
 }
 
 void EventMenu::PlayParticlesAt(engine::Transform* target) {
-  engine::ParticleSystem* particles = progressMoveParticleSystem.Get();
-  if (particles && target) particles->transform().SetPosition(target->position());
+  engine::UiParticles* particles = progressMoveParticleSystem.Get();
+  engine::RectTransform* at = particles ? particles->rectTransform() : nullptr;
+  if (at && target && at->transform().parent()) {
+    // The layout places a rect by its anchored position: move that by the way from the
+    // sparks' pivot to the target's, in the parent's space.
+    engine::Transform& parent = *at->transform().parent();
+    auto* targetRect = target->gameObject().GetComponent<engine::RectTransform>();
+    engine::Vec3 to = targetRect ? engine::Vec3(targetRect->WorldPivot()) : target->position();
+    engine::Vec3 from = engine::Vec3(at->WorldPivot());
+    engine::Vec2 way = engine::Vec2(parent.InverseTransformPoint(to)) - engine::Vec2(parent.InverseTransformPoint(from));
+    at->SetAnchoredPosition(at->anchoredPosition() + way);
+  }
   PlayUi("starCollected");
   if (particles) particles->Play();
 }

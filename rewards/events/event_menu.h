@@ -20,10 +20,10 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class HorizontalLayoutGroup;
-class ParticleSystem;
 class RectTransform;
 class Text;
 class UiImage;
+class UiParticles;
 }  // namespace engine
 
 class EventMenu : public MenuBase<EventMenu>, public EventRun {
@@ -55,7 +55,7 @@ class EventMenu : public MenuBase<EventMenu>, public EventRun {
   engine::Handle<engine::Transform> defeatCountersParent;  // parent of the three counters
   std::vector<engine::Handle<engine::UiImage>> defeatCounters;
   std::shared_ptr<const engine::Sprite> defeatedSprite, undefeatedSprite;
-  engine::Handle<engine::ParticleSystem> progressMoveParticleSystem;
+  engine::Handle<engine::UiParticles> progressMoveParticleSystem;
   engine::Handle<engine::GameObject> extraWinsContainer, extraWinsReachedContainer;
   engine::Handle<engine::UiImage> extraWinsProgress;
   engine::Handle<engine::Text> extraWinsCountText;

@@ -73,11 +73,11 @@ std::optional<int64_t> Sessions::PlayerOf(std::string_view loginKey, bool& ok) c
 
 AuthStatus Sessions::Authenticate(std::string_view token, int64_t now, int64_t& playerId) const {
   if (token.empty()) return AuthStatus::Missing;
-  Statement s = db_.Prepare("SELECT player_id, expires_at FROM sessions WHERE token_hash = ?");
-  s.Bind(1, Sha256Hex(token));
-  if (!s.Step()) return AuthStatus::Unknown;
-  if (s.Int(1) <= now) return AuthStatus::Expired;
-  playerId = s.Int(0);
+  Database::Kept s = db_.Keep("SELECT player_id, expires_at FROM sessions WHERE token_hash = ?");
+  s->Bind(1, Sha256Hex(token));
+  if (!s->Step()) return AuthStatus::Unknown;
+  if (s->Int(1) <= now) return AuthStatus::Expired;
+  playerId = s->Int(0);
   return AuthStatus::Ok;
 }
 

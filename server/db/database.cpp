@@ -92,13 +92,16 @@ bool Statement::IsNull(int column) const {
   return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-Database::~Database() {
+Database::~Database() { Close(); }
+
+void Database::Close() {
+  kept_.clear();  // finalized before the connection closes
   if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
 bool Database::Open(const std::string& path, std::string& error) {
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  Close();
   // Cloud copies live here: a new file is readable by its owner only (SQLite gives its
   // journal files the same mode).
   if (path != ":memory:" && !path.empty()) {
@@ -127,6 +130,23 @@ bool Database::Run(std::string_view sql, std::string* error) const {
 int64_t Database::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+bool Database::autocommit() const { return !db_ || sqlite3_get_autocommit(db_) != 0; }
+
+Database::Kept Database::Keep(std::string_view sql) const {
+  auto it = kept_.find(std::string(sql));
+  if (it == kept_.end()) it = kept_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
+  it->second->Reset();
+  return Kept(*it->second);
+}
+
+ReadSnapshot::ReadSnapshot(const Database& db) : db_(db) {
+  if (db_.isOpen() && db_.autocommit()) open_ = db_.Keep("BEGIN")->Run();
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (open_) db_.Keep("COMMIT")->Run();
+}
 
 Transaction::Transaction(const Database& db) : db_(db) { open_ = db_.Run("BEGIN IMMEDIATE"); }
 

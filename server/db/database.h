@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,14 +71,51 @@ class Database {
   bool isOpen() const { return db_ != nullptr; }
 
   Statement Prepare(std::string_view sql) const { return Statement(db_, sql); }
+
+  // A statement prepared once for the connection and kept for its life, for the reads a
+  // busy route runs on every request. The handle gives it rewound without bindings and
+  // rewinds it again when it goes, so a statement read only to its first row does not
+  // hold its read open. One handle per text at a time (a statement is not reentrant).
+  class Kept {
+   public:
+    explicit Kept(Statement& s) : s_(&s) {}
+    ~Kept() { s_->Reset(); }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    Statement& operator*() const { return *s_; }
+    Statement* operator->() const { return s_; }
+
+   private:
+    Statement* s_;
+  };
+  Kept Keep(std::string_view sql) const;
   // Prepares and runs one fixed statement (schema, pragmas, transactions).
   bool Run(std::string_view sql, std::string* error = nullptr) const;
   int64_t LastInsertId() const;
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int Changes() const;
+  // Whether no transaction is open on the connection.
+  bool autocommit() const;
 
  private:
+  void Close();
   sqlite3* db_ = nullptr;
+  mutable std::unordered_map<std::string, std::unique_ptr<Statement>> kept_;
+};
+
+// Reads that see one state of the database: a deferred transaction from the first read
+// to the end of the scope, when none is open yet (inside another transaction the reads
+// already share its state). Also one read lock for the lot instead of one per statement.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(const Database& db);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  const Database& db_;
+  bool open_ = false;
 };
 
 // Begins a transaction and rolls it back unless Commit was called.

@@ -127,6 +127,9 @@ void AddRoute(GameService::State& state, Handler handler, bool usesDatabase = tr
     Reply reply;
     reply.error = BackendError::Ok;
     handler(call, request, reply);
+    // The reply is the route's own copy: its JSON is written without holding up the
+    // other requests' database work.
+    if (lock.owns_lock()) lock.unlock();
     return ReplyOf(reply);
   };
   state.routes[Request::RequestRoute] = std::move(route);

@@ -24,11 +24,7 @@ int LitPixels(UiImage::FillMethod method, float amount, int origin = 0) {
   img->fillOrigin = origin;
   img->SetFillAmount(amount);
   game.RunFrames(1);
-  const Image& frame = RenderModule::Current()->backendAs<OffscreenBackend>()->Capture();
-  int lit = 0;
-  for (int y = 0; y < frame.height(); ++y)
-    for (int x = 0; x < frame.width(); ++x) lit += (frame.At(x, y) & 0xFF) > 127 ? 1 : 0;
-  return lit;
+  return ui_test::LitPixels();
 }
 
 struct FillCase {

@@ -58,4 +58,14 @@ inline engine::Button* MakeButton(engine::GameObject* parent, const char* name, 
   return b;
 }
 
+// Pixels the offscreen backend's last frame lit (its red channel past half) on the
+// black it clears to.
+inline int LitPixels() {
+  const engine::Image& frame = engine::RenderModule::Current()->backendAs<engine::OffscreenBackend>()->Capture();
+  int lit = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) lit += (frame.At(x, y) & 0xFF) > 127 ? 1 : 0;
+  return lit;
+}
+
 }  // namespace ui_test

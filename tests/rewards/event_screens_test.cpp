@@ -18,6 +18,7 @@
 #include "engine/ui/localize.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_particles.h"
 #include "menus/garage/garage_menu.h"
 #include "menus/popups/connection_error_popup.h"
 #include "menus/widgets/toggle_button.h"
@@ -385,6 +386,35 @@ TEST_F(EventScreensTest, AWinOnAnUngrantedSlotShinesItForOneAndAHalfSecondsAndLe
     EXPECT_FLOAT_EQ(slot.claimedContainer->transform().localScale().x, 1);
     EXPECT_FALSE(slot.shineContainer->activeSelf());
     EXPECT_FLOAT_EQ(menu->progressBar->fillAmount(), 7.0f / 15);
+    MenuController::HideMenu<EventMenu>();
+  }
+}
+
+TEST_F(EventScreensTest, AWinThrowsSparksFromWhereItLandedThatEndWithTheirLife) {
+  struct Case {
+    int wins;
+    bool animate;
+    bool atExtraWins;  // else at the shine of the slot of the win
+  };
+  for (const Case& c : {Case{7, true, false}, Case{16, true, true}, Case{17, true, true}, Case{7, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.wins << (c.animate ? " animated" : ""));
+    run.winCount = c.wins;
+    Open();
+    MenuController::HideMenu<EventMenu>();
+    EventRun::CurrentWins = c.wins;
+    EventRun::AnimateWin = c.animate;
+    EventMenu* menu = MenuController::ShowMenu<EventMenu>();
+    engine::UiParticles& sparks = *menu->progressMoveParticleSystem;
+    ASSERT_TRUE(PumpUntil([&] { return sparks.isAlive() || !menu->IsLoadingRun(); }));
+    EXPECT_EQ(sparks.isAlive(), c.animate);
+    if (c.animate) {
+      engine::Transform& at = c.atExtraWins ? menu->extraWinsContainer->transform()
+                                            : Slot(*menu, c.wins).shineContainer->transform();
+      EXPECT_NEAR(sparks.transform().position().x, at.position().x, 0.5f);
+      EXPECT_NEAR(sparks.transform().position().y, at.position().y, 0.5f);
+      game.RunSeconds(1);
+      EXPECT_FALSE(sparks.isAlive()) << "the burst ends after its life";
+    }
     MenuController::HideMenu<EventMenu>();
   }
 }

@@ -3,6 +3,7 @@
 // saved as a PNG.
 #include <thread>
 
+#include "engine/ui/ui_particles.h"
 #include "rewards/events/event_info_popup.h"
 #include "rewards/events/unclaimed_rewards_popup.h"
 #include "rewards/leaderboard/leaderboard_popup.h"
@@ -46,6 +47,16 @@ TEST_F(EventView, TheEventScreensInBothLanguagesAtEverySize) {
       game.RunFrames(2);
       views.Shot("unclaimed_rewards");
       MenuController::HideMenu<UnclaimedRewardsPopup>();
+      MenuController::HideMenu<EventMenu>();
+      game.RunFrames(2);
+      // Back from a won match: the sparks fly from the slot of the fourth win.
+      EventRun::CurrentWins = 4;
+      EventRun::AnimateWin = true;
+      EventMenu* menu = MenuController::ShowMenu<EventMenu>();
+      ASSERT_TRUE(RunReal([menu] { return menu->progressMoveParticleSystem->isAlive(); }));
+      game.RunSeconds(0.1);
+      views.Shot("event_win");
+      ASSERT_TRUE(RunReal([menu] { return !menu->progressMoveParticleSystem->isAlive() && !menu->IsLoadingRun(); }));
       MenuController::HideMenu<EventMenu>();
       game.RunFrames(2);
     }
