@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/main_manager.h"
 #include "core/menu/menu_controller.h"
 #include "engine/content/content_folder.h"
 #include "engine/core/clock.h"
@@ -52,10 +53,11 @@ struct MenuUp {
     app::StartGame(*engine);
     for (int i = 0; i < frames; ++i) Frame();
   }
-  // The main menu is loaded and on top of the menu stack.
+  // The start is done and the main menu loaded, on top of the menu stack.
   static bool OnMainMenu() {
     MainMenu* main = MenuController::GetMenu<MainMenu>();
-    return !LoadingScreen::IsLoading && main && MenuController::TopMenu() == main;
+    return MainManager::instance && MainManager::instance->startRoutineDone && !LoadingScreen::IsLoading && main &&
+           MenuController::TopMenu() == main;
   }
   void Frame() {
     clock.Advance(1.0 / 60.0);

@@ -419,22 +419,29 @@ void ShopMenu::UpdateDailyGem() {
 
 // ---- The flows ---------------------------------------------------------------------------
 
-void ShopMenu::OpenDailyChest() {
+void ShopMenu::AfterVideo(std::function<void()> watched, void (ShopMenu::*refresh)()) {
   SDK* sdk = SDK::Instance();
   if (!sdk) return;
   engine::Handle<ShopMenu> self(this);
+  // No video ready: the bridge shows its toast and nothing is given.
   sdk->Video(AReward::ADStructure(
-      [self](bool success, int) {
-        if (success) {
-          MenuController::ShowMenu<ChestPopup>();
-          ChestPopup::OpenChest(Rarity::Common, &ShopMenu::UpdateOfferItems, true);
-          PlayerDataManager::DailyChestOpened();
-          if (PelmarAdManager* ads = PelmarAdManager::Instance()) ads->OpenDailyChestVideo();
-        }
-        if (self) self->UpdateChestItems();
+      [self, watched = std::move(watched), refresh](bool success, int) {
+        if (success) watched();
+        if (ShopMenu* shop = self.Get()) (shop->*refresh)();
       },
       AReward::ADtype::Vides, 0));
-  UpdateChestItems();
+  (this->*refresh)();
+}
+
+void ShopMenu::OpenDailyChest() {
+  AfterVideo(
+      [] {
+        MenuController::ShowMenu<ChestPopup>();
+        ChestPopup::OpenChest(Rarity::Common, &ShopMenu::UpdateOfferItems, true);
+        PlayerDataManager::DailyChestOpened();
+        if (PelmarAdManager* ads = PelmarAdManager::Instance()) ads->OpenDailyChestVideo();
+      },
+      &ShopMenu::UpdateChestItems);
 }
 
 void ShopMenu::BuyChest(size_t entry) {
@@ -485,25 +492,18 @@ void ShopMenu::BuyCoinPack(size_t i) {
 }
 
 void ShopMenu::ClaimDailyGems() {
-  SDK* sdk = SDK::Instance();
-  if (!sdk) return;
   engine::Handle<ShopMenu> self(this);
-  // No video ready: the bridge shows its toast and nothing is given.
-  sdk->Video(AReward::ADStructure(
-      [self](bool success, int) {
-        if (success) {
-          // Credited and saved once, before the flight; the flight only shows them.
-          PlayerDataManager::AddGems(dailyGemReward, true);
-          if (CountText* c = Counter(CurrencyType::Gems)) c->Init(PlayerDataManager::GetGems() - dailyGemReward, 0);
-          ShopMenu* shop = self.Get();
-          AnimatedCurrencyController::AnimateGems(dailyGemReward, ViewportOf(shop ? shop->dailyGemButton.Get() : nullptr),
-                                                  MenuController::TotalGemsPositionViewport(), 1, nullptr,
-                                                  [](int n) { Tick(CurrencyType::Gems, n); });
-        }
-        if (ShopMenu* shop = self.Get()) shop->UpdateDailyGem();
+  AfterVideo(
+      [self] {
+        // Credited and saved once, before the flight; the flight only shows them.
+        PlayerDataManager::AddGems(dailyGemReward, true);
+        if (CountText* c = Counter(CurrencyType::Gems)) c->Init(PlayerDataManager::GetGems() - dailyGemReward, 0);
+        ShopMenu* shop = self.Get();
+        AnimatedCurrencyController::AnimateGems(dailyGemReward, ViewportOf(shop ? shop->dailyGemButton.Get() : nullptr),
+                                                MenuController::TotalGemsPositionViewport(), 1, nullptr,
+                                                [](int n) { Tick(CurrencyType::Gems, n); });
       },
-      AReward::ADtype::Vides, 0));
-  UpdateDailyGem();
+      &ShopMenu::UpdateDailyGem);
 }
 
 void ShopMenu::BuyOffer(size_t i) {

@@ -147,6 +147,9 @@ class ShopMenu : public MenuBase<ShopMenu> {
   float SectionTop(Section section) const;
   engine::RectTransform* SectionRect(Section section) const;
   static void SetSectionActive(Section section, bool active);
+  // Asks for a rewarded video: `watched` runs once it was watched; `refresh` (a video
+  // state's update) runs at once and again when the video is over, watched or not.
+  void AfterVideo(std::function<void()> watched, void (ShopMenu::*refresh)());
   void MeasureContent();
   void BuildOfferTiles(const std::vector<ShopItem>& offers);
   void RefreshTimers();
