@@ -643,7 +643,7 @@ def template_for(t, catalogue_tank):
     turret_pts = t["turret"]["points"]
     children.append(node("Turret", [tx, ty], [
         comp("Rigidbody2D", simulated=False, mass=0.4, angularDrag=0.3),
-        comp("PolygonCollider2D", points=turret_pts, friction=0.8, enabled=False),
+        comp("PolygonCollider2D", points=turret_pts, friction=0, enabled=False),
         comp("Scrap", body="Turret", collider2d="Turret", sprite="Turret/TurretShell"),
         comp("PlayOnCollision", audioName="tankPartHitsAnything", enabled=False)], children=turret_children))
 
@@ -701,7 +701,8 @@ def template_for(t, catalogue_tank):
         wheel_nodes.append(node(name, [x, y], [
             comp("SpriteRenderer", sprite=skin(part), sortingLayer="Vehicles", sortingOrder=2),
             comp("Rigidbody2D", mass=0.25 if part == "wheel" else 0.15, angularDrag=0.05),
-            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04), friction=1.2),
+            comp("CircleCollider2D", radius=r + (0.075 if part == "wheel" else 0.04),
+                 friction=1.2 if part == "wheel" else 0),
             comp("PlayOnCollision", audioName="tankPartHitsAnything", enabled=False)]))
         wheel_names.append(name)
         joint_comps.append(comp("WheelJoint2D", connectedBody=name, anchor=[x, y], connectedAnchor=[0, 0],
@@ -787,11 +788,12 @@ def template_for(t, catalogue_tank):
     body["torso"] = "Driver"
     root_components = [
         comp("Rigidbody2D", mass=catalogue_tank.get("tankMass", 3), angularDrag=0.5),
-        comp("PolygonCollider2D", points=hull, friction=0.6),
+        comp("PolygonCollider2D", points=push_box(hull, t["wheels"]["y"]), friction=0),
         comp("AudioSource", clip="engine_idle", loop=True, volume=0.25, output="Engine", playOnAwake=True),
         body,
     ] + joint_comps
     tpl = {"name": t["prefab"], "layer": "PlayerTank", "components": root_components, "children": children}
+    add_hit_box(tpl, body, t, hull)
     add_weapon_parts(tpl, bullet.get("type", "Cannon"))
     set_layers(tpl, "PlayerTank")
     return tpl
@@ -885,7 +887,8 @@ def walker_template(t, catalogue_tank):
     sprites = [sp for sp in body["spriteRenderers"] if sp not in gone and sp not in wheel_names]
     sprites = ["Chassis/ChassisTop" if sp == "ChassisTop" and legs["chassis"] else sp for sp in sprites]
     body.update(
-        wheels=[], wheelJoints=[], chains=[], rigidbodies=[""], collider2Ds=[""], playOnCollisions=["Turret"],
+        wheels=[], wheelJoints=[], chains=[], rigidbodies=[""], playOnCollisions=["Turret"],
+        collider2Ds=[""] + [c for c in body["collider2Ds"] if c == "HitBox"],
         dustParticles=["StepDust"], dustRaycastDistance=round(-lowest + 0.8, 3),
         spriteRenderers=sprites + thighs + shins + hips + knees,
         suspensionSprite=thighs, wheelSprite=shins, cogwheelSprite=hips, smallWheelSprite=knees,
@@ -1025,6 +1028,57 @@ def add_weapon_parts(tpl, bullet_type):
 # Loose pieces of armour that fly off a wreck: hidden while the tank lives, each a
 # sleeping body with a collider, released by the vehicle's debris step.
 DEBRIS_SPRITES = ["debris_plate", "debris_shard", "debris_bolt", "debris_plate_small"]
+
+
+def push_box(hull, axle_y):
+    """The hull's collider: its bounding box down to the road wheels' axles, without
+    friction. Two tanks meeting head on meet face to face on upright ends and push each
+    other: a sloped nose would be a ramp for the other tank's tracks, a thin hull a step
+    its nose slides over, and a gripping hull would let them climb it."""
+    xs = [x for x, _ in hull]
+    ys = [y for _, y in hull]
+    return [[min(xs), max(ys)], [max(xs), max(ys)], [max(xs), min(min(ys), axle_y)], [min(xs), min(min(ys), axle_y)]]
+
+
+HIT_BOX_INSET = 0.2
+
+
+def hit_box(t, hull):
+    """The collider of the body drawn over the hull (deck and what stands on it, turret,
+    gun mount; not the barrel or the driver): the push box raised to the body's top and
+    set back from its ends by HIT_BOX_INSET, without friction or mass. Tanks meeting head
+    on push on their push boxes, low, and never on their hit boxes: a push high on the
+    body would tip its nose up. Without mass it leaves the centre of mass where it was.
+    A shell meets what is drawn: one fired point-blank from a gun that stands over a
+    lower tank's deck starts inside that tank's hit box instead of flying over it. None
+    when nothing stands over the hull; the wreck loses it (the turret flies off)."""
+    xs = [x for x, _ in hull]
+    hull_top = max(y for _, y in hull)
+    tx, ty = t["turret"]["at"]
+    gx, gy = t["gun"]["at"]
+    body = [{"shape": "polygon", "points": hull}]
+    if t.get("deck"):
+        body.append({"shape": "polygon", "points": t["deck"]})
+    body += t.get("deckExtras", [])
+    body += offset([{"shape": "polygon", "points": t["turret"]["points"]}] + t["turret"].get("extras", []), tx, ty)
+    body += offset(t["gun"]["mount"], tx + gx, ty + gy, t["gun"].get("angle", 0))
+    top = round(bbox_of(body)[3], 4)
+    if top < hull_top + 0.05:
+        return None
+    bottom = min(min(y for _, y in hull), t["wheels"]["y"])
+    back, front = min(xs) + HIT_BOX_INSET, max(xs) - HIT_BOX_INSET
+    points = [[back, top], [front, top], [front, bottom], [back, bottom]]
+    return node("HitBox", [0, 0], [comp("PolygonCollider2D", points=points, friction=0, density=0)])
+
+
+def add_hit_box(tpl, body, t, hull):
+    box = hit_box(t, hull)
+    if not box:
+        return
+    tpl["children"].append(box)
+    body["collider2Ds"] = body["collider2Ds"] + ["HitBox"]
+    body["setActiveAtHealth"] = body.get("setActiveAtHealth", []) + [
+        {"active": False, "health": 0, "gameObject": "HitBox"}]
 
 
 def hull_mid_y(t):

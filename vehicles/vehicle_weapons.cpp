@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "vehicles/battle_link.h"
 #include "vehicles/guided_missile_behaviour.h"
 #include "vehicles/vehicle.h"
@@ -21,6 +23,39 @@ constexpr float kBurstLockShare = 0.7f;      // bursts cool while heat >= this x
 constexpr float kGarageShotLife = 1.2f;      // seconds a garage projectile set lives
 constexpr float kShootParticlesLife = 10.0f; // seconds before a shot's particles switch off
 constexpr float kShotDepth = -0.1f;
+
+// Where a projectile fired from the shoot point P starts: at P, unless the barrel, from
+// the part P sits on (the gun's pivot) to P, meets something that both the projectile
+// and the shooter's body collide with (an enemy pressed against the firing tank, a bank
+// of ground). Then it starts where the swept projectile first touches that, so it hits
+// at once instead of starting inside or beyond it. What the shooter drives through
+// (wrecks, debris) its barrel reaches through too; its own colliders and trigger zones
+// do not stop the shot.
+engine::Vec2 ShotStart(const engine::Transform& P, const engine::GameObject& projectile,
+                       const engine::Transform& shooter) {
+  static const uint32_t forceFields = engine::Layers::GetMask({"ForceField", "ForceFieldRight"});
+  const engine::Vec3 muzzle3 = P.position();
+  const engine::Vec2 muzzle{muzzle3.x, muzzle3.y};
+  if (!P.parent()) return muzzle;
+  const engine::Vec3 pivot3 = P.parent()->position();
+  const engine::Vec2 pivot{pivot3.x, pivot3.y};
+  const engine::Vec2 barrel = muzzle - pivot;
+  const float length = barrel.Magnitude();
+  if (!(length > 1e-4f)) return muzzle;
+  const auto* collider = projectile.GetComponentInChildren<engine::Collider2D>(true);
+  if (!collider) return muzzle;
+  const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(collider);
+  const float radius = circle ? circle->radius() : 0;
+  const uint32_t mask = engine::Physics2D::GetLayerCollisionMask(projectile.layer()) &
+                        engine::Physics2D::GetLayerCollisionMask(shooter.gameObject().layer()) & ~forceFields;
+  const engine::Vec2 along = barrel * (1 / length);
+  for (const engine::RaycastHit2D& hit : engine::Physics2D::CircleCastAll(pivot, radius, along, length, mask)) {
+    const engine::Collider2D* met = hit.collider.Get();
+    if (!met || met->isTrigger() || met->transform().IsChildOf(&shooter)) continue;
+    return pivot + along * hit.distance;
+  }
+  return muzzle;
+}
 
 }  // namespace
 
@@ -118,10 +153,12 @@ engine::GameObject* Vehicle::ShootCannon(float addAngle) {
       engine::GameObject& child = projectile->transform().GetChild(i)->gameObject();
       if (child.GetComponent<engine::SpriteRenderer>()) child.SetActive(true);
     }
-    projectile->transform().SetPosition({at.x, at.y, at.z + kShotDepth});
     engine::Vec2 facing = battery && P->parent() ? P->parent()->right() : direction;
     projectile->transform().SetRotation(std::atan2(facing.y, facing.x) * engine::Mathf::Rad2Deg);
     projectile->SetLayer(BulletLayer);
+    if (Enemy) projectile->SetLayer(engine::Layers::NameToLayer("EnemyBullet"));
+    const engine::Vec2 start = ShotStart(*P, *projectile, transform());
+    projectile->transform().SetPosition({start.x, start.y, at.z + kShotDepth});
     if (auto* trail = projectile->GetComponentInChildren<engine::TrailRenderer>(true))
       trail->SetSortingLayerName("Trail");
 
@@ -136,7 +173,6 @@ engine::GameObject* Vehicle::ShootCannon(float addAngle) {
     record.hitMask = static_cast<int>(hitMask);
     record.explodeDelayed = BulletDef.type != BulletType::Cannon;
     record.guidedMissile = projectile->GetComponent<GuidedMissileBehaviour>();
-    if (Enemy) projectile->SetLayer(engine::Layers::NameToLayer("EnemyBullet"));
     // One record, shared by the battle's live list and the projectile's holder.
     std::shared_ptr<Bullet> live = battle_link::AddBullet(record);
 

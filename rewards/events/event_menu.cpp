@@ -146,6 +146,8 @@ void EventMenu::OnLeave() {
   SetDefeatSprites();
   for (auto& counter : defeatCounters)
     if (engine::UiImage* c = counter.Get()) c->transform().SetLocalScale({1, 1, 1});
+  // Sparks still flying belong to the visit that is ending.
+  if (engine::UiParticles* sparks = progressMoveParticleSystem.Get()) sparks->Stop();
 }
 
 void EventMenu::ResetExtraWins() {

@@ -420,6 +420,23 @@ TEST_F(EventScreensTest, AWinThrowsSparksFromWhereItLandedThatEndWithTheirLife) 
   }
 }
 
+TEST_F(EventScreensTest, SparksStillFlyingWhenTheScreenIsLeftAreNotThereOnTheNextVisit) {
+  run.winCount = 7;
+  Open();
+  MenuController::HideMenu<EventMenu>();
+  EventRun::CurrentWins = 7;
+  EventRun::AnimateWin = true;
+  EventMenu* menu = MenuController::ShowMenu<EventMenu>();
+  engine::UiParticles& sparks = *menu->progressMoveParticleSystem;
+  ASSERT_TRUE(PumpUntil([&] { return sparks.isAlive(); }));
+  MenuController::HideMenu<EventMenu>();
+  EXPECT_FALSE(sparks.isAlive());
+  MenuController::ShowMenu<EventMenu>();
+  game.RunFrames(1);
+  EXPECT_FALSE(sparks.isAlive()) << "a visit without a win throws none";
+  MenuController::HideMenu<EventMenu>();
+}
+
 // ---- Info popup ----------------------------------------------------------------------------------
 
 TEST_F(EventScreensTest, TheInfoPopupShowsPlaceholdersThenTheWeekInTheLanguagesConventions) {
